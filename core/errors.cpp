@@ -1,0 +1,120 @@
+#include "errors.h"
+
+#include <array>
+#include <cstdlib>
+
+namespace velmora {
+namespace {
+
+struct Entry {
+    ErrorKind kind;
+    std::string_view key;
+    std::string_view chinese;
+    std::string_view english;
+};
+
+constexpr std::array catalogue{
+    Entry{ErrorKind::None, "ok", "", ""},
+    Entry{ErrorKind::NoSection, "no-section",
+          "尚未选择断面形式：请先从菜单中选择一种断面。",
+          "No section has been chosen yet: choose a section from the menu first."},
+    Entry{ErrorKind::ZeroDischarge, "zero-discharge",
+          "明渠流量Q为零：请输入大于零的流量。",
+          "The discharge Q is zero: enter a discharge greater than zero."},
+    Entry{ErrorKind::NegativeDischarge, "negative-discharge",
+          "明渠流量Q为负：流量须大于零。",
+          "The discharge Q is negative: it must be greater than zero."},
+    Entry{ErrorKind::ZeroRoughness, "zero-roughness",
+          "明渠糙率n为零：请输入糙率（如混凝土衬砌约0.014）。",
+          "The roughness n is zero: enter a roughness coefficient (about 0.014 for concrete lining)."},
+    Entry{ErrorKind::NegativeRoughness, "negative-roughness",
+          "明渠糙率n为负：糙率须大于零。",
+          "The roughness n is negative: it must be greater than zero."},
+    Entry{ErrorKind::MissingSectionParameter, "missing-section-parameter",
+          "缺少断面参数F：请输入底宽、抛物线系数或半径。",
+          "The section parameter F is missing: enter the bottom width, parabola coefficient or radius."},
+    Entry{ErrorKind::NegativeSectionParameter, "negative-section-parameter",
+          "断面参数F为负：须大于零。",
+          "The section parameter F is negative: it must be greater than zero."},
+    Entry{ErrorKind::MissingSideSlope, "missing-side-slope",
+          "缺少边坡系数m：三角形断面须输入大于零的边坡系数。",
+          "The side-slope coefficient m is missing: a triangular section needs m greater than zero."},
+    Entry{ErrorKind::NegativeSideSlope, "negative-side-slope",
+          "边坡系数m为负：须为零或正数。",
+          "The side-slope coefficient m is negative: it must be zero or positive."},
+    Entry{ErrorKind::MissingArcAngle, "missing-arc-angle",
+          "缺少U型底部园心角：请输入0到360度之间的角度。",
+          "The arc angle theta0 of the U section is missing: enter an angle between 0 and 360 degrees."},
+    Entry{ErrorKind::ArcAngleOutOfRange, "arc-angle-out-of-range",
+          "U型底部园心角须大于0度且不大于360度。",
+          "The arc angle theta0 of the U section must be greater than 0 and at most 360 degrees."},
+    Entry{ErrorKind::InvalidAlpha, "invalid-alpha",
+          "动能系数须为正数：{}",
+          "The kinetic-energy coefficient must be a positive number: {}"},
+    Entry{ErrorKind::NumberTooLarge, "number-too-large",
+          "输入的数值过大，超出计算范围。",
+          "A number is too large to compute with."},
+    Entry{ErrorKind::SeriesOutOfRange, "series-out-of-range",
+          "抛物线断面的湿周级数在此水深失效（F×h过大），无物理解。",
+          "The parabola's wetted-perimeter series fails at this depth (F times h too large): no physical solution."},
+    Entry{ErrorKind::PipeOverCapacity, "pipe-over-capacity",
+          "流量超过圆管的最大过流能力，不存在正常水深。",
+          "The discharge exceeds what the circular pipe can carry: there is no normal depth."},
+    Entry{ErrorKind::NoPhysicalSolution, "no-physical-solution",
+          "在此断面内找不到有物理意义的水深，请检查输入数据。",
+          "No physically meaningful depth exists in this section: check the input."},
+    Entry{ErrorKind::NoConvergence, "no-convergence",
+          "迭代计算不收敛，请检查输入数据。",
+          "The iteration did not converge: check the input."},
+    Entry{ErrorKind::PictureUnreadable, "picture-unreadable",
+          "无法读取断面图片：{}",
+          "Cannot read the section picture: {}"},
+    Entry{ErrorKind::UnknownSection, "unknown-section",
+          "未知的断面形式：{}（可用 rect、trapezoid、triangle、parabola、u、circle 或 1 到 6）",
+          "Unknown section: {} (use rect, trapezoid, triangle, parabola, u, circle or 1 to 6)"},
+    Entry{ErrorKind::UsageError, "usage",
+          "命令行参数有误：{}",
+          "Invalid command line: {}"},
+    Entry{ErrorKind::InputUnreadable, "input-unreadable",
+          "无法读取输入文件：{}",
+          "Cannot read the input file: {}"},
+    Entry{ErrorKind::MalformedInput, "malformed-input",
+          "输入文件格式有误：{}",
+          "Malformed input: {}"},
+    Entry{ErrorKind::OutputUnwritable, "output-unwritable",
+          "无法写出输出文件：{}",
+          "Cannot write the output file: {}"},
+};
+
+const Entry& entryFor(ErrorKind kind)
+{
+    for (const Entry& e : catalogue)
+        if (e.kind == kind) return e;
+    return catalogue[0];
+}
+
+}  // namespace
+
+std::string errorText(ErrorKind kind, Language lang, std::string_view detail)
+{
+    const Entry& e = entryFor(kind);
+    std::string text(lang == Language::Chinese ? e.chinese : e.english);
+    if (const auto at = text.find("{}"); at != std::string::npos) text.replace(at, 2, detail);
+    return text;
+}
+
+std::string_view errorKey(ErrorKind kind)
+{
+    return entryFor(kind).key;
+}
+
+Language languageFromEnvironment()
+{
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return std::string_view(value).substr(0, 2) == "zh" ? Language::Chinese : Language::English;
+    }
+    return Language::English;
+}
+
+}  // namespace velmora

@@ -1,0 +1,52 @@
+// Every error the program can report, with its Chinese and English text. The
+// window and the command line both take their messages from here.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+enum class ErrorKind {
+    None = 0,
+    // computation
+    NoSection,
+    ZeroDischarge,
+    NegativeDischarge,
+    ZeroRoughness,
+    NegativeRoughness,
+    MissingSectionParameter,
+    NegativeSectionParameter,
+    MissingSideSlope,
+    NegativeSideSlope,
+    MissingArcAngle,
+    ArcAngleOutOfRange,
+    InvalidAlpha,
+    NumberTooLarge,
+    SeriesOutOfRange,
+    PipeOverCapacity,
+    NoPhysicalSolution,
+    NoConvergence,
+    // window
+    PictureUnreadable,
+    // command line
+    UnknownSection,
+    UsageError,
+    InputUnreadable,
+    MalformedInput,
+    OutputUnwritable,
+};
+
+enum class Language { Chinese, English };
+
+// The message for an error kind. "{}" in the text, where a kind has one, is
+// replaced by detail (a file name, a line number, an option).
+std::string errorText(ErrorKind kind, Language lang, std::string_view detail = {});
+
+// A short stable key for machine-readable output, e.g. "zero-roughness".
+std::string_view errorKey(ErrorKind kind);
+
+// Chinese when the environment's locale says so (LC_ALL, LC_MESSAGES, LANG).
+Language languageFromEnvironment();
+
+}  // namespace velmora
