@@ -21,7 +21,7 @@ global_settings {
       recursion_limit 1
       low_error_factor 0.6
       gray_threshold 0.0
-      brightness 1.0
+      brightness 0.7
       adc_bailout 0.01
     }
   #end
@@ -53,7 +53,7 @@ camera {
 // Late-morning sun, behind the camera and to the left.
 light_source {
   <-2600, 3400, -3300>
-  color rgb <1.00, 0.95, 0.86> * 1.55
+  color rgb <1.00, 0.95, 0.86> * 1.25
   area_light <160, 0, 0>, <0, 0, 160>, 4, 4
   adaptive 1
   jitter
@@ -106,8 +106,8 @@ plane {
 // Haze that thickens toward the ground and the horizon.
 fog {
   fog_type 2
-  distance 1100
-  color rgbt <0.80, 0.85, 0.90, 0.05>
+  distance 650
+  color rgbt <0.76, 0.81, 0.87, 0.0>
   fog_offset 12
   fog_alt 45
   turbulence 0.2
@@ -123,13 +123,13 @@ fog {
   pigment {
     crackle solid
     color_map {
-      [0.00 color rgb <0.50, 0.48, 0.44>]
-      [0.20 color rgb <0.58, 0.56, 0.51>]
-      [0.40 color rgb <0.45, 0.44, 0.42>]
-      [0.55 color rgb <0.63, 0.60, 0.54>]
-      [0.70 color rgb <0.54, 0.51, 0.45>]
-      [0.85 color rgb <0.40, 0.39, 0.37>]
-      [1.00 color rgb <0.60, 0.58, 0.55>]
+      [0.00 color rgb <0.30, 0.28, 0.25>]
+      [0.20 color rgb <0.38, 0.35, 0.30>]
+      [0.40 color rgb <0.26, 0.25, 0.23>]
+      [0.55 color rgb <0.42, 0.38, 0.32>]
+      [0.70 color rgb <0.33, 0.30, 0.26>]
+      [0.85 color rgb <0.22, 0.21, 0.20>]
+      [1.00 color rgb <0.36, 0.34, 0.31>]
     }
     scale StoneScale
   }
@@ -162,8 +162,8 @@ texture {
   pigment {
     crackle
     color_map {
-      [0.000 color rgbt <0.36, 0.35, 0.33, 0.0>]
-      [0.045 color rgbt <0.42, 0.41, 0.38, 0.0>]
+      [0.000 color rgbt <0.13, 0.12, 0.11, 0.0>]
+      [0.045 color rgbt <0.24, 0.23, 0.21, 0.0>]
       [0.075 color rgbt <1, 1, 1, 1>]
       [1.000 color rgbt <1, 1, 1, 1>]
     }
@@ -216,9 +216,9 @@ object { Bank scale <-1, 1, 1> translate <Top, 0, 0> }
     pigment {
       granite
       color_map {
-        [0.0 color rgb <0.66, 0.65, 0.62>]
-        [0.6 color rgb <0.72, 0.71, 0.68>]
-        [1.0 color rgb <0.55, 0.55, 0.52>]
+        [0.0 color rgb <0.40, 0.39, 0.36>]
+        [0.6 color rgb <0.46, 0.45, 0.41>]
+        [1.0 color rgb <0.32, 0.31, 0.29>]
       }
       scale 0.4
     }
@@ -286,11 +286,11 @@ box {
     granite
     turbulence 0.6
     color_map {
-      [0.00 color rgb <0.20, 0.30, 0.09>]
-      [0.35 color rgb <0.30, 0.40, 0.12>]
-      [0.65 color rgb <0.38, 0.43, 0.16>]
-      [0.85 color rgb <0.44, 0.42, 0.22>]
-      [1.00 color rgb <0.26, 0.34, 0.10>]
+      [0.00 color rgb <0.12, 0.20, 0.05>]
+      [0.35 color rgb <0.19, 0.28, 0.07>]
+      [0.65 color rgb <0.26, 0.31, 0.10>]
+      [0.85 color rgb <0.33, 0.31, 0.16>]
+      [1.00 color rgb <0.16, 0.24, 0.06>]
     }
     scale 0.9
   }
@@ -310,14 +310,14 @@ box {
     gradient x
     turbulence 0.08
     color_map {
-      [0.00 color rgb <0.33, 0.38, 0.15>]
-      [0.12 color rgb <0.50, 0.44, 0.33>]
-      [0.32 color rgb <0.56, 0.49, 0.37>]
-      [0.42 color rgb <0.40, 0.40, 0.20>]
-      [0.58 color rgb <0.38, 0.40, 0.18>]
-      [0.68 color rgb <0.55, 0.48, 0.36>]
-      [0.88 color rgb <0.52, 0.46, 0.34>]
-      [1.00 color rgb <0.32, 0.38, 0.14>]
+      [0.00 color rgb <0.20, 0.26, 0.08>]
+      [0.12 color rgb <0.38, 0.32, 0.23>]
+      [0.32 color rgb <0.43, 0.36, 0.26>]
+      [0.42 color rgb <0.26, 0.28, 0.12>]
+      [0.58 color rgb <0.24, 0.28, 0.10>]
+      [0.68 color rgb <0.42, 0.35, 0.25>]
+      [0.88 color rgb <0.39, 0.33, 0.24>]
+      [1.00 color rgb <0.19, 0.25, 0.07>]
     }
     scale 3.0
   }
@@ -364,7 +364,7 @@ box {
 // The large fields, with gentle variation in tone so they do not look
 // painted on.
 #declare T_FieldLeft = texture {
-  T_Crop(<0.22, 0.36, 0.08>, <0.33, 0.45, 0.12>, <0.33, 0.27, 0.19>, 0.62, 0.58)
+  T_Crop(<0.12, 0.24, 0.04>, <0.22, 0.33, 0.07>, <0.24, 0.19, 0.13>, 0.62, 0.58)
 }
 texture {
   pigment {
@@ -378,7 +378,7 @@ texture {
   }
 }
 #declare T_FieldRight = texture {
-  T_Crop(<0.30, 0.42, 0.10>, <0.42, 0.50, 0.16>, <0.36, 0.30, 0.21>, 0.55, 0.66)
+  T_Crop(<0.17, 0.28, 0.05>, <0.30, 0.37, 0.10>, <0.27, 0.21, 0.14>, 0.55, 0.66)
 }
 texture {
   pigment {
@@ -419,13 +419,13 @@ box {
     granite
     turbulence 0.5
     color_map {
-      [0.0 color rgb <0.07, 0.14, 0.04>]
-      [0.5 color rgb <0.14, 0.23, 0.06>]
-      [1.0 color rgb <0.22, 0.30, 0.09>]
+      [0.0 color rgb <0.03, 0.06, 0.02>]
+      [0.5 color rgb <0.09, 0.15, 0.04>]
+      [1.0 color rgb <0.17, 0.24, 0.07>]
     }
-    scale 2
+    scale 0.4
   }
-  normal { granite 2.0 scale 0.6 }
+  normal { granite 4.0 scale 0.25 }
   finish { diffuse 0.75 }
 }
 
@@ -437,16 +437,16 @@ box {
     blob {
       threshold 0.5
       #local I = 0;
-      #while (I < 14)
+      #while (I < 26)
         sphere {
-          <(rand(Seed) - 0.5) * R * 1.5, R * (1.0 + rand(Seed) * 1.2),
-           (rand(Seed) - 0.5) * R * 1.5>,
-          R * (0.45 + rand(Seed) * 0.35), 1
+          <(rand(Seed) - 0.5) * R * 1.7, R * (0.9 + rand(Seed) * 1.3),
+           (rand(Seed) - 0.5) * R * 1.7>,
+          R * (0.32 + rand(Seed) * 0.3), 1
         }
         #local I = I + 1;
       #end
     }
-    texture { T_Leaves scale R / 5 }
+    texture { T_Leaves }
     translate P
   }
 #end
@@ -459,16 +459,16 @@ box {
     blob {
       threshold 0.5
       #local J = 0;
-      #while (J < 12)
+      #while (J < 22)
         #local Yj = 0.25 + rand(Seed) * 0.65;
         sphere {
           <(rand(Seed) - 0.5) * 0.12, Yj, (rand(Seed) - 0.5) * 0.12> * Hgt,
-          Hgt * (0.09 + 0.05 * sin(pi * (Yj - 0.2) / 0.8)) * (0.8 + rand(Seed) * 0.4), 1
+          Hgt * (0.06 + 0.05 * sin(pi * (Yj - 0.2) / 0.8)) * (0.8 + rand(Seed) * 0.5), 1
         }
         #local J = J + 1;
       #end
     }
-    texture { T_Leaves scale Hgt / 20 }
+    texture { T_Leaves }
     translate P
   }
 #end
