@@ -124,8 +124,9 @@ Root findFallingRoot(Fn fn, double guess, double top)
         lo = hi;
         fLo = fHi;
         if (top < INF) {
-            if (k > 60) return {RootStatus::NoneBelowTop};
-            hi += (top - hi) / 2;
+            const double next = hi + (top - hi) / 2;
+            if (k > 60 || !(next < top)) return {RootStatus::NoneBelowTop};
+            hi = next;
         } else {
             if (k > 400) return {RootStatus::Fault};
             hi *= 8;
@@ -256,9 +257,14 @@ ErrorKind criticalDepth(CalcState& s)
     const auto fn = [&](double h) { return criticalFunction(probe, h); };
     const SectionKind kind = sectionKindOf(s);
     const Root root = findFallingRoot(fn, NEWTON_START, top);
-    if (root.status != RootStatus::Found)
-        return failureFor(root.status, s,
-                          kind == SectionKind::Parabola ? ErrorKind::SeriesOutOfRange : ErrorKind::NoPhysicalSolution);
+    if (root.status != RootStatus::Found) {
+        // still above critical at the top: a parabola's series has run out, a
+        // pipe would flow full
+        const ErrorKind atTop = kind == SectionKind::Parabola ? ErrorKind::SeriesOutOfRange
+                                : kind == SectionKind::Circle ? ErrorKind::PipeOverCapacity
+                                                              : ErrorKind::NoPhysicalSolution;
+        return failureFor(root.status, s, atTop);
+    }
     if (!evaluate(probe, root.x)) return ErrorKind::NoConvergence;
     const double ik = criticalSlope(probe);
     if (!finite(ik) || !(ik > 0)) return ErrorKind::NoPhysicalSolution;

@@ -56,3 +56,138 @@ INSTANTIATE_TEST_SUITE_P(Table, ClassicResults, ::testing::ValuesIn(classicCases
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// Where the classic iterations leave the physical range, the answer is still
+// the physical one.
+const Case mendedCases[] = {
+    // Newton from 0.3 overflows for so small a critical depth
+    {1, "0.01", "0.014", "2", "0.001", "", "", "0.0139", "0.0078", "0.0258"},
+    // Newton from 0.3 lands on the negative root -4.0273
+    {2, "0.637361", "0.0218864", "8.22832", "-0.001", "2", "", "0.0857", "0.0103", "-1.0001"},
+    // a circle above half full, and a U section with a 270 degree arc
+    {6, "0.5", "0.014", "0.5", "0.001", "", "", "0.4040", "0.0043", "0.6225"},
+    {5, "3", "0.014", "1", "0.001", "", "270", "0.8333", "0.0034", "1.1991"},
+};
+
+class MendedResults : public ::testing::TestWithParam<Case> {};
+
+TEST_P(MendedResults, AreThePhysicalAnswer)
+{
+    const Case& c = GetParam();
+    const DepthTexts r = run(c);
+    ASSERT_TRUE(r.ok()) << errorText(r.error, Language::English);
+    EXPECT_EQ(r.hk, c.hk);
+    EXPECT_EQ(r.ik, c.ik);
+    EXPECT_EQ(r.h0, c.h0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MendedResults, ::testing::ValuesIn(mendedCases));
+
+struct ErrorCase {
+    double code;
+    const char* Q;
+    const char* n;
+    const char* F;
+    const char* i;
+    const char* m;
+    const char* theta0;
+    ErrorKind error;
+};
+
+const ErrorCase errorCases[] = {
+    {1, "", "0.014", "2", "0.001", "", "", ErrorKind::ZeroDischarge},
+    {1, "10", "", "2", "0.001", "", "", ErrorKind::ZeroRoughness},
+    {1, "10", "0.014", "", "0.001", "", "", ErrorKind::MissingSectionParameter},
+    {2, "10", "0.014", "", "0.001", "", "", ErrorKind::MissingSectionParameter},
+    {3, "10", "0.014", "2", "0.001", "", "", ErrorKind::MissingSideSlope},
+    {3, "10", "0.014", "2", "0.001", "-1", "", ErrorKind::NegativeSideSlope},
+    {4, "1", "0.014", "", "0.001", "", "", ErrorKind::MissingSectionParameter},
+    {5, "1", "0.014", "1", "0.001", "", "", ErrorKind::MissingArcAngle},
+    {6, "1", "0.014", "-0.5", "0.001", "", "", ErrorKind::NegativeSectionParameter},
+    {1, "-10", "0.014", "2", "0.001", "", "", ErrorKind::NegativeDischarge},
+    {1, "10", "-0.014", "2", "0.001", "", "", ErrorKind::NegativeRoughness},
+    {1, "1e999", "0.014", "2", "0.001", "", "", ErrorKind::NumberTooLarge},
+    {1, "10", "0.014", "2", "0.001", "", "1e400", ErrorKind::NumberTooLarge},
+    // a 1 m pipe at 1:1000 carries at most about 0.75 m3/s
+    {6, "1", "0.014", "0.5", "0.001", "", "", ErrorKind::PipeOverCapacity},
+    // the parabola's perimeter series is gone at this critical depth
+    {4, "50", "0.014", "1", "0.001", "", "", ErrorKind::SeriesOutOfRange},
+};
+
+class ErrorResults : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ErrorResults, NameTheLikelyCause)
+{
+    const ErrorCase& c = GetParam();
+    CalcState s;
+    selectSection(s, c.code);
+    const DepthTexts r = computeDepths(s, {c.Q, c.n, c.F, c.i, c.m, c.theta0});
+    EXPECT_EQ(errorKey(r.error), errorKey(c.error));
+    EXPECT_TRUE(r.hk.empty() && r.ik.empty() && r.h0.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ErrorResults, ::testing::ValuesIn(errorCases));
+
+TEST(ComputeDepths, BeforeAnySectionIsChosenAsksForOne)
+{
+    CalcState s;
+    const DepthTexts r = computeDepths(s, {"10", "0.014", "2", "0.001", "", ""});
+    EXPECT_EQ(r.error, ErrorKind::NoSection);
+    // even with a coefficient picked, the section still has to be chosen
+    chooseAlpha(s, 1.1);
+    EXPECT_EQ(computeDepths(s, {"10", "0.014", "2", "0.001", "", ""}).error, ErrorKind::NoSection);
+}
+
+TEST(ComputeDepths, MenuCoefficientSurvivesTheSectionChoice)
+{
+    const Case rect{1, "10", "0.014", "2", "0.001", "", "", "", "", ""};
+    const DepthTexts plain = run(rect), one = run(rect, 1), oneTen = run(rect, 1.1), same = run(rect, 1.05);
+    // hk = (alpha Q^2 / (g F^2))^(1/3)
+    EXPECT_EQ(oneTen.hk, formatResult(std::cbrt(1.1 * 100 / (9.8 * 4))));
+    EXPECT_EQ(one.hk, formatResult(std::cbrt(1.0 * 100 / (9.8 * 4))));
+    EXPECT_EQ(same.hk, plain.hk);
+    EXPECT_NE(oneTen.hk, plain.hk);
+
+    // a value the menu does not offer is not copied over the default
+    CalcState s;
+    chooseAlpha(s, 1.2);
+    selectSection(s, 1);
+    EXPECT_EQ(computeDepths(s, {"10", "0.014", "2", "0.001", "", ""}).hk, plain.hk);
+}
+
+TEST(ComputeDepths, SlopeEqualToCriticalGivesTheCriticalDepth)
+{
+    CalcState s;
+    selectSection(s, 2);
+    ASSERT_TRUE(computeDepths(s, {"10", "0.014", "2", "0.001", "1.5", ""}).ok());
+    const double hk = s.hk;
+    char slope[40];
+    std::snprintf(slope, sizeof slope, "%.17g", s.ik);
+    const DepthTexts r = computeDepths(s, {"10", "0.014", "2", slope, "1.5", ""});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(s.h0, hk);
+}
+
+TEST(ComputeDepths, MildAndSteepSlopesBracketTheCriticalDepth)
+{
+    CalcState s;
+    selectSection(s, 1);
+    ASSERT_TRUE(computeDepths(s, {"10", "0.014", "2", "0.001", "", ""}).ok());
+    EXPECT_GT(s.h0, s.hk);  // mild
+    ASSERT_TRUE(computeDepths(s, {"10", "0.014", "2", "0.05", "", ""}).ok());
+    EXPECT_LT(s.h0, s.hk);  // steep
+}
+
+TEST(ComputeDepths, InputsAreReadByTheLeadingNumberRule)
+{
+    const Case typed{2, "10m3/s", "0.014 ", " 2 m", "1e-3", "1.5:1", "", "1.0620", "0.0024", "1.3180"};
+    const DepthTexts r = run(typed);
+    EXPECT_EQ(r.hk, typed.hk);
+    EXPECT_EQ(r.h0, typed.h0);
+}
+
+}  // namespace
+}  // namespace velmora

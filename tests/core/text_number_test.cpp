@@ -1,2 +1,102 @@
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
 #include "text_number.h"
+
+namespace velmora {
+namespace {
+
+struct ReadCase {
+    const char* text;
+    double value;
+};
+
+const ReadCase readCases[] = {
+    {"2.5m", 2.5},
+    {"1 000", 1000},
+    {"abc", 0},
+    {"", 0},
+    {",5", 0},
+    {"-.5", -0.5},
+    {"2E-1", 0.2},
+    {"1D2", 100},
+    {"1d2", 100},
+    {"&H10", 16},
+    {"&h1f", 31},
+    {"&O17", 15},
+    {"&X1", 0},
+    {"\t 1\n2 .5", 12.5},
+    {"+7", 7},
+    {"- 3", -3},
+    {"--3", 0},
+    {"1.2.3", 1.2},
+    {"2E", 2},
+    {"2E+", 2},
+    {"3e 2", 300},
+    {"10m3/s", 10},
+    {"0.014", 0.014},
+    {"1e-400", 0},
+    {"１０", 0},  // full-width digits are not digits
+};
+
+class LeadingNumber : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(LeadingNumber, ReadsTheNumberAtTheStart)
+{
+    EXPECT_EQ(leadingNumber(GetParam().text), GetParam().value) << '"' << GetParam().text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, LeadingNumber, ::testing::ValuesIn(readCases));
+
+TEST(LeadingNumber, OutOfRangeBecomesInfinityNotAWrongNumber)
+{
+    EXPECT_EQ(leadingNumber("1e999"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(leadingNumber("-1D400"), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(leadingNumber("1e99999999999999999999"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(leadingNumber("0.0000000000000000000000001e-300"), 0);
+}
+
+TEST(LeadingNumber, IgnoresTheLocale)
+{
+    // from_chars never looks at LC_NUMERIC, so a comma locale changes nothing
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    EXPECT_EQ(leadingNumber("1.5"), 1.5);
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+struct FormatCase {
+    double value;
+    const char* text;
+};
+
+const FormatCase formatCases[] = {
+    {0.5, "0.5000"},
+    {12, "12.0000"},
+    {-1.00005, "-1.0001"},
+    {2.00025, "2.0003"},  // the binary value is just below the half
+    {-0.00004, "0.0000"},
+    {0.00004, "0.0000"},
+    {0.00005, "0.0001"},
+    {-0.00005, "-0.0001"},
+    {9.99995, "10.0000"},
+    {0, "0.0000"},
+    {1.38883, "1.3888"},
+    {123456.789, "123456.7890"},
+    {1e20, "100000000000000000000.0000"},
+    {0.123456789012345678, "0.1235"},
+    {1e-300, "0.0000"},
+};
+
+class FormatResult : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatResult, FourDecimalsHalfAwayFromZero)
+{
+    EXPECT_EQ(formatResult(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, FormatResult, ::testing::ValuesIn(formatCases));
+
+}  // namespace
+}  // namespace velmora
