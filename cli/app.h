@@ -1,0 +1,19 @@
+// The command line of velmora-calc: one case from options, or a batch table.
+#pragma once
+
+#include <istream>
+#include <ostream>
+
+namespace velmora::cli {
+
+// Exit statuses.
+inline constexpr int EXIT_DONE = 0;         // done; a batch may hold error rows
+inline constexpr int EXIT_NOT_COMPUTED = 1; // the single case could not be computed
+inline constexpr int EXIT_BAD_INPUT = 2;    // usage error, unreadable or malformed input, unwritable output
+
+// Runs the program with the given arguments and streams ("-" as the batch
+// file reads in) and returns the exit status. Messages go to err in the
+// language of the environment's locale.
+int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err);
+
+}  // namespace velmora::cli

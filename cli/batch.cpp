@@ -1,0 +1,124 @@
+#include "batch.h"
+
+#include <array>
+
+#include "calc_case.h"
+#include "failure.h"
+
+namespace velmora::cli {
+namespace {
+
+constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+
+// Where each input the computation reads sits in a row.
+struct Layout {
+    std::size_t section = NONE;
+    std::size_t alpha = NONE;
+    std::array<std::size_t, INPUT_COUNT> values;
+    Layout() { values.fill(NONE); }
+};
+
+std::string_view trimmed(std::string_view t)
+{
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+    return t;
+}
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[k]) != lower(b[k])) return false;
+    }
+    return true;
+}
+
+Layout readHeader(const Record& header, const CsvReader& in)
+{
+    Layout layout;
+    const auto claim = [&](std::size_t& slot, std::size_t column, std::string_view name) {
+        if (slot != NONE) {
+            std::string what(name);
+            what += ": column named twice";
+            throw Failure(ErrorKind::MalformedInput, placeDetail(in.name(), in.line(), what));
+        }
+        slot = column;
+    };
+    for (std::size_t k = 0; k < header.size(); ++k) {
+        const std::string_view name = trimmed(header[k]);
+        if (sameName(name, "section")) claim(layout.section, k, name);
+        else if (sameName(name, "alpha")) claim(layout.alpha, k, name);
+        else
+            for (std::size_t v = 0; v < INPUT_COUNT; ++v)
+                if (sameName(name, INPUT_NAMES[v])) claim(layout.values[v], k, name);
+    }
+    return layout;
+}
+
+std::string_view column(const Record& row, std::size_t k)
+{
+    return k == NONE ? std::string_view() : row[k];
+}
+
+}  // namespace
+
+BatchSummary runBatch(CsvReader& in, CsvWriter& out, Language lang)
+{
+    Record header;
+    if (!in.next(header))
+        throw Failure(ErrorKind::MalformedInput, placeDetail(in.name(), 1, "no header row"));
+    const Layout layout = readHeader(header, in);
+    const std::size_t width = header.size();
+
+    for (std::size_t k = 0; k < width; ++k) out.field(header[k]);
+    for (std::string_view name : {"hk", "ik", "h0", "status", "message"}) out.field(name);
+    out.endRecord();
+
+    BatchSummary summary;
+    Record row;
+    CaseResult result;
+    CaseInput input;
+    std::string message;
+    while (in.next(row)) {
+        if (row.size() != width) {
+            std::string what = std::to_string(row.size());
+            what += " fields where the header has ";
+            what += std::to_string(width);
+            throw Failure(ErrorKind::MalformedInput, placeDetail(in.name(), in.line(), what));
+        }
+        input.section = column(row, layout.section);
+        input.alpha = column(row, layout.alpha);
+        for (std::size_t v = 0; v < INPUT_COUNT; ++v) input.values[v] = column(row, layout.values[v]);
+        solveCase(input, result);
+
+        for (std::size_t k = 0; k < width; ++k) out.field(row[k]);
+        out.field(result.texts.hk);
+        out.field(result.texts.ik);
+        out.field(result.texts.h0);
+        if (result.ok()) {
+            out.field("ok");
+            out.field({});
+        } else {
+            ++summary.failed;
+            out.field("error");
+            message = result.message(lang);
+            out.field(message);
+        }
+        out.endRecord();
+        ++summary.rows;
+    }
+    out.flush();
+    return summary;
+}
+
+BatchSummary runBatch(std::istream& in, const std::string& inName, std::ostream& out, const std::string& outName,
+                      Language lang)
+{
+    CsvReader reader(in, inName);
+    CsvWriter writer(out, outName);
+    return runBatch(reader, writer, lang);
+}
+
+}  // namespace velmora::cli

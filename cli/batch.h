@@ -1,0 +1,40 @@
+// The batch run: a CSV table of cases in, the same table with the results
+// appended out, one row at a time.
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "csv.h"
+#include "errors.h"
+
+namespace velmora::cli {
+
+struct BatchSummary {
+    std::size_t rows = 0;    // rows computed
+    std::size_t failed = 0;  // of which ended in an error
+};
+
+// Reads the header row, then each row, and writes the header and each row
+// with hk, ik, h0, status and message appended, in the input's order.
+//
+// The header names any of the columns section, alpha, Q, n, F, i, m, theta0
+// (in any order and any case, blanks around a name ignored); a column that is
+// missing reads as the empty text. Columns with other names are not read and
+// are copied to the output like the rest. A row whose case cannot be computed
+// gets status "error" and the catalogue's message in lang; it does not stop
+// the run. Each row is computed on a fresh record.
+//
+// Throws Failure(MalformedInput) naming the line for input without a header
+// row, a column named twice, a row whose field count differs from the
+// header's, or a broken quoted field; Failure(InputUnreadable) or
+// Failure(OutputUnwritable) when a stream fails.
+BatchSummary runBatch(CsvReader& in, CsvWriter& out, Language lang);
+
+// The same over streams; the names are how messages refer to them.
+BatchSummary runBatch(std::istream& in, const std::string& inName, std::ostream& out, const std::string& outName,
+                      Language lang);
+
+}  // namespace velmora::cli

@@ -1,0 +1,84 @@
+#include "calc_case.h"
+
+#include "text_number.h"
+
+namespace velmora::cli {
+namespace {
+
+std::string_view trimmed(std::string_view t)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!t.empty() && blank(t.front())) t.remove_prefix(1);
+    while (!t.empty() && blank(t.back())) t.remove_suffix(1);
+    return t;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        char c = a[k];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != b[k]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<int> sectionCode(std::string_view text)
+{
+    text = trimmed(text);
+    if (text.size() == 1 && text[0] >= '1' && text[0] <= '6') return text[0] - '0';
+    for (std::size_t k = 0; k < SECTION_NAMES.size(); ++k)
+        if (equalsIgnoringCase(text, SECTION_NAMES[k])) return static_cast<int>(k) + 1;
+    return std::nullopt;
+}
+
+void solveCase(const CaseInput& in, CaseResult& out)
+{
+    out.error = ErrorKind::None;
+    out.detail.clear();
+    out.texts.error = ErrorKind::None;
+    out.texts.hk.clear();
+    out.texts.ik.clear();
+    out.texts.h0.clear();
+    out.state = CalcState{};
+    out.section = 0;
+
+    const std::optional<int> code = sectionCode(in.section);
+    if (!code) {
+        out.error = ErrorKind::UnknownSection;
+        out.detail.assign(in.section);
+        return;
+    }
+    out.section = *code;
+
+    CalcState& s = out.state;
+    double alpha = 0;
+    const bool alphaGiven = !trimmed(in.alpha).empty();
+    if (alphaGiven) {
+        alpha = leadingNumber(in.alpha);
+        if (!(alpha > 0)) {
+            out.error = ErrorKind::InvalidAlpha;
+            out.detail.assign(in.alpha);
+            return;
+        }
+    }
+    const bool menuValue = alpha == 1 || alpha == 1.05 || alpha == 1.1;
+    if (menuValue) chooseAlpha(s, alpha);
+    selectSection(s, *code);
+    if (alphaGiven && !menuValue) s.alpha = alpha;
+
+    out.texts = computeDepths(s, in.values);
+    out.error = out.texts.error;
+}
+
+CaseResult solveCase(const CaseInput& in)
+{
+    CaseResult r;
+    solveCase(in, r);
+    return r;
+}
+
+}  // namespace velmora::cli

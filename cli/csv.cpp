@@ -1,0 +1,194 @@
+#include "csv.h"
+
+#include <cstring>
+
+#include "failure.h"
+
+namespace velmora::cli {
+namespace {
+
+constexpr std::size_t READ_CHUNK = 1 << 16;
+constexpr std::size_t WRITE_CHUNK = 1 << 16;
+
+}  // namespace
+
+std::string placeDetail(std::string_view name, std::size_t line, std::string_view what)
+{
+    std::string d(name);
+    d += ':';
+    d += std::to_string(line);
+    d += ": ";
+    d += what;
+    return d;
+}
+
+CsvReader::CsvReader(std::istream& in, std::string name) : in_(in), name_(std::move(name)), buf_(READ_CHUNK) {}
+
+bool CsvReader::refill()
+{
+    if (!in_.good()) {
+        if (in_.bad()) throw Failure(ErrorKind::InputUnreadable, name_);
+        return false;
+    }
+    in_.read(buf_.data(), static_cast<std::streamsize>(buf_.size()));
+    const std::streamsize got = in_.gcount();
+    if (in_.bad()) throw Failure(ErrorKind::InputUnreadable, name_);
+    pos_ = 0;
+    end_ = static_cast<std::size_t>(got);
+    return end_ > 0;
+}
+
+void CsvReader::malformed(std::string_view what) const
+{
+    throw Failure(ErrorKind::MalformedInput, placeDetail(name_, recordLine_, what));
+}
+
+bool CsvReader::next(Record& r)
+{
+    if (!started_) {
+        started_ = true;
+        static constexpr unsigned char bom[] = {0xEF, 0xBB, 0xBF};
+        // The mark is three bytes; a first chunk shorter than that cannot hold it.
+        if (peek() >= 0 && end_ - pos_ >= 3 && std::memcmp(buf_.data() + pos_, bom, 3) == 0) pos_ += 3;
+    }
+
+    for (;;) {
+        r.clear();
+        recordLine_ = lineNo_;
+        int c = peek();
+        if (c < 0) return false;
+        // skip an empty line
+        if (c == '\n') {
+            ++pos_;
+            ++lineNo_;
+            continue;
+        }
+        bool leadingCR = false;
+        if (c == '\r') {
+            ++pos_;
+            const int after = peek();
+            if (after < 0) return false;
+            if (after == '\n') {
+                ++pos_;
+                ++lineNo_;
+                continue;
+            }
+            leadingCR = true;  // a lone CR is text, the start of an unquoted field
+        }
+
+        for (;;) {  // one field per pass
+            std::string& f = r.add();
+            c = peek();
+            if (leadingCR) {
+                f += '\r';
+                leadingCR = false;
+            } else if (c == '"') {
+                ++pos_;
+                for (;;) {
+                    // copy the run up to the next quote in one go
+                    if (pos_ == end_ && !refill()) malformed("unterminated quoted field");
+                    const char* from = buf_.data() + pos_;
+                    const char* quote = static_cast<const char*>(std::memchr(from, '"', end_ - pos_));
+                    const char* stop = quote ? quote : buf_.data() + end_;
+                    for (const char* p = from; p != stop; ++p)
+                        if (*p == '\n') ++lineNo_;
+                    f.append(from, stop);
+                    pos_ = static_cast<std::size_t>(stop - buf_.data());
+                    if (!quote) continue;
+                    ++pos_;  // the quote
+                    if (peek() == '"') {
+                        ++pos_;
+                        f += '"';
+                        continue;
+                    }
+                    break;
+                }
+                c = get();
+                if (c == '\r') {
+                    const int after = peek();
+                    if (after < 0) return true;
+                    if (after == '\n') c = get();
+                }
+                if (c == ',') continue;
+                if (c == '\n') ++lineNo_;
+                if (c == '\n' || c < 0) return true;
+                malformed("text after a closing quote");
+            }
+            for (;;) {
+                if (pos_ == end_ && !refill()) return true;
+                const char* p = buf_.data() + pos_;
+                const char* e = buf_.data() + end_;
+                const char* q = p;
+                while (q != e && *q != ',' && *q != '\n' && *q != '\r') ++q;
+                f.append(p, q);
+                pos_ = static_cast<std::size_t>(q - buf_.data());
+                if (q == e) continue;
+                ++pos_;
+                if (*q == ',') break;
+                if (*q == '\n') {
+                    ++lineNo_;
+                    return true;
+                }
+                // CR: the end of the record before LF or the end of input, else part of the field
+                const int after = peek();
+                if (after < 0) return true;
+                if (after == '\n') {
+                    ++pos_;
+                    ++lineNo_;
+                    return true;
+                }
+                f += '\r';
+            }
+        }
+    }
+}
+
+CsvWriter::CsvWriter(std::ostream& out, std::string name) : out_(out), name_(std::move(name))
+{
+    buf_.reserve(WRITE_CHUNK + 4096);
+}
+
+CsvWriter::~CsvWriter()
+{
+    // Whatever is left goes out; errors are for flush() to report.
+    if (!buf_.empty() && out_.good()) out_.write(buf_.data(), static_cast<std::streamsize>(buf_.size()));
+}
+
+void CsvWriter::field(std::string_view text)
+{
+    if (!first_) buf_ += ',';
+    first_ = false;
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        buf_ += text;
+        return;
+    }
+    buf_ += '"';
+    for (char c : text) {
+        if (c == '"') buf_ += '"';
+        buf_ += c;
+    }
+    buf_ += '"';
+}
+
+void CsvWriter::endRecord()
+{
+    buf_ += '\n';
+    first_ = true;
+    if (buf_.size() >= WRITE_CHUNK) drain();
+}
+
+void CsvWriter::drain()
+{
+    out_.write(buf_.data(), static_cast<std::streamsize>(buf_.size()));
+    buf_.clear();
+    if (!out_) throw Failure(ErrorKind::OutputUnwritable, name_);
+}
+
+void CsvWriter::flush()
+{
+    drain();
+    out_.flush();
+    if (!out_) throw Failure(ErrorKind::OutputUnwritable, name_);
+}
+
+}  // namespace velmora::cli

@@ -1,0 +1,107 @@
+// Comma-separated values as RFC 4180 lays them out, read and written one
+// record at a time so that memory stays the same whatever the file's size.
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora::cli {
+
+// The fields of one record. The strings are kept between records so that
+// reading a file does not allocate once the longest record has been seen.
+class Record {
+public:
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::string_view operator[](std::size_t k) const { return fields_[k]; }
+
+    void clear() { size_ = 0; }
+    std::string& add()
+    {
+        if (size_ == fields_.size()) fields_.emplace_back();
+        std::string& f = fields_[size_++];
+        f.clear();
+        return f;
+    }
+
+private:
+    std::vector<std::string> fields_;
+    std::size_t size_ = 0;
+};
+
+// "name:line: what", the detail of a message about a place in a file.
+std::string placeDetail(std::string_view name, std::size_t line, std::string_view what);
+
+// Reads records from a stream. A UTF-8 byte-order mark at the start is
+// skipped; records end at LF or CRLF; a field in double quotes may hold
+// commas, CR, LF and doubled quotes; a quote inside an unquoted field is kept
+// as it is. Empty lines are skipped.
+class CsvReader {
+public:
+    // name is how messages refer to the input.
+    CsvReader(std::istream& in, std::string name);
+
+    // Reads the next record into r. False at the end of the input. Throws
+    // Failure(MalformedInput) for a quoted field that is never closed or is
+    // followed by anything but a comma or a line end, and
+    // Failure(InputUnreadable) when the stream fails.
+    bool next(Record& r);
+
+    // The line on which the last record read starts, counted from 1.
+    std::size_t line() const { return recordLine_; }
+    const std::string& name() const { return name_; }
+
+private:
+    int get()
+    {
+        if (pos_ == end_ && !refill()) return -1;
+        return static_cast<unsigned char>(buf_[pos_++]);
+    }
+    int peek()
+    {
+        if (pos_ == end_ && !refill()) return -1;
+        return static_cast<unsigned char>(buf_[pos_]);
+    }
+    bool refill();
+    [[noreturn]] void malformed(std::string_view what) const;
+
+    std::istream& in_;
+    std::string name_;
+    std::vector<char> buf_;
+    std::size_t pos_ = 0, end_ = 0;
+    std::size_t lineNo_ = 1, recordLine_ = 0;
+    bool started_ = false;
+};
+
+// Writes records to a stream through a buffer of its own.
+class CsvWriter {
+public:
+    // name is how messages refer to the output.
+    CsvWriter(std::ostream& out, std::string name);
+    ~CsvWriter();
+    CsvWriter(const CsvWriter&) = delete;
+    CsvWriter& operator=(const CsvWriter&) = delete;
+
+    // Adds a field to the current record, in quotes when it holds a comma, a
+    // quote, CR or LF.
+    void field(std::string_view text);
+    // Ends the record with LF.
+    void endRecord();
+    // Hands the buffer to the stream and flushes it; throws
+    // Failure(OutputUnwritable) when the stream has failed.
+    void flush();
+
+private:
+    void drain();
+
+    std::ostream& out_;
+    std::string name_;
+    std::string buf_;
+    bool first_ = true;
+};
+
+}  // namespace velmora::cli
