@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test: the normal
+# build, the same suite under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and a short fixed run of each fuzz target over its seed corpus.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh test
+export QT_QPA_PLATFORM=offscreen
+fuzz_runs=${VELMORA_FUZZ_RUNS:-30000}
+
+echo "== release build and tests"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BENCH=ON
+cmake --build build
+ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+echo "== sanitizer build and tests"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=ON
+cmake --build build-asan
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+
+echo "== fuzz targets, $fuzz_runs runs each"
+CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVELMORA_FUZZ=ON -DVELMORA_GUI=OFF -DVELMORA_TESTS=OFF
+cmake --build build-fuzz --target fuzz_leading_number fuzz_compute
+for target in leading_number compute; do
+  work=$(mktemp -d)
+  build-fuzz/tests/fuzz/fuzz_$target -runs="$fuzz_runs" -timeout=1 -max_len=256 -seed=1 \
+    -artifact_prefix="$work/" "$work" "tests/fuzz/corpus/$target"
+  rm -rf "$work"
+done
+echo "== all tests passed"
