@@ -120,6 +120,8 @@ int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     CLI::App app{"Critical depth, critical slope and normal depth of steady uniform flow in an open channel.",
                  "velmora-calc"};
     app.set_version_flag("--version", "velmora-calc 1.0.0");
+    // an option given twice takes its last value, so scripts can override
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     auto* section = app.add_option("--section", o.section,
                                    "rect, trapezoid, triangle, parabola, u, circle, or code 1 to 6");
     const std::array<const char*, INPUT_COUNT> help{

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "csv.h"
+#include "failure.h"
+
+namespace velmora::cli {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+struct Parsed {
+    Rows rows;
+    std::vector<std::size_t> lines;  // starting line of each record
+};
+
+Parsed parse(const std::string& text)
+{
+    std::istringstream in(text);
+    CsvReader reader(in, "t.csv");
+    Parsed p;
+    Record r;
+    while (reader.next(r)) {
+        std::vector<std::string> row;
+        for (std::size_t k = 0; k < r.size(); ++k) row.emplace_back(r[k]);
+        p.rows.push_back(row);
+        p.lines.push_back(reader.line());
+    }
+    return p;
+}
+
+struct ParseCase {
+    const char* name;
+    std::string text;
+    Rows rows;
+    std::vector<std::size_t> lines;
+};
+
+const ParseCase parseCases[] = {
+    {"Plain", "a,b\n1,2\n", {{"a", "b"}, {"1", "2"}}, {1, 2}},
+    {"NoFinalLineEnd", "a,b\n1,2", {{"a", "b"}, {"1", "2"}}, {1, 2}},
+    {"Crlf", "a,b\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}, {1, 2}},
+    {"ByteOrderMark", "\xEF\xBB\xBF" "a,b\n1,2\n", {{"a", "b"}, {"1", "2"}}, {1, 2}},
+    {"BlankLinesSkipped", "\na,b\n\n\r\n1,2\n\n", {{"a", "b"}, {"1", "2"}}, {2, 5}},
+    {"EmptyFields", "a,b,c\n,,\n", {{"a", "b", "c"}, {"", "", ""}}, {1, 2}},
+    {"QuotedComma", "\"x,y\",2\n", {{"x,y", "2"}}, {1}},
+    {"DoubledQuotes", "\"say \"\"hi\"\"\",2\n", {{"say \"hi\"", "2"}}, {1}},
+    {"QuotedEmpty", "\"\",\"\"\n", {{"", ""}}, {1}},
+    {"QuotedLineBreaksCountLines", "\"one\ntwo\r\nthree\",x\n1,2\n", {{"one\ntwo\r\nthree", "x"}, {"1", "2"}}, {1, 4}},
+    {"QuotedThenCrlf", "\"a\"\r\n\"b\"\r\n", {{"a"}, {"b"}}, {1, 2}},
+    {"QuoteInsideUnquotedKept", "ab\"c,2\n", {{"ab\"c", "2"}}, {1}},
+    {"LoneCarriageReturnIsText", "a\rb,2\n", {{"a\rb", "2"}}, {1}},
+    {"MarkOnlyAtStart", "a\n\xEF\xBB\xBF" "b\n", {{"a"}, {"\xEF\xBB\xBF" "b"}}, {1, 2}},
+    {"Empty", "", {}, {}},
+    {"OnlyBlankLines", "\n\r\n\n", {}, {}},
+};
+
+class CsvParse : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(CsvParse, GivesRecordsAndTheirLines)
+{
+    const Parsed p = parse(GetParam().text);
+    EXPECT_EQ(p.rows, GetParam().rows);
+    EXPECT_EQ(p.lines, GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CsvParse, ::testing::ValuesIn(parseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BadCase {
+    const char* name;
+    std::string text;
+    std::string detail;
+};
+
+const BadCase badCases[] = {
+    {"UnterminatedQuote", "a,b\n1,\"2\n3\n", "t.csv:2: unterminated quoted field"},
+    {"TextAfterClosingQuote", "a,b\n\"q\"\n\"1\"x,2\n", "t.csv:3: text after a closing quote"},
+    {"LineCountedAcrossQuotedBreaks", "\"a\nb\",c\n1,\"2\"3\n", "t.csv:3: text after a closing quote"},
+};
+
+class CsvMalformed : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(CsvMalformed, NamesTheLine)
+{
+    try {
+        parse(GetParam().text);
+        FAIL() << "no error";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.kind(), ErrorKind::MalformedInput);
+        EXPECT_EQ(f.detail(), GetParam().detail);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CsvMalformed, ::testing::ValuesIn(badCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Fields far longer than the reader's buffer, with quotes, commas and line
+// breaks falling across its refills.
+TEST(CsvParse, FieldsLongerThanTheBuffer)
+{
+    std::string quoted, plain;
+    for (int k = 0; k < 30000; ++k) quoted += k % 7 == 0 ? "\"" : k % 11 == 0 ? "," : k % 13 == 0 ? "\n" : "x";
+    for (int k = 0; k < 200000; ++k) plain += static_cast<char>('a' + k % 26);
+    std::string escaped;
+    for (char c : quoted) escaped += c == '"' ? std::string("\"\"") : std::string(1, c);
+    const std::string text = "\"" + escaped + "\"," + plain + "\r\nend,1\r\n";
+
+    const Parsed p = parse(text);
+    ASSERT_EQ(p.rows.size(), 2u);
+    EXPECT_EQ(p.rows[0], (std::vector<std::string>{quoted, plain}));
+    EXPECT_EQ(p.rows[1], (std::vector<std::string>{"end", "1"}));
+    const auto breaks = static_cast<std::size_t>(std::count(quoted.begin(), quoted.end(), '\n'));
+    EXPECT_EQ(p.lines[1], 2 + breaks);
+}
+
+TEST(CsvWrite, QuotesOnlyWhatNeedsIt)
+{
+    std::ostringstream out;
+    {
+        CsvWriter w(out, "out");
+        for (const char* f : {"plain", "", "a,b", "say \"hi\"", "two\nlines", "cr\r"}) w.field(f);
+        w.endRecord();
+        w.field("x");
+        w.endRecord();
+        w.flush();
+    }
+    EXPECT_EQ(out.str(), "plain,,\"a,b\",\"say \"\"hi\"\"\",\"two\nlines\",\"cr\r\"\nx\n");
+}
+
+TEST(CsvWrite, ReadsBackWhatWasWritten)
+{
+    const Rows rows{{"a", "b,c", "\"", "\r\n", " d "}, {"", "", "", "", ","}};
+    std::ostringstream out;
+    {
+        CsvWriter w(out, "out");
+        for (const auto& row : rows) {
+            for (const auto& f : row) w.field(f);
+            w.endRecord();
+        }
+        w.flush();
+    }
+    EXPECT_EQ(parse(out.str()).rows, rows);
+}
+
+TEST(CsvWrite, FailedStreamIsReported)
+{
+    std::ostringstream out;
+    out.setstate(std::ios::badbit);
+    CsvWriter w(out, "out.csv");
+    w.field("x");
+    w.endRecord();
+    try {
+        w.flush();
+        FAIL() << "no error";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.kind(), ErrorKind::OutputUnwritable);
+        EXPECT_EQ(f.detail(), "out.csv");
+    }
+}
+
+}  // namespace
+}  // namespace velmora::cli

@@ -1,0 +1,39 @@
+// Runs the built velmora-calc with given arguments, standard input and
+// locale, and collects its exit status and output.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace velmora::cli::testing {
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// lang is put in LC_ALL (LANG and LC_MESSAGES are cleared); workDir, when
+// given, is the directory the program runs in.
+RunResult runCli(const std::vector<std::string>& args, const std::string& input = {},
+                 const std::string& lang = "C", const std::string& workDir = {});
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& text);
+
+// A fresh empty directory, removed with everything in it at the end of scope.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    std::vector<std::string> entries() const;  // names, sorted
+
+private:
+    std::string path_;
+};
+
+}  // namespace velmora::cli::testing
