@@ -1,0 +1,590 @@
+// Drives the real main window by the names of its controls, with the message
+// box replaced by a recorder and the pictures read from the build tree.
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "application.h"
+#include "errors.h"
+#include "main_form.h"
+
+using velmora::ErrorKind;
+using velmora::ui::MainForm;
+
+namespace {
+
+QString chinese(ErrorKind kind, const QString& detail = {})
+{
+    return QString::fromStdString(velmora::errorText(kind, velmora::Language::Chinese, detail.toStdString()));
+}
+
+using Inputs = QStringList;  // the six texts, Text1 .. Text6
+
+}  // namespace
+
+Q_DECLARE_METATYPE(velmora::ErrorKind)
+
+class MainFormTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<MainForm> form;
+    QStringList messages;
+
+    QLabel* label(int n) const { return form->findChild<QLabel*>(QStringLiteral("Label%1").arg(n)); }
+    QLineEdit* text(int n) const { return form->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(n)); }
+    QAction* action(const QString& name) const { return form->findChild<QAction*>(name); }
+    QPushButton* button(const QString& name) const { return form->findChild<QPushButton*>(name); }
+    QLabel* image() const { return form->findChild<QLabel*>(QStringLiteral("Image1")); }
+
+    void type(const Inputs& inputs)
+    {
+        for (int n = 1; n <= 6; ++n) {
+            text(n)->clear();
+            QTest::keyClicks(text(n), inputs.value(n - 1));
+        }
+    }
+    QStringList results() const { return {label(10)->text(), label(11)->text(), label(12)->text()}; }
+    QStringList inputs() const
+    {
+        QStringList all;
+        for (int n = 1; n <= 6; ++n) all << text(n)->text();
+        return all;
+    }
+    void pressCompute() { QTest::mouseClick(button(QStringLiteral("Command1")), Qt::LeftButton); }
+
+    // A rectangle 2 m wide carrying 10 m3/s, n 0.014, slope 0.001.
+    const Inputs rectangle{"10", "0.014", "2", "0.001", "", ""};
+    const QStringList rectangleResults{"1.3888", "0.0052", "2.7263"};
+
+private slots:
+    void initTestCase()
+    {
+        velmora::ui::prepareApplication(*qApp);
+    }
+
+    void init()
+    {
+        messages.clear();
+        form = std::make_unique<MainForm>(QStringLiteral(VELMORA_PICTURE_DIR));
+        form->setNotifier([this](const QString& message) { messages << message; });
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void cleanup() { form.reset(); }
+
+    void startState_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        const std::pair<const char*, const char*> captions[] = {
+            {"Label1", "明渠流量Q"},     {"Label2", "明渠底坡i"},         {"Label3", "明渠糙率n"},
+            {"Label4", "边坡系数m"},     {"Label5", "断面参数F"},         {"Label6", "U型底部园心角"},
+            {"Label7", "临界水深(m)="},  {"Label8", "临界底坡(i)="},      {"Label9", "正常水深(m)="},
+            {"Label10", "?"},            {"Label11", "?"},                {"Label12", "?"},
+            {"Label14", "Velmora"},      {"Label15", "临界水深、正常水深"}, {"Label16", ""},
+            {"Label17", ""},             {"Label21", ""},                 {"Label22", "1998年11月"},
+            {"Command1", "计 算"},       {"Command2", "退 出"},
+        };
+        for (const auto& [name, caption] : captions) QTest::newRow(name) << name << QString::fromUtf8(caption);
+    }
+
+    void startState()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QWidget* widget = form->findChild<QWidget*>(name);
+        QVERIFY(widget);
+        const QString shown = qobject_cast<QLabel*>(widget) ? qobject_cast<QLabel*>(widget)->text()
+                                                            : qobject_cast<QPushButton*>(widget)->text();
+        QCOMPARE(shown, caption);
+    }
+
+    void startShowsPhotographAndIcon()
+    {
+        QCOMPARE(form->windowTitle(), QStringLiteral("Velmora"));
+        QCOMPARE(image()->pixmap().size(), QSize(1135, 660));
+        QVERIFY(image()->hasScaledContents());
+        const QList<QSize> iconSizes = form->windowIcon().availableSizes();
+        for (int side : {16, 32, 48}) QVERIFY2(iconSizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
+        for (int n = 1; n <= 6; ++n) QVERIFY(text(n)->text().isEmpty());
+    }
+
+    void menuBar_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("menu");  // empty: on the menu bar
+        QTest::newRow("jxdm") << "jxdm" << "矩形断面" << "";
+        QTest::newRow("txdm") << "txdm" << "梯形断面" << "";
+        QTest::newRow("sjxdm") << "sjxdm" << "三角形断面" << "";
+        QTest::newRow("puxdm") << "puxdm" << "抛物线断面" << "";
+        QTest::newRow("uxdm") << "uxdm" << "U型断面" << "";
+        QTest::newRow("dnxs1") << "dnxs1" << "Vf=1.00" << "DNXS";
+        QTest::newRow("DNXS3") << "DNXS3" << "Vf=1.05" << "DNXS";
+        QTest::newRow("dnxs2") << "dnxs2" << "Vf=1.10" << "DNXS";
+        QTest::newRow("help") << "help" << "使用帮助" << "";
+    }
+
+    void menuBar()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, menu);
+        QAction* item = action(name);
+        QVERIFY(item);
+        QCOMPARE(item->text(), caption);
+        if (menu.isEmpty()) {
+            QVERIFY(form->menuBar()->actions().contains(item));
+        } else {
+            auto* submenu = form->findChild<QMenu*>(menu);
+            QVERIFY(submenu);
+            QCOMPARE(submenu->title(), QStringLiteral("动能系数"));
+            QVERIFY(submenu->actions().contains(item));
+        }
+    }
+
+    void menuBarOrder()
+    {
+        QStringList captions;
+        for (QAction* item : form->menuBar()->actions()) captions << item->text();
+        QCOMPARE(captions, (QStringList{"矩形断面", "梯形断面", "三角形断面", "抛物线断面", "U型断面",
+                                        "动能系数", "使用帮助"}));
+        QStringList coefficients;
+        for (QAction* item : form->findChild<QMenu*>(QStringLiteral("DNXS"))->actions()) coefficients << item->objectName();
+        QCOMPARE(coefficients, (QStringList{"dnxs1", "DNXS3", "dnxs2"}));
+    }
+
+    void geometry_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("box");  // pixels; a label's size follows its caption
+        QTest::newRow("Text1") << "Text1" << QRect(136, 168, 89, 18);
+        QTest::newRow("Text3") << "Text3" << QRect(136, 216, 89, 18);
+        QTest::newRow("Text6") << "Text6" << QRect(336, 216, 89, 18);
+        QTest::newRow("Command1") << "Command1" << QRect(288, 264, 129, 33);
+        QTest::newRow("Command2") << "Command2" << QRect(288, 312, 129, 33);
+        QTest::newRow("Image1") << "Image1" << QRect(64, 16, 360, 147);
+        QTest::newRow("Label1") << "Label1" << QRect(64, 168, 0, 0);
+        QTest::newRow("Label6") << "Label6" << QRect(232, 216, 0, 0);
+        QTest::newRow("Label10") << "Label10" << QRect(168, 264, 0, 0);
+        QTest::newRow("Label13") << "Label13" << QRect(80, 368, 0, 0);
+        QTest::newRow("Label22") << "Label22" << QRect(368, 384, 0, 0);
+    }
+
+    void geometry()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, box);
+        QWidget* widget = form->findChild<QWidget*>(name);
+        QVERIFY(widget);
+        if (qobject_cast<QLabel*>(widget) && widget != image()) {
+            QCOMPARE(widget->pos(), box.topLeft());
+            QCOMPARE(widget->size(), widget->sizeHint());  // sized to its caption
+        } else {
+            QCOMPARE(widget->geometry(), box);
+        }
+    }
+
+    void clientAreaIsFixed()
+    {
+        QCOMPARE(form->centralWidget()->size(), QSize(495, 405));
+        QCOMPARE(form->minimumSize(), form->maximumSize());
+        QCOMPARE(form->size().width(), 495);
+        QCOMPARE(form->size().height(), 405 + form->menuBar()->height());
+        for (const char* name : {"Line1", "Line2"}) {
+            QWidget* line = form->findChild<QWidget*>(name);
+            QVERIFY(line);
+            QCOMPARE(line->x(), 56);
+            QCOMPARE(line->width(), 376);
+        }
+        QCOMPARE(form->findChild<QWidget*>("Line1")->y(), 248);
+        QCOMPARE(form->findChild<QWidget*>("Line2")->y(), 360);
+    }
+
+    void centredLabelsStayCentredInTheirBox()
+    {
+        const QPoint heading = QRect(176, 48, 151, 35).center();
+        QVERIFY((label(14)->geometry().center() - heading).manhattanLength() <= 1);
+        QVERIFY(label(14)->width() > 151 / 2);  // grown to its caption, not the design width
+        action("help")->trigger();
+        const QPoint helpHeading = QRect(240, 16, 12, 19).center();
+        QVERIFY((label(16)->geometry().center() - helpHeading).manhattanLength() <= 1);
+        QVERIFY(label(16)->width() > 40);  // four characters wide
+    }
+
+    void focusOrder()
+    {
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        text(1)->setFocus();
+        QStringList visited{QApplication::focusWidget()->objectName()};
+        for (int k = 0; k < 8; ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visited, (QStringList{"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Command1", "Command2",
+                                       "Text1"}));
+    }
+
+    void fonts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<double>("points");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("Label1 宋体") << "Label1" << "AR PL UMing CN" << 10.5 << true;
+        QTest::newRow("Text1 宋体") << "Text1" << "AR PL UMing CN" << 10.5 << false;
+        QTest::newRow("Label10 宋体") << "Label10" << "AR PL UMing CN" << 10.5 << false;
+        QTest::newRow("Label15 宋体") << "Label15" << "AR PL UMing CN" << 18.0 << true;
+        QTest::newRow("Label17 宋体") << "Label17" << "AR PL UMing CN" << 12.0 << false;
+        QTest::newRow("Label22 宋体") << "Label22" << "AR PL UMing CN" << 9.0 << true;
+        QTest::newRow("Label14 楷体") << "Label14" << "AR PL UKai CN" << 26.25 << true;
+        QTest::newRow("Command1 隶书") << "Command1" << "AR PL UKai CN" << 14.25 << true;
+        QTest::newRow("Label16 隶书") << "Label16" << "AR PL UKai CN" << 14.25 << true;
+        QTest::newRow("Label13 隶书") << "Label13" << "AR PL UKai CN" << 12.0 << false;
+    }
+
+    void fonts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, family);
+        QFETCH(double, points);
+        QFETCH(bool, bold);
+        QWidget* widget = form->findChild<QWidget*>(name);
+        QVERIFY(widget);
+        QCOMPARE(QFontInfo(widget->font()).family(), family);
+        QCOMPARE(widget->font().pointSizeF(), points);
+        QCOMPARE(widget->font().bold(), bold);
+    }
+
+    // Every character of every caption, the instructions included, is in the
+    // caption's own font: none can fall back to a font without it.
+    void everyCaptionGlyphIsInItsFont()
+    {
+        action("help")->trigger();
+        int checked = 0;
+        for (QWidget* widget : form->findChildren<QWidget*>()) {
+            QString caption;
+            if (auto* lbl = qobject_cast<QLabel*>(widget)) caption = lbl->text();
+            else if (auto* btn = qobject_cast<QPushButton*>(widget)) caption = btn->text();
+            const QFontMetrics metrics(widget->font());
+            for (char32_t c : caption.toUcs4()) {
+                QVERIFY2(c == U' ' || metrics.inFontUcs4(c),
+                         qPrintable(widget->objectName() + ": " + QString::fromUcs4(&c, 1)));
+                ++checked;
+            }
+        }
+        QVERIFY(checked > 100);
+    }
+
+    void colours_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("Label14") << "Label14" << QColor(0, 0, 64);
+        QTest::newRow("Label15") << "Label15" << QColor(255, 255, 255);
+        QTest::newRow("Label16") << "Label16" << QColor(255, 0, 0);
+        QTest::newRow("Label19") << "Label19" << QColor(64, 0, 0);
+        QTest::newRow("Label13") << "Label13" << QColor(255, 0, 0);
+    }
+
+    void colours()
+    {
+        QFETCH(QString, name);
+        QFETCH(QColor, colour);
+        QWidget* widget = form->findChild<QWidget*>(name);
+        QCOMPARE(widget->palette().color(QPalette::WindowText), colour);
+    }
+
+    // The heading shows the photograph through it: where the caption has no
+    // ink, the window's pixels are the photograph's.
+    void overlayLabelsShowThePictureThrough()
+    {
+        const QImage shot = form->grab().toImage();
+        const QPoint corner = form->centralWidget()->mapTo(form.get(), label(15)->geometry().topLeft());
+        const QColor behind = shot.pixelColor(corner);
+        const QColor background = form->palette().color(QPalette::Window);
+        QVERIFY2(behind != background, qPrintable(behind.name()));
+    }
+
+    void sectionItemClearsAndLoadsPicture_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("矩形") << "jxdm" << "SX2.gif";
+        QTest::newRow("梯形") << "txdm" << "SX3.gif";
+        QTest::newRow("三角形") << "sjxdm" << "SX4.gif";
+        QTest::newRow("抛物线") << "puxdm" << "SX5.gif";
+        QTest::newRow("U型") << "uxdm" << "SX6.gif";
+    }
+
+    void sectionItemClearsAndLoadsPicture()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, picture);
+        action("jxdm")->trigger();
+        type({"10", "0.014", "2", "0.001", "1.5", "180"});
+        pressCompute();
+        QCOMPARE(results(), rectangleResults);
+        action("help")->trigger();
+
+        action(item)->trigger();
+
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+        const QImage expected = QImage(QStringLiteral(VELMORA_PICTURE_DIR "/") + picture);
+        QVERIFY(!expected.isNull());
+        QCOMPARE(image()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+                 expected.convertToFormat(QImage::Format_ARGB32));
+        QCOMPARE(inputs(), QStringList(6, QString()));
+        QCOMPARE(results(), (QStringList{"?", "?", "?"}));
+        for (int n = 14; n <= 21; ++n) QVERIFY2(label(n)->text().isEmpty(), qPrintable(label(n)->objectName()));
+    }
+
+    void compute_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<Inputs>("given");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("梯形") << "txdm" << Inputs{"10", "0.014", "2", "0.001", "1.5", ""}
+                              << QStringList{"1.0620", "0.0024", "1.3180"};
+        QTest::newRow("矩形") << "jxdm" << rectangle << rectangleResults;
+        QTest::newRow("U型") << "uxdm" << Inputs{"1", "0.014", "1", "0.001", "", "180"}
+                             << QStringList{"0.4723", "0.0033", "0.6429"};
+        QTest::newRow("平坡") << "jxdm" << Inputs{"10", "0.014", "2", "0", "", ""}
+                              << QStringList{"1.3888", "0.0052", "-1.0001"};
+        QTest::newRow("反坡") << "jxdm" << Inputs{"10", "0.014", "2", "-0.001", "", ""}
+                              << QStringList{"1.3888", "0.0052", "-1.0001"};
+    }
+
+    void compute()
+    {
+        QFETCH(QString, section);
+        QFETCH(Inputs, given);
+        QFETCH(QStringList, expected);
+        action(section)->trigger();
+        type(given);
+        pressCompute();
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+        QCOMPARE(results(), expected);
+        QCOMPARE(inputs(), given);
+    }
+
+    void resultsCanBeSelectedAndCopied()
+    {
+        action("jxdm")->trigger();
+        type(rectangle);
+        pressCompute();
+        for (int n = 10; n <= 12; ++n) {
+            label(n)->setSelection(0, label(n)->text().size());
+            QCOMPARE(label(n)->selectedText(), label(n)->text());
+        }
+    }
+
+    void returnInAnyBoxComputes_data()
+    {
+        QTest::addColumn<int>("box");
+        for (int n = 1; n <= 6; ++n) QTest::newRow(qPrintable(QStringLiteral("Text%1").arg(n))) << n;
+    }
+
+    void returnInAnyBoxComputes()
+    {
+        QFETCH(int, box);
+        action("jxdm")->trigger();
+        type(rectangle);
+        QCOMPARE(results(), (QStringList{"?", "?", "?"}));
+        QTest::keyClick(text(box), Qt::Key_Return);
+        QCOMPARE(results(), rectangleResults);
+    }
+
+    void coefficientPickedBeforeSectionIsUsed_data()
+    {
+        QTest::addColumn<QString>("item");  // empty: none picked
+        QTest::addColumn<QString>("criticalDepth");
+        QTest::newRow("default 1.05") << "" << "1.3888";
+        QTest::newRow("Vf=1.00") << "dnxs1" << "1.3664";
+        QTest::newRow("Vf=1.05") << "DNXS3" << "1.3888";
+        QTest::newRow("Vf=1.10") << "dnxs2" << "1.4105";
+    }
+
+    void coefficientPickedBeforeSectionIsUsed()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, criticalDepth);
+        if (!item.isEmpty()) action(item)->trigger();
+        action("jxdm")->trigger();
+        type(rectangle);
+        pressCompute();
+        QCOMPARE(label(10)->text(), criticalDepth);
+        // and for every later computation
+        action("txdm")->trigger();
+        action("jxdm")->trigger();
+        type(rectangle);
+        pressCompute();
+        QCOMPARE(label(10)->text(), criticalDepth);
+    }
+
+    void coefficientItemChangesNothingVisible()
+    {
+        action("jxdm")->trigger();
+        type(rectangle);
+        pressCompute();
+        const QImage before = form->grab().toImage();
+        for (const char* item : {"dnxs1", "DNXS3", "dnxs2"}) {
+            QVERIFY(!action(item)->isCheckable());
+            action(item)->trigger();
+            QCOMPARE(form->grab().toImage(), before);
+        }
+        QVERIFY(messages.isEmpty());
+    }
+
+    void helpShowsInstructions()
+    {
+        action("txdm")->trigger();
+        const Inputs given{"10", "0.014", "2", "0.001", "1.5", ""};
+        type(given);
+        pressCompute();
+        const QStringList computed = results();
+
+        action("help")->trigger();
+
+        QVERIFY(image()->pixmap().isNull());
+        QCOMPARE(label(14)->text(), QString());
+        QCOMPARE(label(15)->text(), QString());
+        QCOMPARE(label(16)->text(), QStringLiteral("使用说明"));
+        const QStringList lines{
+            "1、明渠流量Q的单位为（M3/S）；",
+            "2、断面参数F的单位为（M）；",
+            "3、U型断面底部园心角单位为（度）；",
+            "4、明渠为平坡及反坡时，正常水深无意义；",
+            "5、程序内定动能系数为1.05。",
+        };
+        for (int k = 0; k < 5; ++k) QCOMPARE(label(17 + k)->text(), lines[k]);
+        for (int k = 1; k < 5; ++k) QVERIFY(label(17 + k)->y() > label(16 + k)->y());  // top to bottom
+        QCOMPARE(inputs(), given);
+        QCOMPARE(results(), computed);
+        pressCompute();  // the section is still the trapezoid
+        QCOMPARE(results(), computed);
+    }
+
+    void headingsNeverComeBack()
+    {
+        action("help")->trigger();
+        for (const char* item : {"jxdm", "txdm", "help", "uxdm", "dnxs2"}) {
+            action(item)->trigger();
+            QCOMPARE(label(14)->text(), QString());
+            QCOMPARE(label(15)->text(), QString());
+        }
+    }
+
+    void computeFaultKeepsWindowAndResults_data()
+    {
+        QTest::addColumn<QString>("section");  // empty: none chosen
+        QTest::addColumn<Inputs>("faulty");
+        QTest::addColumn<ErrorKind>("kind");
+        QTest::newRow("no section yet") << "" << rectangle << ErrorKind::NoSection;
+        QTest::newRow("Q empty") << "jxdm" << Inputs{"", "0.014", "2", "0.001", "", ""} << ErrorKind::ZeroDischarge;
+        QTest::newRow("n empty") << "txdm" << Inputs{"10", "", "2", "0.001", "1.5", ""} << ErrorKind::ZeroRoughness;
+        QTest::newRow("Q negative") << "jxdm" << Inputs{"-10", "0.014", "2", "0.001", "", ""}
+                                    << ErrorKind::NegativeDischarge;
+        QTest::newRow("U arc angle empty") << "uxdm" << Inputs{"1", "0.014", "1", "0.001", "", ""}
+                                           << ErrorKind::MissingArcAngle;
+    }
+
+    void computeFaultKeepsWindowAndResults()
+    {
+        QFETCH(QString, section);
+        QFETCH(Inputs, faulty);
+        QFETCH(ErrorKind, kind);
+        if (!section.isEmpty()) {
+            action(section)->trigger();
+            type(section == "uxdm" ? Inputs{"1", "0.014", "1", "0.001", "", "180"}
+                                   : Inputs{"10", "0.014", "2", "0.001", "1.5", ""});
+            pressCompute();
+            QVERIFY(messages.isEmpty());
+        }
+        const QStringList before = results();
+
+        type(faulty);
+        pressCompute();
+
+        QCOMPARE(messages, QStringList{chinese(kind)});
+        QVERIFY(!messages.first().isEmpty());
+        QVERIFY(form->isVisible());
+        QCOMPARE(results(), before);
+        QCOMPARE(inputs(), faulty);
+    }
+
+    void unreadablePictureChangesNothing_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QByteArray>("content");  // empty: no file at all
+        QTest::newRow("梯形, missing") << "txdm" << "SX3.gif" << QByteArray();
+        QTest::newRow("U型, missing") << "uxdm" << "SX6.gif" << QByteArray();
+        QTest::newRow("三角形, not a picture") << "sjxdm" << "SX4.gif" << QByteArray("GIF89a, or so it says");
+    }
+
+    void unreadablePictureChangesNothing()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, picture);
+        QFETCH(QByteArray, content);
+        action("dnxs2")->trigger();
+        action("jxdm")->trigger();
+        type(rectangle);
+        pressCompute();
+        const QStringList computed = results();
+        QCOMPARE(computed.first(), QStringLiteral("1.4105"));
+
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        const QString path = elsewhere.path() + '/' + picture;
+        if (!content.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        form->setPictureFolder(elsewhere.path());
+
+        action(item)->trigger();
+
+        QCOMPARE(messages, QStringList{chinese(ErrorKind::PictureUnreadable, path)});
+        QVERIFY(messages.first().contains(path));
+        QVERIFY(form->isVisible());
+        QCOMPARE(inputs(), rectangle);
+        QCOMPARE(results(), computed);
+        pressCompute();  // still the rectangle, still 1.10
+        QCOMPARE(results(), computed);
+    }
+
+    void exitClosesTheWindow()
+    {
+        QTest::mouseClick(button(QStringLiteral("Command2")), Qt::LeftButton);
+        QVERIFY(!form->isVisible());
+    }
+
+    void qtDialogTextsAreChinese()
+    {
+        if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_zh_CN.qm"))
+            QSKIP("Qt's Chinese translation is not installed");
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "OK"), QStringLiteral("确定"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+    }
+};
+
+QTEST_MAIN(MainFormTest)
+#include "main_form_test.moc"
