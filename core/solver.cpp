@@ -124,9 +124,9 @@ Root findFallingRoot(Fn fn, double guess, double top)
         lo = hi;
         fLo = fHi;
         if (top < INF) {
-            const double next = hi + (top - hi) / 2;
-            if (k > 60 || !(next < top)) return {RootStatus::NoneBelowTop};
-            hi = next;
+            // closer than this to the limit the elements themselves lose meaning
+            if (top - hi <= 1e-12 * top) return {RootStatus::NoneBelowTop};
+            hi += (top - hi) / 2;
         } else {
             if (k > 400) return {RootStatus::Fault};
             hi *= 8;
