@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -21,6 +22,11 @@ bool installQtTranslation(QApplication& app)
 void prepareApplication(QApplication& app)
 {
     installFontSubstitutions();
+    // Menus and message boxes in the plain Chinese text face. It also spares
+    // loading a Latin face plus a CJK fallback for the menu captions.
+    QFont menuFont(QStringLiteral("宋体"));
+    menuFont.setPointSizeF(9);
+    QApplication::setFont(menuFont);
     installQtTranslation(app);
 }
 
