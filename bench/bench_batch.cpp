@@ -65,7 +65,7 @@ const InputFile& input()
 void reportRows(benchmark::State& state, std::size_t rows)
 {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * rows));
-    state.counters["us_per_row"] = benchmark::Counter(static_cast<double>(rows) * 1e-6,
+    state.counters["per_row"] = benchmark::Counter(static_cast<double>(rows),
                                                       benchmark::Counter::kIsIterationInvariantRate |
                                                           benchmark::Counter::kInvert);
 }

@@ -158,8 +158,14 @@ void CsvWriter::field(std::string_view text)
 {
     if (!first_) buf_ += ',';
     first_ = false;
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        buf_ += text;
+    bool plain = true;
+    for (char c : text)
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+            plain = false;
+            break;
+        }
+    if (plain) {
+        buf_.append(text.data(), text.size());
         return;
     }
     buf_ += '"';
