@@ -19,10 +19,10 @@ build_pkgs=(
 test_pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev libfuzzer-14-dev
-  xvfb xauth imagemagick appstream
+  xvfb xauth imagemagick appstream libxml2-utils
 )
 asset_pkgs=(
-  povray imagemagick librsvg2-bin gifsicle python3
+  povray imagemagick librsvg2-bin gifsicle python3 chromium
 )
 
 case "$purpose" in

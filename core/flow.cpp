@@ -1,0 +1,86 @@
+#include "flow.h"
+
+#include <array>
+#include <cmath>
+
+#include "sections.h"
+
+namespace velmora {
+
+FlowState describeFlow(const CalcState& s, double depth)
+{
+    CalcState probe = s;
+    probe.h = depth;
+    mx1(probe);
+    FlowState f;
+    f.h = depth;
+    f.A = probe.A;
+    f.chi = probe.chi;
+    f.R = probe.R;
+    f.B = probe.B;
+    f.V = s.Q / probe.A;
+    f.Fr = std::sqrt((s.alpha * s.Q * s.Q * probe.B) / (s.g * probe.A * probe.A * probe.A));
+    f.E = depth + s.alpha * f.V * f.V / (2 * s.g);
+    return f;
+}
+
+SlopeRegime slopeRegime(const CalcState& solved)
+{
+    if (!(solved.i > 0)) return SlopeRegime::None;
+    if (std::fabs(solved.i - solved.ik) <= CRITICAL_BAND * solved.ik) return SlopeRegime::Critical;
+    return solved.i < solved.ik ? SlopeRegime::Mild : SlopeRegime::Steep;
+}
+
+FlowRegime flowRegime(double froude)
+{
+    if (std::fabs(froude - 1) <= CRITICAL_BAND) return FlowRegime::Critical;
+    return froude < 1 ? FlowRegime::Subcritical : FlowRegime::Supercritical;
+}
+
+namespace {
+
+struct Name {
+    std::string_view key, chinese, english;
+};
+
+constexpr std::array slopeNames{
+    Name{"none", "平坡或逆坡", "flat or adverse"},
+    Name{"mild", "缓坡", "mild"},
+    Name{"critical", "临界坡", "critical"},
+    Name{"steep", "陡坡", "steep"},
+};
+
+constexpr std::array flowNames{
+    Name{"subcritical", "缓流", "subcritical"},
+    Name{"critical", "临界流", "critical"},
+    Name{"supercritical", "急流", "supercritical"},
+};
+
+std::string_view pick(const Name& n, Language lang)
+{
+    return lang == Language::Chinese ? n.chinese : n.english;
+}
+
+}  // namespace
+
+std::string_view regimeName(SlopeRegime regime, Language lang)
+{
+    return pick(slopeNames[static_cast<int>(regime)], lang);
+}
+
+std::string_view regimeName(FlowRegime regime, Language lang)
+{
+    return pick(flowNames[static_cast<int>(regime)], lang);
+}
+
+std::string_view regimeKey(SlopeRegime regime)
+{
+    return slopeNames[static_cast<int>(regime)].key;
+}
+
+std::string_view regimeKey(FlowRegime regime)
+{
+    return flowNames[static_cast<int>(regime)].key;
+}
+
+}  // namespace velmora

@@ -1,0 +1,251 @@
+#include "inverse.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include <boost/math/tools/minima.hpp>
+#include <boost/math/tools/toms748_solve.hpp>
+
+#include "sections.h"
+#include "solver.h"
+
+namespace velmora {
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// Value of F h at which a parabola carries the least discharge at a given
+// depth. With u = F h the discharge goes as u^(-1/2) p(u)^(-2/3), p the
+// perimeter series 1 + 2u/3 - 0.4 u^2; it is least where 4.4 u^2 - 14u/3 - 3
+// = 0. Below it a wider parabola carries more, above it the series shrinks
+// the perimeter towards zero and the discharge grows again without meaning.
+const double PARABOLA_LEAST_FH = (14.0 / 3.0 + std::sqrt(196.0 / 9.0 + 52.8)) / 8.8;
+
+// Depth past which the parabola's three-term perimeter series turns negative,
+// for coefficient F (as the engine limits it).
+double parabolaSeriesLimit(double F)
+{
+    return (2.0 / 3.0 + std::sqrt(4.0 / 9.0 + 1.6)) / 0.8 / F;
+}
+
+struct Elements {
+    double A, R, C;  // C for the record's n
+};
+
+Elements elementsAt(CalcState probe, double depth)
+{
+    probe.h = depth;
+    mx1(probe);
+    return {probe.A, probe.R, probe.C};
+}
+
+// Uniform-flow discharge of the record at a depth, Manning as the engine has it.
+double dischargeAt(const CalcState& s, double depth)
+{
+    const Elements e = elementsAt(s, depth);
+    return (e.A * e.C) * std::sqrt(e.R * s.i);
+}
+
+// Depth of the largest uniform-flow discharge of a pipe of radius F, found as
+// the engine finds it.
+double pipeCapacityDepth(CalcState probe)
+{
+    const double F = probe.F;
+    const auto negConveyance = [&](double h) {
+        probe.h = h;
+        mx1(probe);
+        const double k = -(probe.A * probe.C) * std::sqrt(probe.R);
+        return std::isfinite(k) ? k : std::numeric_limits<double>::infinity();
+    };
+    std::uintmax_t maxIter = 100;
+    return boost::math::tools::brent_find_minima(negConveyance, F, 2 * F * (1 - 1e-9), 40, maxIter).first;
+}
+
+struct Outcome {
+    double value;
+    InverseFailure why;
+};
+
+Outcome fail(InverseFailure why) { return {NaN, why}; }
+
+// Inputs the engine would refuse, other than the unknown; None when sound.
+ErrorKind inputProblem(const CalcState& s, Unknown what)
+{
+    if (s.g == 0 || s.eps == 0) return ErrorKind::NoSection;
+    for (double x : {s.Q, s.n, s.F, s.i, s.m, s.theta0, s.alpha})
+        if (!std::isfinite(x)) return ErrorKind::NumberTooLarge;
+    if (what != Unknown::Discharge) {
+        if (s.Q == 0) return ErrorKind::ZeroDischarge;
+        if (s.Q < 0) return ErrorKind::NegativeDischarge;
+    }
+    if (what != Unknown::Roughness) {
+        if (s.n == 0) return ErrorKind::ZeroRoughness;
+        if (s.n < 0) return ErrorKind::NegativeRoughness;
+    }
+    const SectionKind kind = sectionKindOf(s);
+    if (what != Unknown::SectionParameter && kind != SectionKind::Triangle) {
+        if (s.F < 0) return ErrorKind::NegativeSectionParameter;
+        if (s.F == 0 && !(kind == SectionKind::Trapezoid && s.m > 0)) return ErrorKind::MissingSectionParameter;
+    }
+    if (kind == SectionKind::Trapezoid || kind == SectionKind::Triangle) {
+        if (s.m < 0) return ErrorKind::NegativeSideSlope;
+        if (kind == SectionKind::Triangle && s.m == 0) return ErrorKind::MissingSideSlope;
+    }
+    if (kind == SectionKind::UShape) {
+        if (s.theta0 == 0) return ErrorKind::MissingArcAngle;
+        if (s.theta0 < 0 || s.theta0 > 360) return ErrorKind::ArcAngleOutOfRange;
+    }
+    return ErrorKind::None;
+}
+
+// Where the depth lies in the section of the record (F known).
+InverseFailure depthProblem(const CalcState& s, double depth)
+{
+    switch (sectionKindOf(s)) {
+    case SectionKind::Circle:
+        if (!(depth < 2 * s.F)) return InverseFailure::DepthAboveSection;
+        if (depth > pipeCapacityDepth(s)) return InverseFailure::DepthAboveCapacity;
+        break;
+    case SectionKind::Parabola:
+        if (!(depth < parabolaSeriesLimit(s.F))) return InverseFailure::DepthAboveSection;
+        break;
+    default: break;
+    }
+    return InverseFailure::None;
+}
+
+// Finds F in (lo, hi) where q(F) - Q changes sign, both ends given with their
+// signs already opposite.
+template <class Fn>
+Outcome closeBracket(Fn fn, double lo, double hi, double fLo, double fHi)
+{
+    std::uintmax_t maxIter = 200;
+    const auto tight = [](double a, double b) { return std::fabs(b - a) <= 1e-13 * std::fabs(b); };
+    try {
+        const auto [a, b] = boost::math::tools::toms748_solve(fn, lo, hi, fLo, fHi, tight, maxIter);
+        return {a + (b - a) / 2, InverseFailure::None};
+    } catch (const std::exception&) {
+        return fail(InverseFailure::NoConvergence);
+    }
+}
+
+// The section parameter that carries s.Q at `depth`.
+Outcome sectionParameter(const CalcState& s, double depth)
+{
+    CalcState probe = s;
+    const auto excess = [&](double F) {
+        probe.F = F;
+        return dischargeAt(probe, depth) - s.Q;
+    };
+    const SectionKind kind = sectionKindOf(s);
+    if (kind == SectionKind::Triangle) return fail(InverseFailure::TriangleHasNoParameter);
+
+    if (kind == SectionKind::Parabola) {
+        // discharge falls from infinity as F grows to the least-discharge value
+        const double hi = PARABOLA_LEAST_FH / depth;
+        const double fHi = excess(hi);
+        if (fHi > 0) return fail(InverseFailure::NoParabolaCoefficient);
+        if (fHi == 0) return {hi, InverseFailure::None};
+        double lo = hi, fLo = fHi;
+        for (int k = 0; !(fLo > 0); ++k) {
+            if (k > 400 || !std::isfinite(fLo)) return fail(InverseFailure::NoConvergence);
+            lo /= 4;
+            fLo = excess(lo);
+        }
+        return closeBracket(excess, lo, hi, fLo, fHi);
+    }
+
+    // The others carry more the larger F: from nothing (rectangle, U), from
+    // the triangle of the side slopes (trapezoid), from the smallest pipe in
+    // which the depth is still below the depth of greatest discharge (circle).
+    double lo = 0;
+    if (kind == SectionKind::Circle) {
+        CalcState unit = s;
+        unit.F = 1;
+        lo = depth / pipeCapacityDepth(unit);
+    }
+    const double fLo = excess(lo);
+    if (fLo > 0) {
+        if (kind == SectionKind::Circle) return fail(InverseFailure::NoRadius);
+        return fail(InverseFailure::NegativeWidth);
+    }
+    if (fLo == 0) return {lo, InverseFailure::None};
+    double hi = lo > 0 ? 2 * lo : depth, fHi = excess(hi);
+    for (int k = 0; !(fHi > 0); ++k) {
+        if (k > 400 || !std::isfinite(fHi)) return fail(InverseFailure::NoConvergence);
+        hi *= 2;
+        fHi = excess(hi);
+    }
+    return closeBracket(excess, lo, hi, fLo, fHi);
+}
+
+Outcome solve(const CalcState& s, Unknown what, double depth)
+{
+    if (what == Unknown::SectionParameter) return sectionParameter(s, depth);
+    if (InverseFailure why = depthProblem(s, depth); why != InverseFailure::None) return fail(why);
+    CalcState probe = s;
+    if (what == Unknown::Roughness) probe.n = 1;
+    const Elements e = elementsAt(probe, depth);
+    switch (what) {
+    case Unknown::Discharge: return {(e.A * e.C) * std::sqrt(e.R * s.i), InverseFailure::None};
+    case Unknown::Slope: return {(s.Q * s.Q) / ((((e.A * e.A) * e.C) * e.C) * e.R), InverseFailure::None};
+    case Unknown::Roughness: return {(e.A * e.C) * std::sqrt(e.R * s.i) / s.Q, InverseFailure::None};
+    default: return fail(InverseFailure::NoConvergence);
+    }
+}
+
+double& field(CalcState& s, Unknown what)
+{
+    switch (what) {
+    case Unknown::Discharge: return s.Q;
+    case Unknown::Slope: return s.i;
+    case Unknown::Roughness: return s.n;
+    default: return s.F;
+    }
+}
+
+}  // namespace
+
+ErrorKind errorKindOf(InverseFailure why)
+{
+    switch (why) {
+    case InverseFailure::None: return ErrorKind::None;
+    case InverseFailure::DepthAboveSection:
+    case InverseFailure::DepthAboveCapacity: return ErrorKind::PipeOverCapacity;
+    case InverseFailure::NoConvergence: return ErrorKind::NoConvergence;
+    default: return ErrorKind::NoPhysicalSolution;
+    }
+}
+
+InverseResult solveForNormalDepth(const CalcState& s, Unknown what, double depth)
+{
+    InverseResult r;
+    r.solved = s;
+    const auto refuse = [&](InverseFailure why, ErrorKind kind) {
+        r.value = NaN;
+        r.why = why;
+        r.error = kind;
+        return r;
+    };
+    if (what == Unknown::SectionParameter && sectionKindOf(s) == SectionKind::Triangle)
+        return refuse(InverseFailure::TriangleHasNoParameter, errorKindOf(InverseFailure::TriangleHasNoParameter));
+    if (ErrorKind e = inputProblem(s, what); e != ErrorKind::None) return refuse(InverseFailure::InvalidInput, e);
+    if (!std::isfinite(depth)) return refuse(InverseFailure::InvalidInput, ErrorKind::NumberTooLarge);
+    if (!(depth > 0)) return refuse(InverseFailure::DepthNotPositive, errorKindOf(InverseFailure::DepthNotPositive));
+    if (what != Unknown::Slope && !(s.i > 0))
+        return refuse(InverseFailure::FlatOrAdverseSlope, errorKindOf(InverseFailure::FlatOrAdverseSlope));
+
+    const Outcome o = solve(s, what, depth);
+    if (o.why != InverseFailure::None) return refuse(o.why, errorKindOf(o.why));
+    if (!std::isfinite(o.value) || !(o.value >= 0)) return refuse(InverseFailure::NoConvergence, ErrorKind::NoConvergence);
+
+    field(r.solved, what) = o.value;
+    if (ErrorKind e = mmx(r.solved); e != ErrorKind::None) return refuse(InverseFailure::EngineFailed, e);
+    if (!(std::fabs(r.solved.h0 - depth) <= INVERSE_DEPTH_CHECK))
+        return refuse(InverseFailure::EngineDisagrees, errorKindOf(InverseFailure::EngineDisagrees));
+    r.value = o.value;
+    return r;
+}
+
+}  // namespace velmora

@@ -1,0 +1,512 @@
+#include "svg.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "sections.h"
+#include "text_number.h"
+
+namespace velmora {
+namespace {
+
+constexpr double DEG = 3.14159265358979323846 / 180;
+constexpr std::string_view FONT = "DejaVu Sans, WenQuanYi Micro Hei, AR PL UMing CN, sans-serif";
+
+// Pixel coordinates: two decimals, '.' whatever the locale.
+std::string px(double v)
+{
+    std::array<char, 64> buf{};
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(v) < 0.005 ? 0.0 : v,
+                                 std::chars_format::fixed, 2);
+    return std::string(buf.data(), r.ptr);
+}
+
+// An input as typed: up to six significant digits, no trailing zeros.
+std::string shortNumber(double v)
+{
+    std::array<char, 64> buf{};
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::general, 6);
+    return std::string(buf.data(), r.ptr);
+}
+
+std::string fixed(double v, int decimals)
+{
+    std::array<char, 64> buf{};
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, decimals);
+    return std::string(buf.data(), r.ptr);
+}
+
+struct Pt {
+    double x, y;
+};
+
+std::string header(SvgSize size)
+{
+    const std::string w = std::to_string(size.width), h = std::to_string(size.height);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w + "\" height=\"" + h +
+           "\" viewBox=\"0 0 " + w + " " + h + "\" font-family=\"" + std::string(FONT) +
+           "\" font-size=\"13\">\n<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h +
+           "\" fill=\"#ffffff\"/>\n";
+}
+
+std::string points(const std::vector<Pt>& pts)
+{
+    std::string out;
+    for (const Pt& p : pts) {
+        if (!out.empty()) out += ' ';
+        out += px(p.x) + ',' + px(p.y);
+    }
+    return out;
+}
+
+std::string line(Pt a, Pt b, std::string_view attrs)
+{
+    return "<line x1=\"" + px(a.x) + "\" y1=\"" + px(a.y) + "\" x2=\"" + px(b.x) + "\" y2=\"" + px(b.y) + "\" " +
+           std::string(attrs) + "/>\n";
+}
+
+std::string text(Pt at, std::string_view content, std::string_view attrs = {})
+{
+    std::string out = "<text x=\"" + px(at.x) + "\" y=\"" + px(at.y) + "\"";
+    if (!attrs.empty()) out += ' ' + std::string(attrs);
+    return out + ">" + xmlEscape(content) + "</text>\n";
+}
+
+// ---------------------------------------------------------------- section
+
+// The section in metres: x from the axis, y up from the lowest point of the bed.
+struct Geometry {
+    SectionKind kind;
+    double F, m, theta0;
+    double ha = 0;     // U section: height of the arc
+    double top = 1;    // height drawn
+    double berm = 0;   // ground drawn beside an open channel
+
+    double halfWidth(double y) const
+    {
+        switch (kind) {
+        case SectionKind::Trapezoid: return F / 2 + m * y;
+        case SectionKind::Triangle: return m * y;
+        case SectionKind::Parabola: return std::sqrt(std::max(0.0, y / F));
+        case SectionKind::UShape:
+            if (y >= ha) return F * std::sin(theta0 / 2 * DEG);
+            [[fallthrough]];
+        case SectionKind::Circle: return std::sqrt(std::max(0.0, F * F - (F - y) * (F - y)));
+        default: return F / 2;
+        }
+    }
+
+    // A point of the circular arc at angle phi (degrees) from the lowest point.
+    Pt arc(double phi) const { return {F * std::sin(phi * DEG), F - F * std::cos(phi * DEG)}; }
+
+    // The bed or pipe wall, ground on its right-hand side walking along it:
+    // from the left ground surface down and up to the right ground surface;
+    // the pipe all round from its crown.
+    std::vector<Pt> outline() const
+    {
+        std::vector<Pt> pts;
+        if (kind == SectionKind::Circle) {
+            for (int k = 0; k <= 144; ++k) pts.push_back(arc(-180 + 2.5 * k));
+            return pts;
+        }
+        const double wTop = halfWidth(top);
+        pts.push_back({-wTop - berm, top});
+        switch (kind) {
+        case SectionKind::Parabola:
+            for (int k = 0; k <= 80; ++k) {
+                const double x = -wTop + 2 * wTop * k / 80;
+                pts.push_back({x, F * x * x});
+            }
+            break;
+        case SectionKind::UShape: {
+            const int n = std::max(8, static_cast<int>(theta0 / 2.5));
+            pts.push_back({-wTop, top});
+            for (int k = 0; k <= n; ++k) pts.push_back(arc(-theta0 / 2 + theta0 * k / n));
+            pts.push_back({wTop, top});
+            break;
+        }
+        case SectionKind::Triangle:
+            pts.insert(pts.end(), {{-wTop, top}, {0, 0}, {wTop, top}});
+            break;
+        default:
+            pts.insert(pts.end(), {{-wTop, top}, {-F / 2, 0}, {F / 2, 0}, {wTop, top}});
+        }
+        pts.push_back({wTop + berm, top});
+        return pts;
+    }
+
+    // The wetted area below depth h, as a polygon.
+    std::vector<Pt> water(double h) const
+    {
+        std::vector<Pt> pts;
+        constexpr int N = 60;
+        for (int k = N; k >= 0; --k) {
+            const double y = h * (double(k) / N) * (double(k) / N);
+            pts.push_back({-halfWidth(y), y});
+        }
+        if (kind == SectionKind::Rectangle || kind == SectionKind::Trapezoid) pts.push_back({F / 2, 0});
+        for (int k = 1; k <= N; ++k) {
+            const double y = h * (double(k) / N) * (double(k) / N);
+            pts.push_back({halfWidth(y), y});
+        }
+        return pts;
+    }
+};
+
+struct Levels {
+    double hk = 0;
+    double h0 = 0;  // 0 when there is no normal depth
+    bool hasNormal() const { return h0 > 0; }
+};
+
+Levels levelsOf(const CalcState& s)
+{
+    Levels l;
+    l.hk = std::isfinite(s.hk) && s.hk > 0 ? s.hk : 0;
+    l.h0 = std::isfinite(s.h0) && s.h0 > 0 && s.i > 0 ? s.h0 : 0;
+    return l;
+}
+
+Geometry geometryOf(const CalcState& s)
+{
+    Geometry g{sectionKindOf(s), s.F, s.m, s.theta0};
+    const Levels l = levelsOf(s);
+    double hmax = std::max(l.hk, l.h0);
+    if (!(hmax > 0)) hmax = g.kind == SectionKind::Triangle ? 1 : std::max(s.F, 0.1);
+    g.top = 1.3 * hmax;
+    if (g.kind == SectionKind::UShape) {
+        g.ha = (1 - std::cos(g.theta0 / 2 * DEG)) * g.F;
+        g.top = std::max(g.top, g.ha + 0.3 * g.F);
+    }
+    if (g.kind == SectionKind::Circle) g.top = 2 * g.F;
+    g.berm = 0.2 * g.top + 0.1 * g.halfWidth(g.top);
+    return g;
+}
+
+constexpr double MARGIN_LEFT = 30, MARGIN_RIGHT = 160, MARGIN_TOP = 40, MARGIN_BOTTOM = 80;
+
+SectionFrame frameFor(const Geometry& g, SvgSize size)
+{
+    const double halfSpan = g.kind == SectionKind::Circle ? g.F : g.halfWidth(g.top) + g.berm;
+    const double pw = size.width - MARGIN_LEFT - MARGIN_RIGHT, ph = size.height - MARGIN_TOP - MARGIN_BOTTOM;
+    SectionFrame f;
+    f.scale = std::min(pw / (2 * halfSpan), ph / g.top);
+    f.originX = MARGIN_LEFT + pw / 2;
+    f.originY = MARGIN_TOP + (ph + g.top * f.scale) / 2;
+    return f;
+}
+
+struct Painter {
+    SectionFrame f;
+    Pt at(Pt m) const { return {f.originX + f.scale * m.x, f.originY - f.scale * m.y}; }
+    Pt at(double x, double y) const { return at(Pt{x, y}); }
+    std::vector<Pt> at(const std::vector<Pt>& pts) const
+    {
+        std::vector<Pt> out;
+        for (const Pt& p : pts) out.push_back(at(p));
+        return out;
+    }
+};
+
+// Short slanted strokes on the ground side of a line walked in pixels (y
+// down): the ground lies to the right of the walking direction.
+std::string hatching(const std::vector<Pt>& pts)
+{
+    constexpr double SPACING = 9, LENGTH = 9;
+    std::string d;
+    double carry = 0;
+    for (std::size_t k = 1; k < pts.size(); ++k) {
+        const double dx = pts[k].x - pts[k - 1].x, dy = pts[k].y - pts[k - 1].y;
+        const double len = std::hypot(dx, dy);
+        if (len == 0) continue;
+        const double tx = dx / len, ty = dy / len;
+        const double nx = -ty, ny = tx;  // towards the ground
+        const double sx = (nx - tx) / std::sqrt(2.0), sy = (ny - ty) / std::sqrt(2.0);
+        double t = carry;
+        for (; t < len; t += SPACING) {
+            const Pt p{pts[k - 1].x + tx * t, pts[k - 1].y + ty * t};
+            d += "M" + px(p.x) + "," + px(p.y) + "l" + px(sx * LENGTH) + "," + px(sy * LENGTH);
+        }
+        carry = t - len;
+    }
+    return "<path d=\"" + d + "\" fill=\"none\" stroke=\"#6b5a45\" stroke-width=\"1\"/>\n";
+}
+
+std::string arrowHead(Pt tip, Pt from)
+{
+    const double len = std::hypot(tip.x - from.x, tip.y - from.y);
+    const double ux = (tip.x - from.x) / len, uy = (tip.y - from.y) / len;
+    const Pt a{tip.x - 8 * ux + 3 * uy, tip.y - 8 * uy - 3 * ux}, b{tip.x - 8 * ux - 3 * uy, tip.y - 8 * uy + 3 * ux};
+    return "<polygon points=\"" + points({tip, a, b}) + "\" fill=\"#333333\"/>\n";
+}
+
+// A dimension between two points, arrows at both ends, with an id.
+std::string dimension(Pt a, Pt b, std::string_view id)
+{
+    return line(a, b, "id=\"" + std::string(id) + "\" stroke=\"#333333\" stroke-width=\"1\"") + arrowHead(a, b) +
+           arrowHead(b, a);
+}
+
+std::string levelLine(const Geometry& g, const Painter& p, double h, double labelX, double labelDy, double mark,
+                      std::string_view id, std::string_view name, std::string_view colour, bool dashed)
+{
+    const Pt a = p.at(-g.halfWidth(h), h), b = p.at(g.halfWidth(h), h);
+    const std::string style = "stroke=\"" + std::string(colour) + "\" stroke-width=\"2\"" +
+                              (dashed ? " stroke-dasharray=\"8 4\"" : "");
+    std::string out = line(a, b, "id=\"" + std::string(id) + "\" " + style);
+    out += line(b, {labelX - 4, b.y}, "stroke=\"" + std::string(colour) + "\" stroke-width=\"0.8\"");
+    // the water-surface mark
+    const Pt c{a.x + (b.x - a.x) * mark, a.y};
+    out += "<polygon points=\"" + points({{c.x - 6, c.y - 10}, {c.x + 6, c.y - 10}, {c.x, c.y}}) +
+           "\" fill=\"none\" stroke=\"" + std::string(colour) + "\" stroke-width=\"1.2\"/>\n";
+    out += text({labelX, b.y + 4 + labelDy}, std::string(name) + " = " + formatResult(h) + " m",
+                "fill=\"" + std::string(colour) + "\"");
+    return out;
+}
+
+std::string sectionDimensions(const Geometry& g, const Painter& p)
+{
+    std::string out;
+    const std::string thin = "stroke=\"#333333\" stroke-width=\"0.8\"";
+    const std::string dashDot = "stroke=\"#777777\" stroke-width=\"0.8\" stroke-dasharray=\"10 3 2 3\"";
+    // the axis of symmetry
+    out += line(p.at(0, g.kind == SectionKind::Circle ? -0.08 * g.F : -0.05 * g.top),
+                p.at(0, g.top + 0.08 * g.top), dashDot);
+
+    if ((g.kind == SectionKind::Rectangle || g.kind == SectionKind::Trapezoid) && g.F > 0) {
+        const Pt l = p.at(-g.F / 2, 0), r = p.at(g.F / 2, 0);
+        const double y = l.y + 26;
+        out += line({l.x, l.y + 4}, {l.x, y + 5}, thin) + line({r.x, r.y + 4}, {r.x, y + 5}, thin);
+        out += dimension({l.x, y}, {r.x, y}, "width-dimension");
+        out += text({(l.x + r.x) / 2, y + 16}, "F = " + formatResult(g.F) + " m", "text-anchor=\"middle\"");
+    }
+    if ((g.kind == SectionKind::Trapezoid || g.kind == SectionKind::Triangle) && g.m > 0) {
+        // slope triangle on the right bank, above the water: one up, m across
+        const double y1 = 0.8 * g.top, u = 0.12 * g.top;
+        const Pt p1 = p.at(g.halfWidth(y1), y1), corner = p.at(g.halfWidth(y1), y1 + u),
+                 p2 = p.at(g.halfWidth(y1 + u), y1 + u);
+        out += "<polyline id=\"slope-mark\" points=\"" + points({p1, corner, p2}) +
+               "\" fill=\"none\" stroke=\"#333333\" stroke-width=\"1\"/>\n";
+        out += text({corner.x - 6, (p1.y + corner.y) / 2 + 4}, "1:" + shortNumber(g.m), "text-anchor=\"end\"");
+    }
+    if (g.kind == SectionKind::Parabola) {
+        const Pt t = p.at(0, g.top);
+        out += text({t.x, t.y - 14}, "y = F x\u00b2,  F = " + formatResult(g.F) + " m\u207b\u00b9",
+                    "text-anchor=\"middle\"");
+    }
+    if (g.kind == SectionKind::Circle || g.kind == SectionKind::UShape) {
+        const Pt c = p.at(0, g.F);
+        out += "<circle cx=\"" + px(c.x) + "\" cy=\"" + px(c.y) + "\" r=\"2.5\" fill=\"#333333\"/>\n";
+        const double phi = g.kind == SectionKind::Circle ? 135 : -g.theta0 / 4;
+        const Pt e = p.at(g.F * std::sin(phi * DEG), g.F - g.F * std::cos(phi * DEG));
+        out += line(c, e, "id=\"radius-dimension\" stroke=\"#333333\" stroke-width=\"1\"") + arrowHead(e, c);
+        // the label along the line, reading left to right, just above it
+        const Pt mid{(c.x + e.x) / 2, (c.y + e.y) / 2};
+        double angle = std::atan2(e.y - c.y, e.x - c.x) / DEG;
+        if (angle > 90) angle -= 180;
+        if (angle < -90) angle += 180;
+        out += text({mid.x, mid.y - 5}, "r = F = " + formatResult(g.F) + " m",
+                    "text-anchor=\"middle\" transform=\"rotate(" + px(angle) + " " + px(mid.x) + " " + px(mid.y) +
+                        ")\"");
+    }
+    if (g.kind == SectionKind::UShape) {
+        const Pt c = p.at(0, g.F);
+        const Pt a = p.at(g.arc(-g.theta0 / 2)), b = p.at(g.arc(g.theta0 / 2));
+        out += line(c, a, thin + " stroke-dasharray=\"4 3\"") + line(c, b, thin + " stroke-dasharray=\"4 3\"");
+        const double r = 0.3 * g.F * p.f.scale;
+        const Pt s{c.x + r * std::sin(-g.theta0 / 2 * DEG), c.y + r * std::cos(g.theta0 / 2 * DEG)};
+        const Pt t{c.x + r * std::sin(g.theta0 / 2 * DEG), s.y};
+        out += "<path d=\"M" + px(s.x) + "," + px(s.y) + "A" + px(r) + "," + px(r) + " 0 " +
+               (g.theta0 > 180 ? "1" : "0") + ",0 " + px(t.x) + "," + px(t.y) + "\" fill=\"none\" " + thin + "/>\n";
+        out += text({c.x + 6, c.y - 8}, "\u03b80 = " + shortNumber(g.theta0) + "\u00b0");
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string xmlEscape(std::string_view in)
+{
+    std::string out;
+    out.reserve(in.size());
+    for (char c : in) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default:
+            // control characters other than tab and line feed are not XML
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') break;
+            out += c;
+        }
+    }
+    return out;
+}
+
+SectionFrame sectionFrame(const CalcState& solved, SvgSize size)
+{
+    return frameFor(geometryOf(solved), size);
+}
+
+std::string sectionSvg(const CalcState& solved, SvgSize size)
+{
+    const Geometry g = geometryOf(solved);
+    const Painter p{frameFor(g, size)};
+    const Levels lv = levelsOf(solved);
+    std::string out = header(size);
+
+    const double wetted = lv.hasNormal() ? lv.h0 : lv.hk;
+    if (wetted > 0)
+        out += "<polygon id=\"water\" points=\"" + points(p.at(g.water(wetted))) +
+               "\" fill=\"#cfe6f7\" stroke=\"none\"/>\n";
+    const std::vector<Pt> bed = p.at(g.outline());
+    out += hatching(bed);
+    out += "<polyline id=\"bed\" points=\"" + points(bed) +
+           "\" fill=\"none\" stroke=\"#222222\" stroke-width=\"2.5\" stroke-linejoin=\"round\"/>\n";
+    out += sectionDimensions(g, p);
+
+    // labels to the right of the section; pulled apart when the levels are close
+    const double halfSpan = g.kind == SectionKind::Circle ? g.F : g.halfWidth(g.top) + g.berm;
+    const double labelX = p.at(halfSpan, 0).x + 14;
+    double dyNormal = 0, dyCritical = 0;
+    if (lv.hasNormal() && std::fabs(lv.h0 - lv.hk) * p.f.scale < 16) {
+        const double apart = 8 - std::fabs(lv.h0 - lv.hk) * p.f.scale / 2;
+        (lv.h0 >= lv.hk ? dyNormal : dyCritical) = -apart;
+        (lv.h0 >= lv.hk ? dyCritical : dyNormal) = apart;
+    }
+    if (lv.hk > 0) out += levelLine(g, p, lv.hk, labelX, dyCritical, 0.56, "critical-level", "hk", "#c0392b", true);
+    if (lv.hasNormal()) out += levelLine(g, p, lv.h0, labelX, dyNormal, 0.72, "normal-level", "h0", "#1f5fa8", false);
+
+    std::string caption = "Q = " + shortNumber(solved.Q) + " m\u00b3/s    n = " + shortNumber(solved.n) +
+                          "    i = " + shortNumber(solved.i);
+    out += text({MARGIN_LEFT, size.height - 14.0}, caption, "fill=\"#333333\"");
+    return out + "</svg>\n";
+}
+
+// ---------------------------------------------------------------- rating
+
+namespace {
+
+// A round number near x: 1, 2, 5 or 10 times a power of ten, rounded to the
+// nearest when `round`, else the next above.
+double niceNumber(double x, bool round)
+{
+    const double e = std::floor(std::log10(x));
+    const double f = x / std::pow(10, e);
+    double nf;
+    if (round) nf = f < 1.5 ? 1 : f < 3 ? 2 : f < 7 ? 5 : 10;
+    else nf = f <= 1 ? 1 : f <= 2 ? 2 : f <= 5 ? 5 : 10;
+    return nf * std::pow(10, e);
+}
+
+struct Axis {
+    double lo, hi, step;
+    int decimals;
+};
+
+// Round ticks covering [lo, hi], starting at zero when the data come near it.
+Axis niceAxis(double lo, double hi)
+{
+    if (!(hi > lo)) {
+        const double pad = hi != 0 ? std::fabs(hi) * 0.5 : 1;
+        lo -= pad;
+        hi += pad;
+    }
+    if (lo > 0 && lo < 0.4 * hi) lo = 0;
+    const double step = niceNumber(niceNumber(hi - lo, false) / 5, true);
+    Axis a{std::floor(lo / step + 1e-9) * step, std::ceil(hi / step - 1e-9) * step, step, 0};
+    while (a.decimals < 8 && std::fabs(step * std::pow(10, a.decimals) - std::round(step * std::pow(10, a.decimals))) >
+                                 1e-6 * step * std::pow(10, a.decimals))
+        ++a.decimals;
+    return a;
+}
+
+struct Words {
+    std::string_view title, xTitle, yTitle, normal, critical;
+};
+
+constexpr Words ENGLISH{"Rating curves", "Discharge Q (m\u00b3/s)", "Depth h (m)", "Normal depth h0",
+                        "Critical depth hk"};
+constexpr Words CHINESE{"水位流量关系曲线", "流量 Q (m\u00b3/s)", "水深 h (m)", "正常水深 h0", "临界水深 hk"};
+
+}  // namespace
+
+std::string ratingSvg(const std::vector<RatingRow>& rows, const RatingSvgOptions& o)
+{
+    const Words& w = o.lang == Language::Chinese ? CHINESE : ENGLISH;
+    const double W = o.size.width, H = o.size.height;
+    constexpr double L = 72, R = 32, T = 52, B = 62;
+
+    double qMin = std::numeric_limits<double>::infinity(), qMax = -qMin, hMax = 0;
+    for (const RatingRow& r : rows) {
+        if (!std::isfinite(r.Q)) continue;
+        for (double h : {r.h0, r.hk}) {
+            if (!std::isfinite(h)) continue;
+            qMin = std::min(qMin, r.Q);
+            qMax = std::max(qMax, r.Q);
+            hMax = std::max(hMax, h);
+        }
+    }
+    if (!(qMax >= qMin)) qMin = 0, qMax = 1;
+    const Axis ax = niceAxis(qMin, qMax), ay = niceAxis(0, hMax > 0 ? hMax : 1);
+    const auto X = [&](double q) { return L + (q - ax.lo) / (ax.hi - ax.lo) * (W - L - R); };
+    const auto Y = [&](double h) { return H - B - (h - ay.lo) / (ay.hi - ay.lo) * (H - T - B); };
+
+    std::string out = header(o.size);
+    out += text({W / 2, 30}, o.title.empty() ? std::string(w.title) : o.title,
+                "text-anchor=\"middle\" font-size=\"17\" font-weight=\"bold\"");
+
+    // grid, ticks and tick labels
+    const std::string grid = "stroke=\"#e3e3e3\" stroke-width=\"1\"";
+    for (int k = 0; ax.lo + k * ax.step <= ax.hi + 1e-9 * ax.step; ++k) {
+        const double v = ax.lo + k * ax.step, x = X(v);
+        out += line({x, T}, {x, H - B}, grid) + line({x, H - B}, {x, H - B + 5}, "stroke=\"#333333\"");
+        out += text({x, H - B + 19}, fixed(v, ax.decimals), "text-anchor=\"middle\"");
+    }
+    for (int k = 0; ay.lo + k * ay.step <= ay.hi + 1e-9 * ay.step; ++k) {
+        const double v = ay.lo + k * ay.step, y = Y(v);
+        out += line({L, y}, {W - R, y}, grid) + line({L - 5, y}, {L, y}, "stroke=\"#333333\"");
+        out += text({L - 8, y + 4}, fixed(v, ay.decimals), "text-anchor=\"end\"");
+    }
+    out += "<polyline points=\"" + points({{L, T}, {L, H - B}, {W - R, H - B}}) +
+           "\" fill=\"none\" stroke=\"#333333\" stroke-width=\"1.2\"/>\n";
+    out += text({(L + W - R) / 2, H - 18}, w.xTitle, "text-anchor=\"middle\"");
+    out += text({18, (T + H - B) / 2}, w.yTitle,
+                "text-anchor=\"middle\" transform=\"rotate(-90 18 " + px((T + H - B) / 2) + ")\"");
+
+    // the curves, broken at rows without an answer
+    const auto curve = [&](double RatingRow::*field, std::string_view id, std::string_view style) {
+        std::string d;
+        bool pen = false;
+        for (const RatingRow& r : rows) {
+            const double h = r.*field;
+            if (!std::isfinite(r.Q) || !std::isfinite(h)) {
+                pen = false;
+                continue;
+            }
+            d += (pen ? "L" : "M") + px(X(r.Q)) + "," + px(Y(h));
+            pen = true;
+        }
+        return "<path id=\"" + std::string(id) + "\" d=\"" + d + "\" fill=\"none\" " + std::string(style) + "/>\n";
+    };
+    const std::string normalStyle = "stroke=\"#1f5fa8\" stroke-width=\"2.2\"";
+    const std::string criticalStyle = "stroke=\"#c0392b\" stroke-width=\"2.2\" stroke-dasharray=\"8 4\"";
+    out += curve(&RatingRow::h0, "normal-curve", normalStyle);
+    out += curve(&RatingRow::hk, "critical-curve", criticalStyle);
+
+    // legend, top left inside the plot
+    const double lx = L + 14, ly = T + 12;
+    out += "<rect x=\"" + px(lx) + "\" y=\"" + px(ly) + "\" width=\"190\" height=\"50\" fill=\"#ffffff\" "
+           "fill-opacity=\"0.9\" stroke=\"#999999\" stroke-width=\"0.8\"/>\n";
+    out += line({lx + 10, ly + 17}, {lx + 44, ly + 17}, normalStyle) + text({lx + 52, ly + 21}, w.normal);
+    out += line({lx + 10, ly + 37}, {lx + 44, ly + 37}, criticalStyle) + text({lx + 52, ly + 41}, w.critical);
+    return out + "</svg>\n";
+}
+
+}  // namespace velmora

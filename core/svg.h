@@ -1,0 +1,56 @@
+// Drawings as standalone SVG 1.1 text (UTF-8): the cross-section with its
+// water levels, and the rating curves. Written by hand, no graphics library.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc_state.h"
+#include "errors.h"
+#include "rating.h"
+
+namespace velmora {
+
+struct SvgSize {
+    int width = 640;   // px, also the viewBox width
+    int height = 480;  // px, also the viewBox height
+};
+
+// How section drawings place metres: a point (x, y) in metres, x across the
+// channel from its axis and y up from the lowest point of the bed, is drawn at
+// (originX + scale x, originY - scale y) pixels. One scale for both axes.
+struct SectionFrame {
+    double scale = 1;
+    double originX = 0;
+    double originY = 0;
+};
+
+// The frame sectionSvg uses for this record and size.
+SectionFrame sectionFrame(const CalcState& solved, SvgSize size = {});
+
+// The cross-section of a record mmx has run on, to scale: the bed or pipe wall
+// with hatched ground, the water below the normal depth, the normal and
+// critical water levels as horizontal lines labelled "h0 = 1.3180 m" and
+// "hk = 1.0620 m" in the engine's four-decimal text (ids "normal-level" and
+// "critical-level"; the normal level only where there is a normal depth), and
+// the dimensions of the kind: bottom width F and side slope 1:m, parabola
+// coefficient, radius and arc angle theta0. The inputs Q, n and i are noted
+// beneath.
+std::string sectionSvg(const CalcState& solved, SvgSize size = {});
+
+struct RatingSvgOptions {
+    Language lang = Language::English;  // axis titles, legend, default title
+    SvgSize size = {720, 480};
+    std::string title;                  // empty: "Rating curves" in lang
+};
+
+// Normal depth (id "normal-curve") and critical depth (id "critical-curve")
+// against discharge, from the ok rows of a rating table; an error row breaks
+// the curves. Axes with round tick values and titles with units, a legend.
+std::string ratingSvg(const std::vector<RatingRow>& rows, const RatingSvgOptions& options = {});
+
+// Text made safe for XML character data and attribute values.
+std::string xmlEscape(std::string_view text);
+
+}  // namespace velmora

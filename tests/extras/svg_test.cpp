@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "rating.h"
+#include "solver.h"
+#include "svg.h"
+
+namespace velmora {
+namespace {
+
+struct Channel {
+    const char* name;
+    double code, Q, n, F, i, m, theta0;
+};
+
+CalcState solved(const Channel& c)
+{
+    CalcState s;
+    selectSection(s, c.code);
+    s.Q = c.Q;
+    s.n = c.n;
+    s.F = c.F;
+    s.i = c.i;
+    s.m = c.m;
+    s.theta0 = c.theta0;
+    EXPECT_EQ(mmx(s), ErrorKind::None) << c.name;
+    return s;
+}
+
+const Channel channels[] = {
+    {"rectangle", 1, 10, 0.014, 2, 0.001, 0, 0},  {"trapezoid", 2, 10, 0.014, 2, 0.001, 1.5, 0},
+    {"triangle", 3, 10, 0.014, 0, 0.01, 1.5, 0},  {"parabola", 4, 2, 0.014, 0.5, 0.0005, 0, 0},
+    {"u180", 5, 1, 0.014, 1, 0.001, 0, 180},      {"u270", 5, 3, 0.014, 1, 0.001, 0, 270},
+    {"circle", 6, 0.5, 0.014, 0.5, 0.001, 0, 0},  {"flat", 2, 10, 0.014, 2, 0, 1.5, 0},
+};
+
+// The opening tag of the element with this id.
+std::string tagWithId(const std::string& svg, const std::string& id)
+{
+    const auto at = svg.find("id=\"" + id + "\"");
+    if (at == std::string::npos) return {};
+    const auto open = svg.rfind('<', at);
+    return svg.substr(open, svg.find('>', at) - open + 1);
+}
+
+double attribute(const std::string& tag, const std::string& name)
+{
+    std::smatch m;
+    if (!std::regex_search(tag, m, std::regex(" " + name + "=\"([-0-9.]+)\""))) return NAN;
+    return std::stod(m[1]);
+}
+
+// Well-formed XML, by xmllint.
+void expectWellFormed(const std::string& svg, const std::string& name)
+{
+#ifdef VELMORA_XMLLINT
+    const std::string path = ::testing::TempDir() + "velmora_" + name + ".svg";
+    std::ofstream(path) << svg;
+    const std::string command = std::string(VELMORA_XMLLINT) + " --noout '" + path + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << name;
+    std::remove(path.c_str());
+#else
+    GTEST_SKIP() << "xmllint not found (libxml2-utils)";
+#endif
+}
+
+class SectionDrawing : public ::testing::TestWithParam<Channel> {};
+
+TEST_P(SectionDrawing, IsWellFormedSvg)
+{
+    const std::string svg = sectionSvg(solved(GetParam()), {640, 480});
+    EXPECT_NE(svg.find("xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
+    EXPECT_NE(svg.find("viewBox=\"0 0 640 480\""), std::string::npos);
+    expectWellFormed(svg, GetParam().name);
+}
+
+// The water lines, read back from the drawing, are at the engine's depths,
+// across the water surface, and labelled with the engine's texts.
+TEST_P(SectionDrawing, WaterLevelsAreDrawnToScale)
+{
+    const CalcState s = solved(GetParam());
+    const std::string svg = sectionSvg(s);
+    const SectionFrame f = sectionFrame(s);
+    CalcState again = s;
+    const DepthTexts texts = solveAndFormat(again);
+    const struct {
+        const char* id;
+        double depth;
+        std::string label;
+    } levels[] = {{"critical-level", s.hk, "hk = " + texts.hk + " m"}, {"normal-level", s.h0, "h0 = " + texts.h0 + " m"}};
+    for (const auto& l : levels) {
+        const std::string tag = tagWithId(svg, l.id);
+        if (l.depth < 0) {  // no normal depth on a flat slope
+            EXPECT_EQ(tag, "") << l.id;
+            continue;
+        }
+        ASSERT_NE(tag, "") << l.id;
+        const double y1 = attribute(tag, "y1"), y2 = attribute(tag, "y2");
+        EXPECT_EQ(y1, y2) << l.id;
+        EXPECT_NEAR((f.originY - y1) / f.scale, l.depth, 0.006 / f.scale) << l.id;  // pixels carry two decimals
+        EXPECT_NE(svg.find(">" + l.label + "<"), std::string::npos) << l.label;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SectionDrawing, ::testing::ValuesIn(channels),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SectionDrawing, DimensionsHaveTheLengthsOfTheSection)
+{
+    const struct {
+        Channel c;
+        const char* id;
+        double metres;
+    } cases[] = {{channels[0], "width-dimension", 2}, {channels[1], "width-dimension", 2},
+                 {channels[4], "radius-dimension", 1}, {channels[6], "radius-dimension", 0.5}};
+    for (const auto& k : cases) {
+        const CalcState s = solved(k.c);
+        const std::string tag = tagWithId(sectionSvg(s), k.id);
+        const double length = std::hypot(attribute(tag, "x2") - attribute(tag, "x1"),
+                                         attribute(tag, "y2") - attribute(tag, "y1"));
+        EXPECT_NEAR(length / sectionFrame(s).scale, k.metres, 0.01 / sectionFrame(s).scale) << k.c.name;
+    }
+}
+
+TEST(RatingDrawing, IsWellFormedInBothLanguagesAndEscapesTheTitle)
+{
+    CalcState s;
+    selectSection(s, 2);
+    s.n = 0.014;
+    s.F = 2;
+    s.i = 0.001;
+    s.m = 1.5;
+    const std::vector<RatingRow> rows = ratingByDischarge(s, 0, 20, 20);
+    for (Language lang : {Language::English, Language::Chinese}) {
+        const std::string svg = ratingSvg(rows, {lang, {720, 480}, "Canal <A & B> \"km 3\""});
+        EXPECT_NE(svg.find("Canal &lt;A &amp; B&gt; &quot;km 3&quot;"), std::string::npos);
+        EXPECT_NE(svg.find(lang == Language::Chinese ? "正常水深" : "Normal depth"), std::string::npos);
+        expectWellFormed(svg, lang == Language::Chinese ? "rating_zh" : "rating_en");
+    }
+}
+
+// Each curve has one vertex per row with an answer and starts a new piece
+// after a row without one (the first row, Q = 0, has none).
+TEST(RatingDrawing, CurvesFollowTheRowsWithAnswers)
+{
+    CalcState s;
+    selectSection(s, 6);
+    s.n = 0.014;
+    s.F = 0.5;
+    s.i = 0.001;
+    std::vector<RatingRow> rows = ratingByDischarge(s, 0, 1.0, 10);  // 0.8 and up exceed the pipe
+    rows.push_back(ratingByDischarge(s, 0.3, 0.3, 0)[0]);
+    const std::string svg = ratingSvg(rows);
+    for (const char* id : {"normal-curve", "critical-curve"}) {
+        const std::string d = tagWithId(svg, id);
+        const auto count = [&](char c) { return std::count(d.begin(), d.end(), c); };
+        EXPECT_EQ(count('M'), 2) << id;
+        EXPECT_EQ(count('M') + count('L'), 8) << id;  // 0.1 to 0.7, then 0.3
+    }
+}
+
+TEST(XmlEscape, MakesTextSafe)
+{
+    EXPECT_EQ(xmlEscape("a<b>&\"c'"), "a&lt;b&gt;&amp;&quot;c&apos;");
+    EXPECT_EQ(xmlEscape("h\x01k 水深"), "hk 水深");
+}
+
+}  // namespace
+}  // namespace velmora
