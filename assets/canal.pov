@@ -50,9 +50,10 @@ camera {
 }
 
 // --------------------------------------------------------------------- light
-// Late-morning sun, behind the camera and to the left.
+// Late-morning sun, high on the right and a little ahead, so the left
+// bank is in full light and the right bank in grazing light.
 light_source {
-  <-2600, 3400, -3300>
+  <2600, 2300, 1200>
   color rgb <1.00, 0.95, 0.86> * 1.25
   area_light <160, 0, 0>, <0, 0, 160>, 4, 4
   adaptive 1
@@ -66,11 +67,11 @@ sky_sphere {
   pigment {
     gradient y
     color_map {
-      [0.00 color rgb <0.86, 0.89, 0.92>]
-      [0.06 color rgb <0.74, 0.82, 0.91>]
-      [0.22 color rgb <0.50, 0.66, 0.87>]
-      [0.55 color rgb <0.30, 0.49, 0.80>]
-      [1.00 color rgb <0.22, 0.38, 0.72>]
+      [0.00 color rgb <0.80, 0.85, 0.90>]
+      [0.05 color rgb <0.62, 0.74, 0.88>]
+      [0.18 color rgb <0.38, 0.56, 0.84>]
+      [0.45 color rgb <0.20, 0.38, 0.74>]
+      [1.00 color rgb <0.13, 0.27, 0.62>]
     }
   }
 }
@@ -106,75 +107,102 @@ plane {
 // Haze that thickens toward the ground and the horizon.
 fog {
   fog_type 2
-  distance 650
-  color rgbt <0.76, 0.81, 0.87, 0.0>
+  distance 1300
+  color rgbt <0.74, 0.80, 0.87, 0.0>
   fog_offset 12
   fog_alt 45
   turbulence 0.2
 }
 
 // --------------------------------------------------------------- stone work
-// Irregular dressed stones set in mortar.  The same crackle cells drive the
-// colour of each stone, the mortar joints and the relief, so the joints line
-// up with the colour changes.
-#declare StoneScale = <0.34, 0.34, 0.42>;
+// Coursed dressed-stone blocks set in mortar, laid in the slope's own
+// coordinates (x down the slope, z along the canal, surface at y = 0).
+// Every course is staggered by a random amount and every block gets its own
+// tone, so there is no visible repeat.
+#declare CourseH = 0.30;   // course height, measured down the slope
+#declare BlockL  = 0.58;   // block length along the canal
+
+#declare fHash   = function { pattern { cells } }
+#declare fRow    = function(x) { floor(x / CourseH) }
+#declare fAlong  = function(x, z) { z / BlockL + fHash(fRow(x) + 0.5, 7.5, 0.5) }
+#declare fCol    = function(x, z) { floor(fAlong(x, z)) }
+#declare fU      = function(x) { x / CourseH - fRow(x) }
+#declare fV      = function(x, z) { fAlong(x, z) - fCol(x, z) }
+// Distance in metres from a point to the nearest joint.
+#declare fJoint  = function(x, z) {
+  min(min(fU(x), 1 - fU(x)) * CourseH, min(fV(x, z), 1 - fV(x, z)) * BlockL)
+}
+#declare fStone  = function(x, z) { fHash(fRow(x) + 0.5, 2.5, fCol(x, z) + 0.5) }
+// Each block's face is pitched slightly, rising toward a random point.
+#declare fPitch  = function(x, z) {
+  min(fJoint(x, z) / 0.04, 1) * (0.6 + 0.4 * fHash(fRow(x) + 0.5, 4.5, fCol(x, z) + 0.5))
+}
 
 #declare T_Stone = texture {
   pigment {
-    crackle solid
+    function { fStone(x, z) }
+    warp { turbulence <0.04, 0, 0.05> octaves 3 lambda 2.5 }
     color_map {
-      [0.00 color rgb <0.30, 0.28, 0.25>]
-      [0.20 color rgb <0.38, 0.35, 0.30>]
-      [0.40 color rgb <0.26, 0.25, 0.23>]
-      [0.55 color rgb <0.42, 0.38, 0.32>]
-      [0.70 color rgb <0.33, 0.30, 0.26>]
-      [0.85 color rgb <0.22, 0.21, 0.20>]
-      [1.00 color rgb <0.36, 0.34, 0.31>]
+      [0.00 color rgb <0.24, 0.22, 0.19>]
+      [0.15 color rgb <0.33, 0.30, 0.25>]
+      [0.30 color rgb <0.21, 0.20, 0.18>]
+      [0.45 color rgb <0.38, 0.34, 0.28>]
+      [0.60 color rgb <0.28, 0.26, 0.22>]
+      [0.75 color rgb <0.18, 0.17, 0.16>]
+      [0.90 color rgb <0.34, 0.31, 0.27>]
+      [1.00 color rgb <0.26, 0.25, 0.23>]
     }
-    scale StoneScale
   }
   normal {
     average
     normal_map {
-      [1.0 crackle 1.6 scale StoneScale]
-      [0.6 granite 0.35 scale 0.06]
-      [0.4 bumps 0.5 scale 0.015]
+      [1.0 function { fPitch(x, z) } 1.2 accuracy 0.004
+           warp { turbulence <0.04, 0, 0.05> octaves 3 lambda 2.5 }]
+      [0.6 granite 0.45 scale 0.05]
+      [0.5 bumps 0.5 scale <0.09, 0.09, 0.14>]
     }
   }
-  finish { diffuse 0.78 specular 0.04 roughness 0.08 }
+  finish { diffuse 0.8 specular 0.05 roughness 0.06 }
 }
 texture {
-  // Weathering: darker streaks and lichen patches over the stones.
+  // Weathering: darker streaks running down the slope and pale lichen.
   pigment {
     granite
     turbulence 0.4
     color_map {
-      [0.00 color rgbt <0.30, 0.31, 0.26, 0.55>]
+      [0.00 color rgbt <0.10, 0.11, 0.08, 0.35>]
       [0.35 color rgbt <1, 1, 1, 1>]
-      [0.80 color rgbt <1, 1, 1, 1>]
-      [1.00 color rgbt <0.72, 0.70, 0.55, 0.6>]
+      [0.75 color rgbt <1, 1, 1, 1>]
+      [1.00 color rgbt <0.55, 0.53, 0.42, 0.45>]
     }
-    scale <1.3, 1.3, 2.6>
+    scale <0.7, 0.7, 0.25>
   }
 }
 texture {
-  // Mortar joints.
+  // Speckle within each stone.
   pigment {
-    crackle
+    granite
     color_map {
-      [0.000 color rgbt <0.13, 0.12, 0.11, 0.0>]
-      [0.045 color rgbt <0.24, 0.23, 0.21, 0.0>]
-      [0.075 color rgbt <1, 1, 1, 1>]
+      [0.0 color rgbt <0.05, 0.05, 0.05, 0.6>]
+      [0.5 color rgbt <1, 1, 1, 1>]
+      [1.0 color rgbt <0.7, 0.68, 0.62, 0.6>]
+    }
+    scale 0.08
+  }
+}
+texture {
+  // Mortar joints, recessed and darker.
+  pigment {
+    function { fJoint(x, z) }
+    warp { turbulence <0.04, 0, 0.05> octaves 3 lambda 2.5 }
+    color_map {
+      [0.000 color rgbt <0.07, 0.07, 0.06, 0.0>]
+      [0.010 color rgbt <0.15, 0.14, 0.13, 0.0>]
+      [0.016 color rgbt <0.15, 0.14, 0.13, 0.3>]
+      [0.020 color rgbt <1, 1, 1, 1>]
       [1.000 color rgbt <1, 1, 1, 1>]
     }
-    scale StoneScale
   }
-  normal {
-    crackle -0.6
-    slope_map { [0 <0, 1>] [0.07 <1, 0>] [1 <1, 0>] }
-    scale StoneScale
-  }
-  finish { diffuse 0.7 }
 }
 
 // Wet band and algae just above the waterline (in slope coordinates the
@@ -286,19 +314,20 @@ box {
     granite
     turbulence 0.6
     color_map {
-      [0.00 color rgb <0.12, 0.20, 0.05>]
-      [0.35 color rgb <0.19, 0.28, 0.07>]
-      [0.65 color rgb <0.26, 0.31, 0.10>]
-      [0.85 color rgb <0.33, 0.31, 0.16>]
-      [1.00 color rgb <0.16, 0.24, 0.06>]
+      [0.00 color rgb <0.06, 0.10, 0.03>]
+      [0.30 color rgb <0.13, 0.19, 0.06>]
+      [0.55 color rgb <0.21, 0.25, 0.09>]
+      [0.75 color rgb <0.34, 0.32, 0.15>]
+      [0.90 color rgb <0.12, 0.19, 0.04>]
+      [1.00 color rgb <0.25, 0.30, 0.10>]
     }
-    scale 0.9
+    scale 0.12
   }
   normal {
     average
     normal_map {
-      [1 granite 0.9 scale 0.03]
-      [1 wrinkles 0.6 scale 0.25]
+      [1 granite 2.5 scale <0.015, 0.05, 0.015>]
+      [1 wrinkles 0.8 scale 0.25]
     }
   }
   finish { diffuse 0.8 }
@@ -363,33 +392,61 @@ box {
 
 // The large fields, with gentle variation in tone so they do not look
 // painted on.
+// Ripe wheat on the left: no rows to speak of, just streaky ears and the
+// odd darker patch where the crop has lodged.
 #declare T_FieldLeft = texture {
-  T_Crop(<0.12, 0.24, 0.04>, <0.22, 0.33, 0.07>, <0.24, 0.19, 0.13>, 0.62, 0.58)
+  pigment {
+    granite
+    turbulence 0.3
+    color_map {
+      [0.00 color rgb <0.30, 0.20, 0.06>]
+      [0.30 color rgb <0.46, 0.32, 0.10>]
+      [0.60 color rgb <0.55, 0.40, 0.14>]
+      [0.85 color rgb <0.62, 0.47, 0.19>]
+      [1.00 color rgb <0.40, 0.28, 0.09>]
+    }
+    scale <0.05, 0.05, 0.2>
+  }
+  normal {
+    average
+    normal_map {
+      [1 granite 2.0 scale <0.04, 0.04, 0.15>]
+      [1 gradient x 0.6 triangle_wave scale 0.25]
+    }
+  }
+  finish { diffuse 0.85 }
 }
 texture {
   pigment {
-    bozo turbulence 0.5
+    bozo turbulence 0.6
     color_map {
-      [0.0 color rgbt <0.45, 0.48, 0.20, 0.7>]
-      [0.5 color rgbt <1, 1, 1, 1>]
-      [1.0 color rgbt <0.18, 0.28, 0.06, 0.75>]
+      [0.0 color rgbt <0.25, 0.18, 0.05, 0.6>]
+      [0.4 color rgbt <1, 1, 1, 1>]
+      [0.8 color rgbt <1, 1, 1, 1>]
+      [1.0 color rgbt <0.62, 0.50, 0.25, 0.7>]
     }
-    scale <25, 1, 60>
+    scale <12, 1, 30>
   }
 }
-#declare T_FieldRight = texture {
-  T_Crop(<0.17, 0.28, 0.05>, <0.30, 0.37, 0.10>, <0.27, 0.21, 0.14>, 0.55, 0.66)
+#declare T_RowsRight = texture {
+  T_Crop(<0.11, 0.19, 0.04>, <0.21, 0.27, 0.08>, <0.20, 0.15, 0.10>, 0.45, 0.62)
 }
-texture {
+#declare T_FarRight = texture {
   pigment {
-    bozo turbulence 0.5
+    granite
     color_map {
-      [0.0 color rgbt <0.55, 0.52, 0.25, 0.75>]
-      [0.5 color rgbt <1, 1, 1, 1>]
-      [1.0 color rgbt <0.20, 0.30, 0.08, 0.75>]
+      [0.0 color rgb <0.12, 0.18, 0.06>]
+      [1.0 color rgb <0.20, 0.24, 0.09>]
     }
-    scale <30, 1, 70>
-    translate 40 * x
+    scale <0.4, 0.4, 3>
+  }
+  finish { diffuse 0.82 }
+}
+#declare T_FieldRight = texture {
+  function { min(max(z - 40, 0) / 140, 1) }
+  texture_map {
+    [0.0 T_RowsRight]
+    [1.0 T_FarRight]
   }
 }
 
@@ -400,18 +457,12 @@ box { <-Top - 5.4, -0.5, -20>, <-Top - 2.4, 0.0, Reach>   texture { T_Track } }
 box { <-Top - 6.8, -0.5, -20>, <-Top - 5.4, 0.03, Reach>  texture { T_Grass } }
 box { <-6000, -0.5, -20>, <-Top - 6.8, 0.0, 8000>
       texture { T_FieldLeft translate 0.2 * x } }
-// Right bank: verge, a low field bund, field.
+// Right bank: verge, field.
 box { <Top + 0.33, -0.5, -20>, <Top + 2.0, 0.02, Reach>  texture { T_Grass } }
 box { <Top + 2.0, -0.5, -20>, <6000, 0.0, 8000>          texture { T_FieldRight } }
 // Far land beyond the end of the canal.
 box { <-6000, -0.5, Reach>, <6000, 0.0, 20000> texture { T_FieldRight } }
 // (nothing beyond: the far box runs past the horizon)
-
-// A raised bund between the right verge and the field.
-box {
-  <Top + 2.0, -0.1, -20>, <Top + 2.5, 0.22, Reach>
-  texture { T_Grass scale 0.6 }
-}
 
 // ---------------------------------------------------------------- vegetation
 #declare T_Leaves = texture {
@@ -419,9 +470,10 @@ box {
     granite
     turbulence 0.5
     color_map {
-      [0.0 color rgb <0.03, 0.06, 0.02>]
-      [0.5 color rgb <0.09, 0.15, 0.04>]
-      [1.0 color rgb <0.17, 0.24, 0.07>]
+      [0.0 color rgb <0.02, 0.05, 0.01>]
+      [0.5 color rgb <0.07, 0.15, 0.03>]
+      [0.8 color rgb <0.14, 0.24, 0.05>]
+      [1.0 color rgb <0.25, 0.32, 0.09>]
     }
     scale 0.4
   }
@@ -432,15 +484,15 @@ box {
 // A rounded tree crown made of a few overlapping lumpy spheres.
 #macro Tree(P, R)
   union {
-    cylinder { <0, 0, 0>, <0, R * 1.1, 0>, R * 0.08
+    cylinder { <0, 0, 0>, <0, R * 0.9, 0>, R * 0.07
                pigment { color rgb <0.16, 0.12, 0.09> } }
     blob {
       threshold 0.5
       #local I = 0;
       #while (I < 26)
         sphere {
-          <(rand(Seed) - 0.5) * R * 1.7, R * (0.9 + rand(Seed) * 1.3),
-           (rand(Seed) - 0.5) * R * 1.7>,
+          <(rand(Seed) - 0.5) * R * 2.2, R * (0.8 + rand(Seed) * 0.9),
+           (rand(Seed) - 0.5) * R * 2.0>,
           R * (0.32 + rand(Seed) * 0.3), 1
         }
         #local I = I + 1;
@@ -476,8 +528,8 @@ box {
 // Distant tree belt across the plain, with a village cluster of larger
 // crowns on the left.
 #declare I = 0;
-#while (I < 260)
-  #declare Zt = 520 + rand(Seed) * 260;
+#while (I < 520)
+  #declare Zt = 480 + rand(Seed) * 320;
   #declare Xt = -1400 + rand(Seed) * 2800;
   #if (abs(Xt) > 16)
     Tree(<Xt, 0, Zt>, 4.5 + rand(Seed) * 4.5)
@@ -492,19 +544,20 @@ box {
 
 // Poplar row along the field road that crosses the canal far ahead.
 #declare I = 0;
-#while (I < 60)
-  #declare Xt = -330 + I * 11 + rand(Seed) * 3;
+#while (I < 120)
+  #declare Xt = -420 + I * 7 + rand(Seed) * 4;
   #if (abs(Xt) > 12)
-    Poplar(<Xt, 0, 235 + rand(Seed) * 2>, 17 + rand(Seed) * 5)
+    Poplar(<Xt, 0, 390 + rand(Seed) * 3>, 13 + rand(Seed) * 6)
   #end
   #declare I = I + 1;
 #end
 
-// Poplars lining the right bank beyond the field, receding with the canal.
+// A few groups of broadleaf trees out in the fields on either side.
 #declare I = 0;
-#while (I < 26)
-  Poplar(<Top + 22 + rand(Seed) * 1.2, 0, 110 + I * 8 + rand(Seed) * 2.5>,
-         12 + rand(Seed) * 4)
+#while (I < 40)
+  #declare G = mod(I, 4);
+  #declare Xt = select(G - 1.5, -1, 1) * (40 + G * 35) + (rand(Seed) - 0.5) * 18;
+  Tree(<Xt, 0, 150 + G * 45 + rand(Seed) * 25>, 3.5 + rand(Seed) * 2.5)
   #declare I = I + 1;
 #end
 
@@ -525,7 +578,7 @@ union {
 
 // Bridge deck of the crossing field road far ahead, low over the canal.
 box {
-  <-Top - 2, -0.15, 232>, <Top + 2, 0.45, 236>
+  <-Top - 2, -0.15, 386>, <Top + 2, 0.45, 390>
   pigment { color rgb <0.70, 0.69, 0.66> }
   normal { granite 0.2 scale 0.2 }
 }
