@@ -140,14 +140,19 @@ int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     auto* batch = app.add_option("--batch", o.batch, "compute every row of a CSV file (- for standard input)");
     auto* output = app.add_option("--output", o.output, "write the batch results to this file instead");
     output->needs(batch);
-    for (CLI::Option* opt : caseOptions) batch->excludes(opt);
-    batch->excludes(json);
-    batch->excludes(alpha);
+    // Checked here rather than with CLI11's excludes(), whose report names
+    // the pair in an order that varies from build to build.
+    caseOptions.push_back(json);
+    caseOptions.push_back(alpha);
 
     try {
         app.parse(argc, argv);
         if (batch->count() == 0 && section->count() == 0)
             throw CLI::RequiredError("--section or --batch");
+        if (batch->count() != 0)
+            for (const CLI::Option* opt : caseOptions)
+                if (opt->count() != 0)
+                    throw CLI::ExcludesError(opt->get_name() + " excludes --batch", CLI::ExitCodes::ExcludesError);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e, out, err);
     } catch (const CLI::CallForVersion& e) {

@@ -15,11 +15,5 @@ void chooseAlpha(CalcState& s, double value)
     s.alphaChoice = value;
 }
 
-SectionKind sectionKindOf(const CalcState& s)
-{
-    for (int code = 2; code <= 6; ++code)
-        if (s.shape == code) return static_cast<SectionKind>(code);
-    return SectionKind::Rectangle;
-}
 
 }  // namespace velmora

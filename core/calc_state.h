@@ -72,6 +72,11 @@ void selectSection(CalcState& s, double code);
 void chooseAlpha(CalcState& s, double value);
 
 // The section kind the dispatcher will compute for the record's code.
-SectionKind sectionKindOf(const CalcState& s);
+inline SectionKind sectionKindOf(const CalcState& s)
+{
+    const double c = s.shape;
+    if (c == 2 || c == 3 || c == 4 || c == 5 || c == 6) return static_cast<SectionKind>(static_cast<int>(c));
+    return SectionKind::Rectangle;
+}
 
 }  // namespace velmora

@@ -1,9 +1,9 @@
 #include "solver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <optional>
 
 #include <boost/math/tools/minima.hpp>
 #include <boost/math/tools/toms748_solve.hpp>
@@ -21,6 +21,10 @@ constexpr double STEEP_LOWER_START = 0.05;
 // at all; a run longer than this is a divergence.
 constexpr int MAX_PASSES = 200;
 constexpr double INF = std::numeric_limits<double>::infinity();
+// Width in ln(depth), that is relative width, to which the safeguarded search
+// closes its bracket: far below the four decimals shown.
+constexpr double ROOT_TOLERANCE = 1e-13;
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 bool finite(double x) { return std::isfinite(x); }
 
@@ -43,19 +47,10 @@ double residual(const CalcState& s)
     return s.Q - (s.A * s.C) * std::sqrt(s.R * s.i);
 }
 
-// Critical-flow function at depth h, NaN on a fault.
-double criticalFunction(CalcState& s, double h)
+// The critical slope from the current elements.
+double criticalSlope(const CalcState& s)
 {
-    if (!evaluate(s, h)) return NAN;
-    mx9(s);
-    return finite(s.df) ? s.f : NAN;
-}
-
-// Uniform-flow residual at depth h, NaN on a fault.
-double uniformResidual(CalcState& s, double h)
-{
-    if (!evaluate(s, h)) return NAN;
-    return residual(s);
+    return (s.Q * s.Q) / ((((s.A * s.A) * s.C) * s.C) * s.R);
 }
 
 // Depth at which the parabola's three-term perimeter series reaches zero: with
@@ -76,10 +71,24 @@ double depthLimit(const CalcState& s)
     }
 }
 
-// The critical slope from the current elements.
-double criticalSlope(const CalcState& s)
+// A circular pipe carries most at about 0.94 of its diameter; above that the
+// wetted perimeter grows faster than the area. Conveyance scales with the
+// radius, so the fraction of the radius is found once, for a unit circle.
+double circleCapacityDepth(double radius)
 {
-    return (s.Q * s.Q) / ((((s.A * s.A) * s.C) * s.C) * s.R);
+    static const double fraction = [] {
+        CalcState unit;
+        selectSection(unit, static_cast<double>(SectionKind::Circle));
+        unit.F = 1;
+        unit.n = 1;
+        const auto negConveyance = [&](double h) {
+            if (!evaluate(unit, h)) return INF;
+            return -(unit.A * unit.C) * std::sqrt(unit.R);
+        };
+        std::uintmax_t maxIter = 200;
+        return boost::math::tools::brent_find_minima(negConveyance, 1.0, 2.0 - 1e-9, 50, maxIter).first;
+    }();
+    return fraction * radius;
 }
 
 // True when fn changes sign from positive to negative across [x - d, x + d],
@@ -90,55 +99,67 @@ bool fallsThroughZeroAt(Fn fn, double x, double top, double d)
 {
     const double lo = x - d, hi = x + d;
     if (!(lo > 0) || !(hi < top)) return false;
-    const double fLo = fn(lo), fHi = fn(hi);
-    return fLo > 0 && fHi < 0;
+    return fn(lo) > 0 && fn(hi) < 0;
 }
 
 enum class RootStatus { Found, NoneBelowTop, Fault };
 
 struct Root {
     RootStatus status;
-    double x = 0;
+    double h = 0;
 };
 
-// Finds the zero of a function that falls through zero once on (0, top),
-// positive below it. First brackets it, moving down from the guess by factors
-// of 8 and up towards top (halving the gap when top is finite), then closes
-// the bracket with TOMS 748 far below the display resolution.
-template <class Fn>
-Root findFallingRoot(Fn fn, double guess, double top)
+// Finds the depth in (0, top) where phi, a function of x = ln(depth) that
+// rises through zero once, crosses it. phi returns NaN on a fault. Depth
+// functions of channels behave nearly as powers of depth, so in x they are
+// nearly straight lines: the search steps by the secant through the last two
+// points (the first step assumes the given power) until it has the root
+// between two points, and TOMS 748 then closes that bracket far below the
+// display resolution. A finite top is probed first, just below it (closer
+// the section's elements lose meaning): no sign change there, no root.
+template <class Phi>
+Root findLogRoot(Phi phi, double guess, double top, double power)
 {
-    if (top < INF && !(guess < top)) guess = top / 2;
-    double lo = guess, fLo = fn(lo);
-    for (int k = 0; !(fLo > 0); ++k) {
-        if (fLo == 0) return {RootStatus::Found, lo};
-        lo /= 8;
-        if (std::isnan(fLo) || k > 400 || !(lo > 0)) return {RootStatus::Fault};
-        fLo = fn(lo);
+    double xTop = INF, pTop = INF;
+    if (top < INF) {
+        xTop = std::log(top * (1 - 1e-9));
+        pTop = phi(xTop);
+        if (std::isnan(pTop)) return {RootStatus::Fault};
+        if (pTop < 0) return {RootStatus::NoneBelowTop};
+        if (pTop == 0) return {RootStatus::Found, std::exp(xTop)};
+        if (!(guess < top)) guess = top / 2;
     }
-    double hi = guess, fHi = fLo;
-    if (hi != lo) fHi = fn(hi);
-    for (int k = 0; !(fHi < 0); ++k) {
-        if (fHi == 0) return {RootStatus::Found, hi};
-        if (std::isnan(fHi)) return {RootStatus::Fault};
-        lo = hi;
-        fLo = fHi;
-        if (top < INF) {
-            // closer than this to the limit the elements themselves lose meaning
-            if (top - hi <= 1e-12 * top) return {RootStatus::NoneBelowTop};
-            hi += (top - hi) / 2;
-        } else {
-            if (k > 400) return {RootStatus::Fault};
-            hi *= 8;
+    double x0 = std::log(guess), p0 = phi(x0);
+    if (std::isnan(p0)) return {RootStatus::Fault};
+    if (p0 == 0) return {RootStatus::Found, guess};
+    double slope = power;
+    double x1 = x0, p1 = p0;
+    for (int k = 0;; ++k) {
+        if (k > 200) return {RootStatus::Fault};
+        const double step = std::clamp(-p1 / slope, -8.0, 8.0);
+        // as close as the bracket would be closed: phi is zero to rounding here
+        if (std::fabs(step) <= ROOT_TOLERANCE) return {RootStatus::Found, std::exp(x1)};
+        const double next = x1 + step;
+        if (next >= xTop) {  // the probe below the top closes the bracket
+            x0 = x1, p0 = p1, x1 = xTop, p1 = pTop;
+            break;
         }
-        fHi = fn(hi);
+        const double pNext = phi(next);
+        if (std::isnan(pNext)) return {RootStatus::Fault};
+        if (pNext == 0) return {RootStatus::Found, std::exp(next)};
+        x0 = x1, p0 = p1, x1 = next, p1 = pNext;
+        if ((p0 < 0) != (p1 < 0)) break;
+        const double secant = (p1 - p0) / (x1 - x0);
+        slope = secant > 0 && finite(secant) ? std::clamp(secant, power / 8, power * 8) : power;
     }
-    std::uintmax_t maxIter = 200;
-    const auto tight = [](double a, double b) { return std::fabs(b - a) <= 1e-13 * std::fabs(b); };
+    double lo = x0, hi = x1, pLo = p0, pHi = p1;
+    if (lo > hi) std::swap(lo, hi), std::swap(pLo, pHi);
+    std::uintmax_t maxIter = 100;
+    const auto close = [](double a, double b) { return std::fabs(b - a) <= ROOT_TOLERANCE; };
     try {
-        const auto [a, b] = boost::math::tools::toms748_solve(fn, lo, hi, fLo, fHi, tight, maxIter);
-        const double x = a + (b - a) / 2;
-        return {finite(x) ? RootStatus::Found : RootStatus::Fault, x};
+        const auto [a, b] = boost::math::tools::toms748_solve(phi, lo, hi, pLo, pHi, close, maxIter);
+        const double h = std::exp(a + (b - a) / 2);
+        return {finite(h) && h > 0 ? RootStatus::Found : RootStatus::Fault, h};
     } catch (const std::exception&) {
         return {RootStatus::Fault};
     }
@@ -171,10 +192,19 @@ ErrorKind inputProblem(const CalcState& s, bool normalDepth)
     return ErrorKind::None;
 }
 
-// Newton's iteration from 0.3 as the method has always run it. True when it
-// converged without a fault; hk and ik are then written, ik from the elements
-// of the last evaluation, one step before hk.
-bool classicCriticalDepth(CalcState& s)
+ErrorKind failureFor(RootStatus status, const CalcState& s, ErrorKind noneBelowTop)
+{
+    if (status == RootStatus::NoneBelowTop) return noneBelowTop;
+    for (double x : {s.Q, s.n, s.F, s.m, s.theta0, s.i})
+        if (std::fabs(x) > 1e30) return ErrorKind::NumberTooLarge;
+    return ErrorKind::NoConvergence;
+}
+
+// Newton's iteration from 0.3 as the method has always run it, given up as
+// soon as a step leaves the physical depths (0, top). True when it converged;
+// hk and ik are then written, ik from the elements of the last evaluation,
+// one step before hk.
+bool classicCriticalDepth(CalcState& s, double top)
 {
     s.h = NEWTON_START;
     for (int pass = 0; pass < MAX_PASSES; ++pass) {
@@ -184,7 +214,7 @@ bool classicCriticalDepth(CalcState& s)
         if (!finite(s.f) || !finite(s.df)) return false;
         s.dh = s.f / s.df;
         s.h = s.h - s.dh;
-        if (!finite(s.dh) || !finite(s.h)) return false;
+        if (!finite(s.dh) || !(s.h > 0) || !(s.h < top)) return false;
         if (std::fabs(s.dh) <= s.eps) {
             const double ik = criticalSlope(s);
             if (!finite(ik)) return false;
@@ -196,9 +226,10 @@ bool classicCriticalDepth(CalcState& s)
     return false;
 }
 
-// The secant iteration on the uniform-flow residual between h1 and h2. True
-// when it converged without a fault; h0 is then written.
-bool classicNormalDepth(CalcState& s)
+// The secant iteration on the uniform-flow residual between h1 and h2, given
+// up as soon as an estimate leaves (0, top). True when it converged; h0 is
+// then written.
+bool classicNormalDepth(CalcState& s, double top)
 {
     for (int pass = 0; pass < MAX_PASSES; ++pass) {
         s.h = s.h1;
@@ -210,7 +241,7 @@ bool classicNormalDepth(CalcState& s)
         const double r2 = residual(s);
         if (!elementsFinite(s) || !finite(r2)) return false;
         const double h3 = s.h2 - ((s.h2 - s.h1) / (r2 - r1)) * r2;
-        if (!finite(h3)) return false;
+        if (!(h3 > 0) || !(h3 < top)) return false;
         if (std::fabs(h3 - s.h2) < s.eps) {
             s.h0 = h3;
             return true;
@@ -221,54 +252,52 @@ bool classicNormalDepth(CalcState& s)
     return false;
 }
 
-// Depth of the largest discharge a circular pipe carries at uniform flow.
-double circleCapacityDepth(CalcState probe)
+// Critical-flow function at depth h for the acceptance check, NaN on a fault.
+double criticalFunction(CalcState& s, double h)
 {
-    const double F = probe.F;
-    const auto negConveyance = [&](double h) {
-        if (!evaluate(probe, h)) return INF;
-        return -(probe.A * probe.C) * std::sqrt(probe.R);
-    };
-    std::uintmax_t maxIter = 100;
-    return boost::math::tools::brent_find_minima(negConveyance, F, 2 * F * (1 - 1e-9), 40, maxIter).first;
+    if (!evaluate(s, h)) return NaN;
+    mx9(s);
+    return finite(s.df) ? s.f : NaN;
 }
 
-ErrorKind failureFor(RootStatus status, const CalcState& s, ErrorKind noneBelowTop)
+// Uniform-flow residual at depth h, NaN on a fault.
+double uniformResidual(CalcState& s, double h)
 {
-    if (status == RootStatus::NoneBelowTop) return noneBelowTop;
-    for (double x : {s.Q, s.n, s.F, s.m, s.theta0, s.i})
-        if (std::fabs(x) > 1e30) return ErrorKind::NumberTooLarge;
-    return ErrorKind::NoConvergence;
+    return evaluate(s, h) ? residual(s) : NaN;
 }
 
 ErrorKind criticalDepth(CalcState& s)
 {
     const double top = depthLimit(s);
-    if (classicCriticalDepth(s)) {
+    if (classicCriticalDepth(s, top)) {
         CalcState probe = s;
         const auto fn = [&](double h) { return criticalFunction(probe, h); };
-        if (s.hk > 0 && s.ik > 0 && fallsThroughZeroAt(fn, s.hk, top, 2 * s.eps)) return ErrorKind::None;
+        if (s.ik > 0 && fallsThroughZeroAt(fn, s.hk, top, 2 * s.eps)) return ErrorKind::None;
     }
     if (ErrorKind e = inputProblem(s, false); e != ErrorKind::None) return e;
 
-    // The critical-flow function falls from +infinity at zero depth; for a
-    // parabola the root must also lie where the perimeter series holds.
+    // ln(g A^3) - ln(alpha Q^2 B) rises through zero at the critical depth,
+    // like 3 ln(h) in a rectangle.
     CalcState probe = s;
-    const auto fn = [&](double h) { return criticalFunction(probe, h); };
+    const double logDemand = std::log((s.alpha * s.Q * s.Q) / s.g);
+    const auto phi = [&](double x) {
+        if (!evaluate(probe, std::exp(x)) || !(probe.A > 0) || !(probe.B >= 0)) return NaN;
+        return 3 * std::log(probe.A) - std::log(probe.B) - logDemand;
+    };
     const SectionKind kind = sectionKindOf(s);
-    const Root root = findFallingRoot(fn, NEWTON_START, top);
+    const Root root = findLogRoot(phi, NEWTON_START, top, 3);
     if (root.status != RootStatus::Found) {
-        // still above critical at the top: a parabola's series has run out, a
+        // still below critical at the top: a parabola's series has run out, a
         // pipe would flow full
         const ErrorKind atTop = kind == SectionKind::Parabola ? ErrorKind::SeriesOutOfRange
                                 : kind == SectionKind::Circle ? ErrorKind::PipeOverCapacity
                                                               : ErrorKind::NoPhysicalSolution;
         return failureFor(root.status, s, atTop);
     }
-    if (!evaluate(probe, root.x)) return ErrorKind::NoConvergence;
+    if (!evaluate(probe, root.h)) return ErrorKind::NoConvergence;
     const double ik = criticalSlope(probe);
     if (!finite(ik) || !(ik > 0)) return ErrorKind::NoPhysicalSolution;
-    s.hk = root.x;
+    s.hk = root.h;
     s.ik = ik;
     return ErrorKind::None;
 }
@@ -290,20 +319,26 @@ ErrorKind normalDepth(CalcState& s)
         return ErrorKind::None;
     }
 
-    // Uniform flow needs the discharge to rise with depth: in a circle that
-    // holds up to the depth of greatest discharge, not to the crown.
-    const bool circle = sectionKindOf(s) == SectionKind::Circle;
+    const double limit = depthLimit(s);
     CalcState probe = s;
     const auto fn = [&](double h) { return uniformResidual(probe, h); };
-    const double limit = depthLimit(s);
-    if (classicNormalDepth(s) && fallsThroughZeroAt(fn, s.h0, limit, 2 * s.eps)) return ErrorKind::None;
+    if (classicNormalDepth(s, limit) && fallsThroughZeroAt(fn, s.h0, limit, 2 * s.eps)) return ErrorKind::None;
     if (ErrorKind e = inputProblem(s, true); e != ErrorKind::None) return e;
 
-    const double top = circle ? circleCapacityDepth(s) : limit;
-    if (circle && !(fn(top) < 0)) return ErrorKind::PipeOverCapacity;
-    const Root root = findFallingRoot(fn, s.hk > 0 && s.hk < top ? s.hk : NEWTON_START, top);
-    if (root.status != RootStatus::Found) return failureFor(root.status, s, ErrorKind::NoPhysicalSolution);
-    s.h0 = root.x;
+    // ln(A C sqrt(R i)) - ln(Q) rises through zero at the normal depth, like
+    // 5/3 ln(h) in a wide channel. In a pipe it rises only up to the depth of
+    // greatest discharge, and uniform flow needs it rising.
+    const bool circle = sectionKindOf(s) == SectionKind::Circle;
+    const double top = circle ? circleCapacityDepth(s.F) : limit;
+    const double logQ = std::log(s.Q);
+    const auto phi = [&](double x) {
+        if (!evaluate(probe, std::exp(x)) || !(probe.A > 0) || !(probe.R > 0) || !(probe.C > 0)) return NaN;
+        return std::log(probe.A) + std::log(probe.C) + 0.5 * std::log(probe.R * s.i) - logQ;
+    };
+    const Root root = findLogRoot(phi, s.hk > 0 && s.hk < top ? s.hk : NEWTON_START, top, 5.0 / 3.0);
+    if (root.status != RootStatus::Found)
+        return failureFor(root.status, s, circle ? ErrorKind::PipeOverCapacity : ErrorKind::NoPhysicalSolution);
+    s.h0 = root.h;
     return ErrorKind::None;
 }
 
@@ -311,10 +346,10 @@ ErrorKind normalDepth(CalcState& s)
 
 void mx9(CalcState& s)
 {
-    double K = ((s.alpha * s.Q) * s.Q) / s.g;
-    s.f = (K / std::pow(s.A, 3)) * s.B - 1;
-    K = ((s.alpha * s.Q) * s.Q) / s.g;
-    s.df = K * (((-3 / std::pow(s.A, 4)) * s.B) * s.B + (1 / std::pow(s.A, 3)) * s.dB);
+    const double K = ((s.alpha * s.Q) * s.Q) / s.g;
+    const double A3 = std::pow(s.A, 3);  // the same value both times it appears
+    s.f = (K / A3) * s.B - 1;
+    s.df = K * (((-3 / std::pow(s.A, 4)) * s.B) * s.B + (1 / A3) * s.dB);
 }
 
 ErrorKind mmx(CalcState& s)

@@ -1,5 +1,6 @@
 #include "text_number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -41,6 +42,31 @@ double readRadixInteger(Cursor& cur, int base)
     return value;
 }
 
+// The characters of a number, kept on the stack unless the text is very long.
+class NumberText {
+public:
+    void push(char c)
+    {
+        if (size_ < sizeof local_) local_[size_] = c;
+        else if (size_ == sizeof local_) heap_.assign(local_, size_), heap_ += c;
+        else heap_ += c;
+        ++size_;
+    }
+    std::size_t size() const { return size_; }
+    void truncate(std::size_t n)
+    {
+        size_ = n;
+        if (n > sizeof local_) heap_.resize(n);
+    }
+    const char* begin() const { return size_ <= sizeof local_ ? local_ : heap_.data(); }
+    const char* end() const { return begin() + size_; }
+
+private:
+    char local_[64];
+    std::size_t size_ = 0;
+    std::string heap_;
+};
+
 }  // namespace
 
 double leadingNumber(std::string_view text)
@@ -56,54 +82,53 @@ double leadingNumber(std::string_view text)
 
     // Gather the number without its blanks, then let from_chars convert it:
     // it is exact, fast and never looks at the user's locale.
-    std::string buf;
+    NumberText buf;
     bool negative = false;
     if (cur.peek() == '+' || cur.peek() == '-') {
         negative = cur.peek() == '-';
         cur.next();
     }
-    int mantissaDigits = 0;
     long long magnitude = 0;  // decimal exponent of the leading non-zero digit, roughly
     bool seenNonZero = false, seenPoint = false;
     for (;; cur.next()) {
         const char c = cur.peek();
         if (isDigit(c)) {
-            ++mantissaDigits;
             if (c != '0') seenNonZero = true;
             if (seenNonZero && !seenPoint) ++magnitude;
             if (!seenNonZero && seenPoint) --magnitude;
-            buf += c;
+            buf.push(c);
         } else if (c == '.' && !seenPoint) {
             seenPoint = true;
-            buf += c;
+            buf.push(c);
         } else {
             break;
         }
     }
-    if (mantissaDigits == 0 || !seenNonZero) return 0;
+    if (!seenNonZero) return 0;  // no digits, or only zeros
 
     if (char c = cur.peek(); c == 'E' || c == 'e' || c == 'D' || c == 'd') {
         cur.next();
-        std::string exponent = "e";
+        const std::size_t mark = buf.size();
+        buf.push('e');
+        bool minus = false;
         if (cur.peek() == '+' || cur.peek() == '-') {
-            exponent += cur.peek();
+            minus = cur.peek() == '-';
+            buf.push(cur.peek());
             cur.next();
         }
         long long expValue = 0;
         bool any = false;
         for (; isDigit(cur.peek()); cur.next()) {
             any = true;
-            exponent += cur.peek();
+            buf.push(cur.peek());
             if (expValue < 100000) expValue = expValue * 10 + (cur.peek() - '0');
         }
-        if (any) {
-            buf += exponent;
-            magnitude += exponent[1] == '-' ? -expValue : expValue;
-        }
+        if (any) magnitude += minus ? -expValue : expValue;
+        else buf.truncate(mark);  // "2E" is just 2
     }
 
     double value = 0;
-    const auto [end, ec] = std::from_chars(buf.data(), buf.data() + buf.size(), value);
+    const auto [end, ec] = std::from_chars(buf.begin(), buf.end(), value);
     if (ec == std::errc::result_out_of_range)
         value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     return negative ? -value : value;
@@ -114,24 +139,23 @@ std::string formatResult(double value)
     // 15 significant digits: d.dddddddddddddde±x
     char sci[40];
     const auto res = std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, 14);
-    std::string_view text(sci, static_cast<std::size_t>(res.ptr - sci));
-    const std::size_t ePos = text.find('e');
-    std::string digits;
-    digits.reserve(16);
-    for (char c : text.substr(0, ePos))
-        if (isDigit(c)) digits += c;
+    const char* ePos = std::find(sci, res.ptr, 'e');
+    char digits[16];
+    int nDigits = 0;
+    for (const char* p = sci; p < ePos && nDigits < 15; ++p)
+        if (isDigit(*p)) digits[nDigits++] = *p;
     int exp10 = 0;
-    std::from_chars(text.data() + ePos + 1 + (text[ePos + 1] == '+'), text.data() + text.size(), exp10);
+    std::from_chars(ePos + 1 + (ePos[1] == '+'), res.ptr, exp10);
 
-    // digits[k] has weight 10^(exp10 - k); keep the weights down to 10^-4.
-    const int keep = exp10 + 5;  // number of digits kept, and index of the first one dropped
-    std::string scaled;          // value * 10^4 as a decimal integer
+    // digits[k] weighs 10^(exp10 - k); keep the weights down to 10^-4, so
+    // `keep` digits stay and digits[keep] is the first one dropped.
+    const int keep = exp10 + 5;
+    std::string scaled;  // value * 10^4 as a decimal integer
     if (keep > 0) {
-        scaled = digits.substr(0, std::min<std::size_t>(static_cast<std::size_t>(keep), digits.size()));
-        if (static_cast<std::size_t>(keep) > digits.size()) scaled.append(keep - digits.size(), '0');
+        scaled.assign(digits, static_cast<std::size_t>(std::min(keep, nDigits)));
+        if (keep > nDigits) scaled.append(static_cast<std::size_t>(keep - nDigits), '0');
     }
-    const bool roundUp = keep >= 0 && static_cast<std::size_t>(keep) < digits.size() && digits[keep] >= '5';
-    if (roundUp) {
+    if (keep >= 0 && keep < nDigits && digits[keep] >= '5') {
         int k = static_cast<int>(scaled.size()) - 1;
         for (; k >= 0 && scaled[k] == '9'; --k) scaled[k] = '0';
         if (k >= 0) ++scaled[k];
@@ -140,9 +164,10 @@ std::string formatResult(double value)
     if (scaled.size() < 5) scaled.insert(0, 5 - scaled.size(), '0');
 
     const bool zero = scaled.find_first_not_of('0') == std::string::npos;
+    const bool minus = value < 0 && !zero;
     std::string out;
     out.reserve(scaled.size() + 2);
-    if (value < 0 && !zero) out += '-';
+    if (minus) out += '-';
     out.append(scaled, 0, scaled.size() - 4);
     out += '.';
     out.append(scaled, scaled.size() - 4, 4);
