@@ -27,6 +27,16 @@ enum class ErrorKind {
     PipeOverCapacity,
     NoPhysicalSolution,
     NoConvergence,
+    // solving for another unknown from a given normal depth
+    FlatOrAdverseSlope,
+    DepthNotPositive,
+    DepthAboveSection,
+    DepthAboveCapacity,
+    WidthWouldBeNegative,
+    NoRadius,
+    NoParabolaCoefficient,
+    TriangleHasNoParameter,
+    DepthNotReproduced,
     // window
     PictureUnreadable,
     // command line
@@ -35,6 +45,12 @@ enum class ErrorKind {
     InputUnreadable,
     MalformedInput,
     OutputUnwritable,
+    CsvUnterminatedQuote,
+    CsvTextAfterQuote,
+    CsvFieldCount,
+    CsvDuplicateColumn,
+    CsvNoHeader,
+    MissingSection,
 };
 
 enum class Language { Chinese, English };

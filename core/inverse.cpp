@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <limits>
 
-#include <boost/math/tools/minima.hpp>
 #include <boost/math/tools/toms748_solve.hpp>
 
+#include "section_limits.h"
 #include "sections.h"
 #include "solver.h"
 
@@ -21,13 +21,6 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 // = 0. Below it a wider parabola carries more, above it the series shrinks
 // the perimeter towards zero and the discharge grows again without meaning.
 const double PARABOLA_LEAST_FH = (14.0 / 3.0 + std::sqrt(196.0 / 9.0 + 52.8)) / 8.8;
-
-// Depth past which the parabola's three-term perimeter series turns negative,
-// for coefficient F (as the engine limits it).
-double parabolaSeriesLimit(double F)
-{
-    return (2.0 / 3.0 + std::sqrt(4.0 / 9.0 + 1.6)) / 0.8 / F;
-}
 
 struct Elements {
     double A, R, C;  // C for the record's n
@@ -45,21 +38,6 @@ double dischargeAt(const CalcState& s, double depth)
 {
     const Elements e = elementsAt(s, depth);
     return (e.A * e.C) * std::sqrt(e.R * s.i);
-}
-
-// Depth of the largest uniform-flow discharge of a pipe of radius F, found as
-// the engine finds it.
-double pipeCapacityDepth(CalcState probe)
-{
-    const double F = probe.F;
-    const auto negConveyance = [&](double h) {
-        probe.h = h;
-        mx1(probe);
-        const double k = -(probe.A * probe.C) * std::sqrt(probe.R);
-        return std::isfinite(k) ? k : std::numeric_limits<double>::infinity();
-    };
-    std::uintmax_t maxIter = 100;
-    return boost::math::tools::brent_find_minima(negConveyance, F, 2 * F * (1 - 1e-9), 40, maxIter).first;
 }
 
 struct Outcome {
@@ -83,18 +61,12 @@ ErrorKind inputProblem(const CalcState& s, Unknown what)
         if (s.n == 0) return ErrorKind::ZeroRoughness;
         if (s.n < 0) return ErrorKind::NegativeRoughness;
     }
-    const SectionKind kind = sectionKindOf(s);
-    if (what != Unknown::SectionParameter && kind != SectionKind::Triangle) {
-        if (s.F < 0) return ErrorKind::NegativeSectionParameter;
-        if (s.F == 0 && !(kind == SectionKind::Trapezoid && s.m > 0)) return ErrorKind::MissingSectionParameter;
-    }
-    if (kind == SectionKind::Trapezoid || kind == SectionKind::Triangle) {
-        if (s.m < 0) return ErrorKind::NegativeSideSlope;
-        if (kind == SectionKind::Triangle && s.m == 0) return ErrorKind::MissingSideSlope;
-    }
-    if (kind == SectionKind::UShape) {
-        if (s.theta0 == 0) return ErrorKind::MissingArcAngle;
-        if (s.theta0 < 0 || s.theta0 > 360) return ErrorKind::ArcAngleOutOfRange;
+    if (what != Unknown::SectionParameter) {
+        if (ErrorKind e = dimensionProblem(s); e != ErrorKind::None) return e;
+    } else {
+        CalcState withParameter = s;  // the unknown F is not the input's fault
+        withParameter.F = 1;
+        if (ErrorKind e = dimensionProblem(withParameter); e != ErrorKind::None) return e;
     }
     return ErrorKind::None;
 }
@@ -105,7 +77,7 @@ InverseFailure depthProblem(const CalcState& s, double depth)
     switch (sectionKindOf(s)) {
     case SectionKind::Circle:
         if (!(depth < 2 * s.F)) return InverseFailure::DepthAboveSection;
-        if (depth > pipeCapacityDepth(s)) return InverseFailure::DepthAboveCapacity;
+        if (depth > circleCapacityDepth(s.F)) return InverseFailure::DepthAboveCapacity;
         break;
     case SectionKind::Parabola:
         if (!(depth < parabolaSeriesLimit(s.F))) return InverseFailure::DepthAboveSection;
@@ -161,9 +133,7 @@ Outcome sectionParameter(const CalcState& s, double depth)
     // which the depth is still below the depth of greatest discharge (circle).
     double lo = 0;
     if (kind == SectionKind::Circle) {
-        CalcState unit = s;
-        unit.F = 1;
-        lo = depth / pipeCapacityDepth(unit);
+        lo = depth / circleCapacityDepth(1);
     }
     const double fLo = excess(lo);
     if (fLo > 0) {
@@ -211,11 +181,20 @@ ErrorKind errorKindOf(InverseFailure why)
 {
     switch (why) {
     case InverseFailure::None: return ErrorKind::None;
-    case InverseFailure::DepthAboveSection:
-    case InverseFailure::DepthAboveCapacity: return ErrorKind::PipeOverCapacity;
+    case InverseFailure::InvalidInput: return ErrorKind::NoPhysicalSolution;
+    case InverseFailure::DepthNotPositive: return ErrorKind::DepthNotPositive;
+    case InverseFailure::FlatOrAdverseSlope: return ErrorKind::FlatOrAdverseSlope;
+    case InverseFailure::DepthAboveSection: return ErrorKind::DepthAboveSection;
+    case InverseFailure::DepthAboveCapacity: return ErrorKind::DepthAboveCapacity;
+    case InverseFailure::NegativeWidth: return ErrorKind::WidthWouldBeNegative;
+    case InverseFailure::NoRadius: return ErrorKind::NoRadius;
+    case InverseFailure::NoParabolaCoefficient: return ErrorKind::NoParabolaCoefficient;
+    case InverseFailure::TriangleHasNoParameter: return ErrorKind::TriangleHasNoParameter;
+    case InverseFailure::EngineFailed: return ErrorKind::NoPhysicalSolution;
+    case InverseFailure::EngineDisagrees: return ErrorKind::DepthNotReproduced;
     case InverseFailure::NoConvergence: return ErrorKind::NoConvergence;
-    default: return ErrorKind::NoPhysicalSolution;
     }
+    return ErrorKind::NoConvergence;
 }
 
 InverseResult solveForNormalDepth(const CalcState& s, Unknown what, double depth)

@@ -21,8 +21,7 @@ enum class Unknown {
     SectionParameter,  // F: bottom width, parabola coefficient or radius, m
 };
 
-// Why no value exists; refines InverseResult::error, which for now holds the
-// nearest kind of the error catalogue.
+// Why no value exists; InverseResult::error holds the catalogue's kind for it.
 enum class InverseFailure {
     None,
     InvalidInput,            // an input the engine would refuse; error names it
@@ -63,7 +62,7 @@ inline constexpr double INVERSE_DEPTH_CHECK = 10 * TOLERANCE;
 // one that keeps the depth below the depth of greatest discharge.
 InverseResult solveForNormalDepth(const CalcState& s, Unknown what, double depth);
 
-// The nearest catalogue kind for a failure (until it has kinds of its own).
+// The catalogue's kind for a failure.
 ErrorKind errorKindOf(InverseFailure why);
 
 }  // namespace velmora

@@ -44,7 +44,7 @@ std::vector<RatingRow> ratingByDischarge(const CalcState& s, double from, double
                 row.h0 = c.h0;
                 fillFlow(row, c);
             } else {
-                row.error = ErrorKind::NoPhysicalSolution;
+                row.error = ErrorKind::FlatOrAdverseSlope;
             }
         }
         rows.push_back(row);

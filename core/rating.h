@@ -18,7 +18,7 @@ struct RatingRow {
     // Why this row has no answer. The row's driving value (Q, or h0 for a
     // table over depths) is always set; the fields the engine could not give
     // are NaN. A flat or adverse slope keeps hk and reports
-    // NoPhysicalSolution for the normal depth.
+    // FlatOrAdverseSlope for the normal depth.
     ErrorKind error = ErrorKind::None;
     bool ok() const { return error == ErrorKind::None; }
 };

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <limits>
 
-#include <boost/math/tools/minima.hpp>
 #include <boost/math/tools/toms748_solve.hpp>
 
+#include "section_limits.h"
 #include "sections.h"
 #include "text_number.h"
 
@@ -51,44 +51,6 @@ double residual(const CalcState& s)
 double criticalSlope(const CalcState& s)
 {
     return (s.Q * s.Q) / ((((s.A * s.A) * s.C) * s.C) * s.R);
-}
-
-// Depth at which the parabola's three-term perimeter series reaches zero: with
-// x^2 = F h, 1 + (2/3) x^2 - 0.4 x^4 = 0. Above it the series is meaningless.
-double parabolaSeriesLimit(const CalcState& s)
-{
-    const double x2 = (2.0 / 3.0 + std::sqrt(4.0 / 9.0 + 1.6)) / 0.8;
-    return x2 / s.F;
-}
-
-// Physical depths lie in (0, depthLimit).
-double depthLimit(const CalcState& s)
-{
-    switch (sectionKindOf(s)) {
-    case SectionKind::Circle: return 2 * s.F;
-    case SectionKind::Parabola: return parabolaSeriesLimit(s);
-    default: return INF;
-    }
-}
-
-// A circular pipe carries most at about 0.94 of its diameter; above that the
-// wetted perimeter grows faster than the area. Conveyance scales with the
-// radius, so the fraction of the radius is found once, for a unit circle.
-double circleCapacityDepth(double radius)
-{
-    static const double fraction = [] {
-        CalcState unit;
-        selectSection(unit, static_cast<double>(SectionKind::Circle));
-        unit.F = 1;
-        unit.n = 1;
-        const auto negConveyance = [&](double h) {
-            if (!evaluate(unit, h)) return INF;
-            return -(unit.A * unit.C) * std::sqrt(unit.R);
-        };
-        std::uintmax_t maxIter = 200;
-        return boost::math::tools::brent_find_minima(negConveyance, 1.0, 2.0 - 1e-9, 50, maxIter).first;
-    }();
-    return fraction * radius;
 }
 
 // True when fn changes sign from positive to negative across [x - d, x + d],
@@ -171,20 +133,7 @@ ErrorKind inputProblem(const CalcState& s, bool normalDepth)
 {
     if (s.Q == 0) return ErrorKind::ZeroDischarge;
     if (s.n == 0) return ErrorKind::ZeroRoughness;
-    const SectionKind kind = sectionKindOf(s);
-    if (kind != SectionKind::Triangle) {
-        // a trapezoid without a bottom is a triangle, which is fine
-        if (s.F < 0) return ErrorKind::NegativeSectionParameter;
-        if (s.F == 0 && !(kind == SectionKind::Trapezoid && s.m > 0)) return ErrorKind::MissingSectionParameter;
-    }
-    if (kind == SectionKind::Trapezoid || kind == SectionKind::Triangle) {
-        if (s.m < 0) return ErrorKind::NegativeSideSlope;
-        if (kind == SectionKind::Triangle && s.m == 0) return ErrorKind::MissingSideSlope;
-    }
-    if (kind == SectionKind::UShape) {
-        if (s.theta0 == 0) return ErrorKind::MissingArcAngle;
-        if (s.theta0 < 0 || s.theta0 > 360) return ErrorKind::ArcAngleOutOfRange;
-    }
+    if (ErrorKind e = dimensionProblem(s); e != ErrorKind::None) return e;
     if (normalDepth) {
         if (s.Q < 0) return ErrorKind::NegativeDischarge;
         if (s.n < 0) return ErrorKind::NegativeRoughness;

@@ -80,7 +80,7 @@ TEST(RatingByDischarge, FlatSlopeKeepsTheCriticalDepth)
 {
     const std::vector<RatingRow> rows = ratingByDischarge(channel(1, 0.014, 2, 0), 10, 10, 0);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].error, ErrorKind::NoPhysicalSolution);
+    EXPECT_EQ(rows[0].error, ErrorKind::FlatOrAdverseSlope);
     EXPECT_EQ(formatResult(rows[0].hk), "1.3888");
     EXPECT_TRUE(std::isnan(rows[0].h0));
 }
@@ -93,7 +93,7 @@ TEST(RatingByDepth, DischargesGiveTheDepthsBackAndAPipeStopsAtItsGreatestDischar
     double lastQ = 0;
     for (const RatingRow& r : rows) {
         if (r.h0 > 0.95) {  // above 0.938 of the diameter
-            EXPECT_EQ(r.error, ErrorKind::PipeOverCapacity) << r.h0;
+            EXPECT_EQ(r.error, ErrorKind::DepthAboveCapacity) << r.h0;
             EXPECT_TRUE(std::isnan(r.Q));
             continue;
         }
