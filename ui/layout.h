@@ -155,10 +155,14 @@ inline constexpr std::string_view HELP_LINES[] = {
 
 inline constexpr std::string_view WINDOW_CAPTION = "Velmora";
 inline constexpr std::string_view PHOTOGRAPH = ":/velmora/canal.jpg";
-inline constexpr std::string_view ICONS[] = {
-    ":/velmora/icons/velmora-16.png",
-    ":/velmora/icons/velmora-32.png",
-    ":/velmora/icons/velmora-48.png",
+struct IconFile {
+    std::string_view path;
+    int side;  // pixels
+};
+inline constexpr IconFile ICONS[] = {
+    {":/velmora/icons/velmora-16.png", 16},
+    {":/velmora/icons/velmora-32.png", 32},
+    {":/velmora/icons/velmora-48.png", 48},
 };
 
 }  // namespace velmora::ui

@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <array>
+#include <future>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,9 @@ void applyFont(QWidget* widget, const ControlSpec& spec)
     QFont font(qs(spec.family));
     font.setPointSizeF(spec.points);
     font.setBold(spec.bold);
+    // Unhinted: the CJK outlines skip the auto-hinter, which costs start-up
+    // time; the small sizes draw from the fonts' own bitmaps anyway.
+    font.setHintingPreference(QFont::PreferNoHinting);
     widget->setFont(font);
 }
 
@@ -71,12 +75,11 @@ MainForm::MainForm(const QString& pictureFolder, QWidget* parent)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(qs(WINDOW_CAPTION));
-    QIcon icon;
-    for (std::string_view file : ICONS) icon.addFile(qs(file));
-    setWindowIcon(icon);
-
     buildControls();
     buildMenus();
+    QIcon icon;
+    for (const IconFile& file : ICONS) icon.addFile(qs(file.path), QSize(file.side, file.side));
+    setWindowIcon(icon);
     setFixedSize(sizeHint());  // the client area is fixed, and so is the window
 }
 
@@ -92,6 +95,16 @@ void MainForm::setNotifier(Notifier notifier)
 
 void MainForm::buildControls()
 {
+    // The photograph decodes on a second core while the controls are built.
+    // The box stretches it to its own size anyway, and decoding it at that
+    // size is much quicker than decoding all of it and scaling it down.
+    std::future<QImage> photograph = std::async(std::launch::async, [] {
+        QImageReader reader(qs(PHOTOGRAPH));
+        reader.setScaledSize(pixelRect(CONTROLS[0]).size());
+        return reader.read();
+    });
+    static_assert(CONTROLS[0].kind == ControlKind::Picture);
+
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     client->setFixedSize(toPixels(CLIENT_WIDTH_TWIPS), toPixels(CLIENT_HEIGHT_TWIPS));
@@ -157,7 +170,7 @@ void MainForm::buildControls()
     // The results can be selected with the mouse and copied.
     for (int n = 10; n <= 12; ++n) label(n)->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    image_->setPixmap(QPixmap(qs(PHOTOGRAPH)));
+    image_->setPixmap(QPixmap::fromImage(photograph.get()));
 
     QWidget* previous = nullptr;
     for (std::string_view name : FOCUS_ORDER) {

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 #include "application.h"
@@ -32,6 +33,19 @@ QString chinese(ErrorKind kind, const QString& detail = {})
 }
 
 using Inputs = QStringList;  // the six texts, Text1 .. Text6
+
+// Mean difference of the colour channels of two images of one size, 0..255.
+double meanDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size()) return 255;
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
 
 }  // namespace
 
@@ -116,8 +130,13 @@ private slots:
     void startShowsPhotographAndIcon()
     {
         QCOMPARE(form->windowTitle(), QStringLiteral("Velmora"));
-        QCOMPARE(image()->pixmap().size(), QSize(1135, 660));
-        QVERIFY(image()->hasScaledContents());
+        // The box shows the built-in photograph stretched to its size.
+        const QImage photograph(QStringLiteral(":/velmora/canal.jpg"));
+        QCOMPARE(photograph.size(), QSize(1135, 660));
+        const QImage expected = photograph.scaled(image()->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                    .convertToFormat(QImage::Format_RGB32);
+        const double difference = meanDifference(image()->grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
+        QVERIFY2(difference < 6, qPrintable(QString::number(difference)));
         const QList<QSize> iconSizes = form->windowIcon().availableSizes();
         for (int side : {16, 32, 48}) QVERIFY2(iconSizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
         for (int n = 1; n <= 6; ++n) QVERIFY(text(n)->text().isEmpty());
