@@ -19,7 +19,7 @@ build_pkgs=(
 test_pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev libfuzzer-14-dev
-  xvfb xauth imagemagick appstream libxml2-utils
+  xvfb xauth imagemagick appstream libxml2-utils time
 )
 asset_pkgs=(
   povray imagemagick librsvg2-bin gifsicle python3 chromium
