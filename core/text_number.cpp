@@ -69,8 +69,30 @@ private:
 
 }  // namespace
 
+// Plain decimal text, the usual case, converts in one call; anything that
+// might continue past what from_chars reads (blanks, a D exponent) goes the
+// long way.
+bool readPlainNumber(std::string_view text, double& value)
+{
+    const char* p = text.data();
+    const char* end = p + text.size();
+    const char* digits = p + (p < end && *p == '-');
+    if (digits == end || !(isDigit(*digits) || *digits == '.')) return false;
+    const auto [stop, ec] = std::from_chars(p, end, value);
+    if (ec != std::errc()) return false;
+    if (stop != end) {
+        const char c = *stop;
+        if (isBlank(c) || isDigit(c) || c == '.' || c == 'e' || c == 'E' || c == 'd' || c == 'D' || c == '+' ||
+            c == '-')
+            return false;
+    }
+    if (value == 0) value = 0;  // no negative zero
+    return true;
+}
+
 double leadingNumber(std::string_view text)
 {
+    if (double value; readPlainNumber(text, value)) return value;
     Cursor cur(text);
     if (cur.peek() == '&') {
         cur.next();
@@ -148,29 +170,39 @@ std::string formatResult(double value)
     std::from_chars(ePos + 1 + (ePos[1] == '+'), res.ptr, exp10);
 
     // digits[k] weighs 10^(exp10 - k); keep the weights down to 10^-4, so
-    // `keep` digits stay and digits[keep] is the first one dropped.
+    // `keep` digits stay and digits[keep] is the first one dropped. The kept
+    // digits are value * 10^4 as a decimal integer; buf[0] takes a carry out
+    // of the rounding. A double stays below 10^309.
     const int keep = exp10 + 5;
-    std::string scaled;  // value * 10^4 as a decimal integer
-    if (keep > 0) {
-        scaled.assign(digits, static_cast<std::size_t>(std::min(keep, nDigits)));
-        if (keep > nDigits) scaled.append(static_cast<std::size_t>(keep - nDigits), '0');
-    }
+    char buf[1 + 320];
+    buf[0] = '0';
+    char* const kept = buf + 1;
+    int len = std::max(keep, 0);
+    for (int k = 0; k < len; ++k) kept[k] = k < nDigits ? digits[k] : '0';
     if (keep >= 0 && keep < nDigits && digits[keep] >= '5') {
-        int k = static_cast<int>(scaled.size()) - 1;
-        for (; k >= 0 && scaled[k] == '9'; --k) scaled[k] = '0';
-        if (k >= 0) ++scaled[k];
-        else scaled.insert(scaled.begin(), '1');
+        int k = len - 1;
+        for (; k >= 0 && kept[k] == '9'; --k) kept[k] = '0';
+        if (k >= 0) ++kept[k];
+        else buf[0] = '1';
     }
-    if (scaled.size() < 5) scaled.insert(0, 5 - scaled.size(), '0');
+    const char* start = buf[0] == '1' ? buf : kept;
+    const int n = len + (start == buf);
 
-    const bool zero = scaled.find_first_not_of('0') == std::string::npos;
-    const bool minus = value < 0 && !zero;
+    bool zero = true;
+    for (int k = 0; k < n && zero; ++k) zero = start[k] == '0';
     std::string out;
-    out.reserve(scaled.size() + 2);
-    if (minus) out += '-';
-    out.append(scaled, 0, scaled.size() - 4);
-    out += '.';
-    out.append(scaled, scaled.size() - 4, 4);
+    out.reserve(static_cast<std::size_t>(std::max(n, 4)) + 3);
+    if (value < 0 && !zero) out += '-';
+    const int whole = n - 4;  // digits before the point
+    if (whole > 0) {
+        out.append(start, static_cast<std::size_t>(whole));
+        out += '.';
+        out.append(start + whole, 4);
+    } else {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-whole), '0');
+        out.append(start, static_cast<std::size_t>(n));
+    }
     return out;
 }
 
