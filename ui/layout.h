@@ -24,7 +24,7 @@ struct Rgb {
     constexpr bool isDefault() const { return r < 0; }
 };
 
-struct ControlSpec {
+struct ControlDesign {
     std::string_view name;  // object name
     ControlKind kind;
     int left, top, width, height;  // twips; a line's height is 0
@@ -45,7 +45,7 @@ inline constexpr std::string_view LI = "隶书";
 
 // Creation order is the stacking order: the picture box comes first so that
 // the labels drawn over it stay on top.
-inline constexpr ControlSpec CONTROLS[] = {
+inline constexpr ControlDesign CONTROLS[] = {
     // picture area
     {"Image1", ControlKind::Picture, 960, 240, 5400, 2205, "", "", 0, false, DEFAULT_COLOUR, Align::Left, false},
     {"Label14", ControlKind::Label, 2640, 720, 2265, 525, "Velmora", KAI, 26.25, true, {0, 0, 64}, Align::Centre, true},
@@ -96,13 +96,13 @@ inline constexpr std::string_view FOCUS_ORDER[] = {
 
 // Menu bar, left to right. An entry with a parent lies in that submenu; an
 // entry that others name as parent is a submenu and does nothing itself.
-struct MenuSpec {
+struct MenuItem {
     std::string_view name;
     std::string_view caption;
     std::string_view parent;  // empty: on the menu bar itself
 };
 
-inline constexpr MenuSpec MENUS[] = {
+inline constexpr MenuItem MENUS[] = {
     {"jxdm", "矩形断面", ""},
     {"txdm", "梯形断面", ""},
     {"sjxdm", "三角形断面", ""},

@@ -30,9 +30,9 @@ QString qs(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QRect pixelRect(const ControlSpec& spec)
+QRect pixelRect(const ControlDesign& design)
 {
-    return {toPixels(spec.left), toPixels(spec.top), toPixels(spec.width), toPixels(spec.height)};
+    return {toPixels(design.left), toPixels(design.top), toPixels(design.width), toPixels(design.height)};
 }
 
 // "Label14" -> 14: the number at the end of a default control name.
@@ -44,12 +44,12 @@ int numberOf(std::string_view name)
     return number;
 }
 
-void applyFont(QWidget* widget, const ControlSpec& spec)
+void applyFont(QWidget* widget, const ControlDesign& design)
 {
-    if (spec.family.empty()) return;
-    QFont font(qs(spec.family));
-    font.setPointSizeF(spec.points);
-    font.setBold(spec.bold);
+    if (design.family.empty()) return;
+    QFont font(qs(design.family));
+    font.setPointSizeF(design.points);
+    font.setBold(design.bold);
     // Unhinted: the CJK outlines skip the auto-hinter, which costs start-up
     // time; the small sizes draw from the fonts' own bitmaps anyway.
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -110,32 +110,32 @@ void MainForm::buildControls()
     client->setFixedSize(toPixels(CLIENT_WIDTH_TWIPS), toPixels(CLIENT_HEIGHT_TWIPS));
     setCentralWidget(client);
 
-    for (const ControlSpec& spec : CONTROLS) {
+    for (const ControlDesign& design : CONTROLS) {
         QWidget* widget = nullptr;
-        switch (spec.kind) {
+        switch (design.kind) {
         case ControlKind::Label: {
             auto* lbl = new QLabel(client);
-            lbl->setAlignment((spec.align == Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
-            lbl->setAutoFillBackground(!spec.transparent);
-            if (!spec.colour.isDefault()) {
+            lbl->setAlignment((design.align == Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+            lbl->setAutoFillBackground(!design.transparent);
+            if (!design.colour.isDefault()) {
                 QPalette palette = lbl->palette();
-                palette.setColor(QPalette::WindowText, QColor(spec.colour.r, spec.colour.g, spec.colour.b));
+                palette.setColor(QPalette::WindowText, QColor(design.colour.r, design.colour.g, design.colour.b));
                 lbl->setPalette(palette);
             }
-            labels_[numberOf(spec.name)] = lbl;
-            labelSpecs_.insert(lbl, &spec);
+            labels_[numberOf(design.name)] = lbl;
+            labelDesigns_.insert(lbl, &design);
             widget = lbl;
             break;
         }
         case ControlKind::TextBox: {
             auto* box = new QLineEdit(client);
-            texts_[numberOf(spec.name)] = box;
+            texts_[numberOf(design.name)] = box;
             connect(box, &QLineEdit::returnPressed, this, &MainForm::Command1_Click);
             widget = box;
             break;
         }
         case ControlKind::Button: {
-            auto* button = new QPushButton(qs(spec.caption), client);
+            auto* button = new QPushButton(qs(design.caption), client);
             widget = button;
             break;
         }
@@ -153,13 +153,13 @@ void MainForm::buildControls()
             break;
         }
         }
-        widget->setObjectName(qs(spec.name));
-        applyFont(widget, spec);
-        QRect box = pixelRect(spec);
-        if (spec.kind == ControlKind::Line) box.setHeight(2);
+        widget->setObjectName(qs(design.name));
+        applyFont(widget, design);
+        QRect box = pixelRect(design);
+        if (design.kind == ControlKind::Line) box.setHeight(2);
         widget->setGeometry(box);
         if (auto* lbl = qobject_cast<QLabel*>(widget); lbl && lbl != image_)
-            setCaption(lbl, qs(spec.caption));
+            setCaption(lbl, qs(design.caption));
     }
 
     compute_ = client->findChild<QPushButton*>(QStringLiteral("Command1"));
@@ -184,18 +184,18 @@ void MainForm::buildControls()
 void MainForm::buildMenus()
 {
     QHash<QString, QMenu*> submenus;
-    for (const MenuSpec& spec : MENUS) {
-        const QString name = qs(spec.name);
+    for (const MenuItem& item : MENUS) {
+        const QString name = qs(item.name);
         bool isSubmenu = false;
-        for (const MenuSpec& other : MENUS) isSubmenu = isSubmenu || other.parent == spec.name;
+        for (const MenuItem& other : MENUS) isSubmenu = isSubmenu || other.parent == item.name;
         if (isSubmenu) {
-            QMenu* menu = menuBar()->addMenu(qs(spec.caption));
+            QMenu* menu = menuBar()->addMenu(qs(item.caption));
             menu->setObjectName(name);
             submenus.insert(name, menu);
             continue;
         }
-        QAction* action = spec.parent.empty() ? menuBar()->addAction(qs(spec.caption))
-                                              : submenus.value(qs(spec.parent))->addAction(qs(spec.caption));
+        QAction* action = item.parent.empty() ? menuBar()->addAction(qs(item.caption))
+                                              : submenus.value(qs(item.parent))->addAction(qs(item.caption));
         action->setObjectName(name);
     }
 
@@ -216,9 +216,9 @@ void MainForm::setCaption(QLabel* lbl, const QString& caption)
 {
     lbl->setText(caption);
     lbl->adjustSize();
-    const ControlSpec& spec = *labelSpecs_.value(lbl);
-    const QRect box = pixelRect(spec);
-    if (spec.align == Align::Centre) {
+    const ControlDesign& design = *labelDesigns_.value(lbl);
+    const QRect box = pixelRect(design);
+    if (design.align == Align::Centre) {
         QRect placed = lbl->geometry();
         placed.moveCenter(box.center());
         lbl->move(placed.topLeft());

@@ -68,7 +68,7 @@ private:
     QLabel* image_ = nullptr;
     QPushButton* compute_ = nullptr;
     QPushButton* exit_ = nullptr;
-    QHash<const QLabel*, const ControlSpec*> labelSpecs_;
+    QHash<const QLabel*, const ControlDesign*> labelDesigns_;
 };
 
 }  // namespace velmora::ui
