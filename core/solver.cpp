@@ -306,6 +306,9 @@ ErrorKind mmx(CalcState& s)
     if (s.g == 0 || s.eps == 0) return ErrorKind::NoSection;
     for (double x : {s.Q, s.n, s.F, s.i, s.m, s.theta0, s.alpha})
         if (!finite(x)) return ErrorKind::NumberTooLarge;
+    // A section that cannot exist (a negative width, an arc beyond the full
+    // circle) can still lead the formulas to numbers; they would mean nothing.
+    if (ErrorKind e = dimensionProblem(s); e != ErrorKind::None) return e;
     if (ErrorKind e = criticalDepth(s); e != ErrorKind::None) return e;
     return normalDepth(s);
 }

@@ -106,6 +106,11 @@ const ErrorCase errorCases[] = {
     {3, "10", "0.014", "2", "0.001", "-1", "", ErrorKind::NegativeSideSlope},
     {4, "1", "0.014", "", "0.001", "", "", ErrorKind::MissingSectionParameter},
     {5, "1", "0.014", "1", "0.001", "", "", ErrorKind::MissingArcAngle},
+    // the classic formulas would give numbers for these sections that cannot exist
+    {5, "1", "0.014", "1", "0.001", "", "400", ErrorKind::ArcAngleOutOfRange},
+    {5, "1", "0.014", "1", "0.001", "", "-180", ErrorKind::ArcAngleOutOfRange},
+    {1, "10", "0.014", "-2", "0.001", "", "", ErrorKind::NegativeSectionParameter},
+    {2, "10", "0.014", "2", "0.001", "-0.5", "", ErrorKind::NegativeSideSlope},
     {6, "1", "0.014", "-0.5", "0.001", "", "", ErrorKind::NegativeSectionParameter},
     {1, "-10", "0.014", "2", "0.001", "", "", ErrorKind::NegativeDischarge},
     {1, "10", "-0.014", "2", "0.001", "", "", ErrorKind::NegativeRoughness},
