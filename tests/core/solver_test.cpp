@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "sections.h"
 #include "solver.h"
@@ -21,6 +23,19 @@ struct Case {
     const char* ik;
     const char* h0;
 };
+
+// "code2_row1" and so on, so a failing row is easy to find in the table
+template <class Row>
+std::string rowName(const ::testing::TestParamInfo<Row>& info)
+{
+    return "code" + std::to_string(static_cast<int>(info.param.code)) + "_row" + std::to_string(info.index);
+}
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << "section " << c.code << " Q=" << c.Q << " n=" << c.n << " F=" << c.F << " i=" << c.i << " m=" << c.m
+        << " theta0=" << c.theta0;
+}
 
 DepthTexts run(const Case& c, double alphaChoice = 0)
 {
@@ -52,7 +67,7 @@ TEST_P(ClassicResults, MatchDigitForDigit)
     EXPECT_EQ(r.h0, c.h0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ClassicResults, ::testing::ValuesIn(classicCases));
+INSTANTIATE_TEST_SUITE_P(Table, ClassicResults, ::testing::ValuesIn(classicCases), rowName<Case>);
 
 }  // namespace
 }  // namespace velmora
@@ -84,7 +99,7 @@ TEST_P(MendedResults, AreThePhysicalAnswer)
     EXPECT_EQ(r.h0, c.h0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MendedResults, ::testing::ValuesIn(mendedCases));
+INSTANTIATE_TEST_SUITE_P(Table, MendedResults, ::testing::ValuesIn(mendedCases), rowName<Case>);
 
 struct ErrorCase {
     double code;
@@ -134,7 +149,13 @@ TEST_P(ErrorResults, NameTheLikelyCause)
     EXPECT_TRUE(r.hk.empty() && r.ik.empty() && r.h0.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ErrorResults, ::testing::ValuesIn(errorCases));
+void PrintTo(const ErrorCase& c, std::ostream* os)
+{
+    *os << "section " << c.code << " Q=" << c.Q << " n=" << c.n << " F=" << c.F << " i=" << c.i << " m=" << c.m
+        << " theta0=" << c.theta0 << " -> " << errorKey(c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ErrorResults, ::testing::ValuesIn(errorCases), rowName<ErrorCase>);
 
 TEST(ComputeDepths, BeforeAnySectionIsChosenAsksForOne)
 {

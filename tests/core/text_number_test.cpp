@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <ostream>
+#include <string>
 #include <limits>
 
 #include "text_number.h"
@@ -48,7 +51,10 @@ TEST_P(LeadingNumber, ReadsTheNumberAtTheStart)
     EXPECT_EQ(leadingNumber(GetParam().text), GetParam().value) << '"' << GetParam().text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, LeadingNumber, ::testing::ValuesIn(readCases));
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << '"' << c.text << "\" -> " << c.value; }
+
+INSTANTIATE_TEST_SUITE_P(Texts, LeadingNumber, ::testing::ValuesIn(readCases),
+                         [](const auto& info) { return "text" + std::to_string(info.index); });
 
 TEST(LeadingNumber, OutOfRangeBecomesInfinityNotAWrongNumber)
 {
@@ -96,7 +102,10 @@ TEST_P(FormatResult, FourDecimalsHalfAwayFromZero)
     EXPECT_EQ(formatResult(GetParam().value), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, FormatResult, ::testing::ValuesIn(formatCases));
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.value << " -> " << c.text; }
+
+INSTANTIATE_TEST_SUITE_P(Values, FormatResult, ::testing::ValuesIn(formatCases),
+                         [](const auto& info) { return "value" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace velmora
