@@ -55,26 +55,6 @@ const Case classicCases[] = {
     {2, "10", "0.014", "2", "-0.002", "1.5", "", "1.0620", "0.0024", "-1.0001"},
 };
 
-class ClassicResults : public ::testing::TestWithParam<Case> {};
-
-TEST_P(ClassicResults, MatchDigitForDigit)
-{
-    const Case& c = GetParam();
-    const DepthTexts r = run(c);
-    ASSERT_TRUE(r.ok()) << errorText(r.error, Language::English);
-    EXPECT_EQ(r.hk, c.hk);
-    EXPECT_EQ(r.ik, c.ik);
-    EXPECT_EQ(r.h0, c.h0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, ClassicResults, ::testing::ValuesIn(classicCases), rowName<Case>);
-
-}  // namespace
-}  // namespace velmora
-
-namespace velmora {
-namespace {
-
 // Where the classic iterations leave the physical range, the answer is still
 // the physical one.
 const Case mendedCases[] = {
@@ -87,9 +67,10 @@ const Case mendedCases[] = {
     {5, "3", "0.014", "1", "0.001", "", "270", "0.8333", "0.0034", "1.1991"},
 };
 
-class MendedResults : public ::testing::TestWithParam<Case> {};
+// The displayed texts of each table row, digit for digit.
+class Results : public ::testing::TestWithParam<Case> {};
 
-TEST_P(MendedResults, AreThePhysicalAnswer)
+TEST_P(Results, ShowTheseTexts)
 {
     const Case& c = GetParam();
     const DepthTexts r = run(c);
@@ -99,7 +80,8 @@ TEST_P(MendedResults, AreThePhysicalAnswer)
     EXPECT_EQ(r.h0, c.h0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MendedResults, ::testing::ValuesIn(mendedCases), rowName<Case>);
+INSTANTIATE_TEST_SUITE_P(Classic, Results, ::testing::ValuesIn(classicCases), rowName<Case>);
+INSTANTIATE_TEST_SUITE_P(Mended, Results, ::testing::ValuesIn(mendedCases), rowName<Case>);
 
 struct ErrorCase {
     double code;
