@@ -218,7 +218,11 @@ double uniformResidual(CalcState& s, double h)
 ErrorKind criticalDepth(CalcState& s)
 {
     const double top = depthLimit(s);
-    if (classicCriticalDepth(s, top)) {
+    // The critical-flow function does not use the perimeter, so a parabola's
+    // iteration may pass beyond its series and come back; only a circle's
+    // diameter bounds the iteration itself.
+    const bool circle = sectionKindOf(s) == SectionKind::Circle;
+    if (classicCriticalDepth(s, circle ? top : INF)) {
         CalcState probe = s;
         const auto fn = [&](double h) { return criticalFunction(probe, h); };
         if (s.ik > 0 && fallsThroughZeroAt(fn, s.hk, top, 2 * s.eps)) return ErrorKind::None;
