@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -13,6 +15,12 @@
 #include "calc_case.h"
 #include "errors.h"
 #include "failure.h"
+#include "flow_report.h"
+#include "inverse.h"
+#include "rating.h"
+#include "rating_table.h"
+#include "svg.h"
+#include "text_number.h"
 
 namespace velmora::cli {
 namespace {
@@ -21,14 +29,59 @@ namespace {
 constexpr const char* STDIN_NAME = "<stdin>";
 constexpr const char* STDOUT_NAME = "<stdout>";
 
-struct Options {
+// The options a case is given by, on the main command and the table alike.
+struct CaseOptions {
     std::string section;
     std::string alpha;
     std::array<std::string, INPUT_COUNT> values;
+
+    CaseInput input() const
+    {
+        CaseInput in;
+        in.section = section;
+        in.alpha = alpha;
+        for (std::size_t v = 0; v < INPUT_COUNT; ++v) in.values[v] = values[v];
+        return in;
+    }
+};
+
+struct Options : CaseOptions {
     bool json = false;
     std::string batch;
     std::string output;
+    std::string svg;
+    std::string solveFor;  // "Q", "i", "n" or "F"; empty: the depths are solved for
+    std::string depth;
 };
+
+struct TableOptions : CaseOptions {
+    std::string qFrom, qTo, depthFrom, depthTo;
+    int steps = 10;
+    std::string output;
+    std::string svg;
+};
+
+// The unknowns --solve-for takes, with the labels of the solved value.
+struct UnknownInfo {
+    std::string_view name;
+    Unknown unknown;
+    Input input;
+    std::string_view english, chinese, unit;
+};
+
+constexpr std::array<UnknownInfo, 4> UNKNOWNS{{
+    {"Q", Unknown::Discharge, Input::Q, "discharge      Q = ", "流量     Q = ", " m3/s"},
+    {"i", Unknown::Slope, Input::I, "bed slope      i = ", "底坡     i = ", ""},
+    {"n", Unknown::Roughness, Input::N, "roughness      n = ", "糙率     n = ", ""},
+    {"F", Unknown::SectionParameter, Input::F, "section parameter F = ", "断面参数 F = ", " m"},
+}};
+
+const UnknownInfo& unknownNamed(std::string_view name)
+{
+    for (const UnknownInfo& u : UNKNOWNS)
+        if (u.name == name) return u;
+    return UNKNOWNS[0];  // the option's check admits nothing else
+}
 
 struct Labels {
     std::string_view hk, ik, h0;
@@ -38,6 +91,35 @@ Labels labelsFor(Language lang)
 {
     if (lang == Language::Chinese) return {"临界水深 hk = ", "临界底坡 ik = ", "正常水深 h0 = "};
     return {"critical depth hk = ", "critical slope ik = ", "normal depth   h0 = "};
+}
+
+// Section and coefficient errors are in what was typed, the rest in the case.
+int statusFor(ErrorKind kind)
+{
+    return kind == ErrorKind::UnknownSection || kind == ErrorKind::MissingSection ? EXIT_BAD_INPUT
+                                                                                  : EXIT_NOT_COMPUTED;
+}
+
+nlohmann::json stateJson(const FlowState& f)
+{
+    return {{"h", f.h}, {"A", f.A}, {"chi", f.chi}, {"R", f.R}, {"B", f.B}, {"V", f.V}, {"Fr", f.Fr}, {"E", f.E}};
+}
+
+nlohmann::json flowJson(const CaseFlow& flow, Language lang)
+{
+    nlohmann::json j;
+    j["slopeRegime"] = std::string(regimeKey(flow.slope));
+    j["slopeRegimeName"] = std::string(regimeName(flow.slope, lang));
+    if (flow.hasNormal) {
+        nlohmann::json normal = stateJson(flow.normal);
+        normal["regime"] = std::string(regimeKey(flow.normalRegime));
+        normal["regimeName"] = std::string(regimeName(flow.normalRegime, lang));
+        j["normal"] = normal;
+    } else {
+        j["normal"] = nullptr;
+    }
+    j["critical"] = stateJson(flow.critical);
+    return j;
 }
 
 nlohmann::json caseJson(const Options& o, const CaseResult& r, Language lang)
@@ -58,33 +140,83 @@ nlohmann::json caseJson(const Options& o, const CaseResult& r, Language lang)
     nlohmann::json inputs;
     for (std::size_t v = 0; v < INPUT_COUNT; ++v) inputs[std::string(INPUT_NAMES[v])] = o.values[v];
     inputs["alpha"] = o.alpha;
+    if (!o.solveFor.empty()) inputs["depth"] = o.depth;
     j["inputs"] = inputs;
     if (r.ok()) {
         j["alpha"] = r.state.alpha;
         j["texts"] = {{"hk", r.texts.hk}, {"ik", r.texts.ik}, {"h0", r.texts.h0}};
         j["values"] = {{"hk", r.state.hk}, {"ik", r.state.ik}, {"h0", r.state.h0}};
+        j["flow"] = flowJson(caseFlow(r.state), lang);
     }
     return j;
 }
 
+// A file that appears whole once commit() is called, or not at all; none
+// when no path is given.
+std::unique_ptr<AtomicFile> openTarget(const std::string& path)
+{
+    return path.empty() ? nullptr : std::make_unique<AtomicFile>(path);
+}
+
+// One case: the three depths, or with --solve-for the unknown that gives the
+// depth and the three depths recomputed with it.
 int runSingle(const Options& o, std::ostream& out, std::ostream& err, Language lang)
 {
-    CaseInput input;
-    input.section = o.section;
-    input.alpha = o.alpha;
-    for (std::size_t v = 0; v < INPUT_COUNT; ++v) input.values[v] = o.values[v];
-    const CaseResult r = solveCase(input);
-
-    if (o.json) out << caseJson(o, r, lang).dump() << '\n';
-    if (!r.ok()) {
-        err << r.message(lang) << '\n';
-        return r.error == ErrorKind::UnknownSection ? EXIT_BAD_INPUT : EXIT_NOT_COMPUTED;
+    CaseResult r;
+    std::optional<double> solved;
+    if (o.solveFor.empty()) {
+        solveCase(o.input(), r);
+    } else {
+        // the unknown's own option is ignored, even where its text reads as no usable number
+        CaseInput input = o.input();
+        input.values[unknownNamed(o.solveFor).input] = {};
+        readCase(input, r);
+        if (r.ok()) {
+            const InverseResult inv =
+                solveForNormalDepth(r.state, unknownNamed(o.solveFor).unknown, leadingNumber(o.depth));
+            if (inv.ok()) {
+                solved = inv.value;
+                r.state = inv.solved;
+                r.texts = {ErrorKind::None, formatResult(inv.solved.hk), formatResult(inv.solved.ik),
+                           formatResult(inv.solved.h0)};
+            } else {
+                r.error = inv.error;
+            }
+        }
     }
+
+    // opened first, so that an unwritable target stops the run before any output
+    const auto drawing = r.ok() ? openTarget(o.svg) : nullptr;
+    if (o.json) {
+        nlohmann::json j = caseJson(o, r, lang);
+        if (!o.solveFor.empty()) {
+            nlohmann::json s{{"unknown", o.solveFor}, {"depth", leadingNumber(o.depth)}};
+            if (solved) {
+                s["value"] = *solved;
+                s["text"] = shortNumber(*solved);
+            }
+            j["solveFor"] = s;
+        }
+        out << j.dump() << '\n';
+    }
+    if (!r.ok()) {
+        out.flush();
+        err << r.message(lang) << '\n';
+        return statusFor(r.error);
+    }
+
+    if (drawing) drawing->stream() << sectionSvg(r.state);
     if (!o.json) {
+        if (solved) {
+            const UnknownInfo& u = unknownNamed(o.solveFor);
+            out << (lang == Language::Chinese ? u.chinese : u.english) << shortNumber(*solved) << u.unit << '\n';
+        }
         const Labels l = labelsFor(lang);
         out << l.hk << r.texts.hk << " m\n" << l.ik << r.texts.ik << '\n' << l.h0 << r.texts.h0 << " m\n";
+        out << flowBlock(caseFlow(r.state), lang);
     }
     out.flush();
+    if (drawing) drawing->commit();
     return EXIT_DONE;
 }
 
@@ -111,48 +243,140 @@ void runBatchFiles(const Options& o, std::istream& stdIn, std::ostream& stdOut, 
     target.commit();
 }
 
+int runTable(const TableOptions& t, std::ostream& out, std::ostream& err, Language lang)
+{
+    CaseResult r;
+    readCase(t.input(), r);
+    if (!r.ok()) {
+        err << r.message(lang) << '\n';
+        return statusFor(r.error);
+    }
+    const bool byDepth = !t.depthFrom.empty();
+    const std::vector<RatingRow> rows =
+        byDepth ? ratingByDepth(r.state, leadingNumber(t.depthFrom), leadingNumber(t.depthTo), t.steps)
+                : ratingByDischarge(r.state, leadingNumber(t.qFrom), leadingNumber(t.qTo), t.steps);
+
+    // both opened first, so that an unwritable target stops the run before any output
+    const auto drawing = openTarget(t.svg);
+    const auto table = openTarget(t.output);
+    if (drawing) {
+        RatingSvgOptions options;
+        options.lang = lang;
+        drawing->stream() << ratingSvg(rows, options);
+    }
+    {
+        CsvWriter writer(table ? table->stream() : out, table ? t.output : std::string(STDOUT_NAME));
+        writeRatingTable(rows, writer, lang);
+    }
+    if (table) table->commit();
+    if (drawing) drawing->commit();
+    return EXIT_DONE;
+}
+
+const std::array<const char*, INPUT_COUNT> INPUT_HELP{
+    "discharge Q, m3/s",
+    "roughness n",
+    "bottom width, parabola coefficient or radius F, m",
+    "bed slope i",
+    "side-slope coefficient m",
+    "U section: central angle theta0 of the bottom arc, degrees",
+};
+constexpr const char* SECTION_HELP = "rect, trapezoid, triangle, parabola, u, circle, or code 1 to 6";
+constexpr const char* ALPHA_HELP = "kinetic-energy coefficient: 1, 1.05 (default) or 1.1";
+
+// The case options on app, but for the inputs left out; returns them.
+std::vector<CLI::Option*> addCaseOptions(CLI::App& app, CaseOptions& o, std::initializer_list<Input> leftOut)
+{
+    std::vector<CLI::Option*> added{app.add_option("--section", o.section, SECTION_HELP)};
+    for (std::size_t v = 0; v < INPUT_COUNT; ++v) {
+        bool skip = false;
+        for (Input l : leftOut) skip = skip || l == static_cast<Input>(v);
+        if (!skip) added.push_back(app.add_option("--" + std::string(INPUT_NAMES[v]), o.values[v], INPUT_HELP[v]));
+    }
+    added.push_back(app.add_option("--alpha", o.alpha, ALPHA_HELP));
+    return added;
+}
+
+constexpr const char* FOOTER =
+    "Values are read by their leading number: \"10m3/s\" is 10, \"1D2\" is 100.\n"
+    "Batch output: the input's columns, then hk, ik, h0; V0, Fr0, E0 (velocity m/s,\n"
+    "Froude number, specific energy m at h0); Vk, Ek (the same at hk);\n"
+    "slope_regime (none, mild, critical, steep); flow_regime at h0 (subcritical,\n"
+    "critical, supercritical); status (ok or error) and message.\n"
+    "Rating table: velmora-calc table --help. Exit status: 0 done, 1 not computed,\n"
+    "2 bad command line, input or output.";
+
+constexpr const char* TABLE_FOOTER =
+    "Prints the CSV columns Q,h0,hk,V,Fr,status,message: discharge m3/s, normal and\n"
+    "critical depth m, velocity m/s and Froude number at h0. A row the engine cannot\n"
+    "compute has status error and the message; the table goes on.";
+
 }  // namespace
 
 int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err)
 {
     const Language lang = languageFromEnvironment();
     Options o;
+    TableOptions t;
     CLI::App app{"Critical depth, critical slope and normal depth of steady uniform flow in an open channel.",
                  "velmora-calc"};
     app.set_version_flag("--version", "velmora-calc 1.0.0");
+    app.footer(FOOTER);
     // an option given twice takes its last value, so scripts can override
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    auto* section = app.add_option("--section", o.section,
-                                   "rect, trapezoid, triangle, parabola, u, circle, or code 1 to 6");
-    const std::array<const char*, INPUT_COUNT> help{
-        "discharge Q, m3/s",
-        "roughness n",
-        "bottom width, parabola coefficient or radius F, m",
-        "bed slope i",
-        "side-slope coefficient m",
-        "U section: central angle theta0 of the bottom arc, degrees",
-    };
-    std::vector<CLI::Option*> caseOptions{section};
-    for (std::size_t v = 0; v < INPUT_COUNT; ++v)
-        caseOptions.push_back(app.add_option("--" + std::string(INPUT_NAMES[v]), o.values[v], help[v]));
-    auto* alpha = app.add_option("--alpha", o.alpha, "kinetic-energy coefficient: 1, 1.05 (default) or 1.1");
+    std::vector<CLI::Option*> caseOptions = addCaseOptions(app, o, {});
+    CLI::Option* const section = caseOptions.front();
     auto* json = app.add_flag("--json", o.json, "print the result as JSON");
+    auto* svg = app.add_option("--svg", o.svg, "also draw the cross-section with its water levels to this SVG file");
+    auto* solveFor = app.add_option("--solve-for", o.solveFor,
+                                    "solve for Q, i, n or F so that --depth is the normal depth; the value of "
+                                    "the unknown's own option, if given, is ignored")
+                         ->check(CLI::IsMember({"Q", "i", "n", "F"}));
+    auto* depth = app.add_option("--depth", o.depth, "the normal depth, m, for --solve-for");
+    solveFor->needs(depth);
+    depth->needs(solveFor);
     auto* batch = app.add_option("--batch", o.batch, "compute every row of a CSV file (- for standard input)");
     auto* output = app.add_option("--output", o.output, "write the batch results to this file instead");
     output->needs(batch);
     // Checked here rather than with CLI11's excludes(), whose report names
     // the pair in an order that varies from build to build.
-    caseOptions.push_back(json);
-    caseOptions.push_back(alpha);
+    for (CLI::Option* opt : {json, svg, solveFor, depth}) caseOptions.push_back(opt);
+
+    CLI::App* table = app.add_subcommand("table", "a rating table over a range of discharges or normal depths");
+    table->footer(TABLE_FOOTER);
+    table->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    addCaseOptions(*table, t, {Input::Q})[0]->required();
+    auto* qFrom = table->add_option("--Q-from", t.qFrom, "first discharge, m3/s");
+    auto* qTo = table->add_option("--Q-to", t.qTo, "last discharge, m3/s");
+    auto* depthFrom = table->add_option("--depth-from", t.depthFrom, "first normal depth, m (instead of discharges)");
+    auto* depthTo = table->add_option("--depth-to", t.depthTo, "last normal depth, m");
+    qFrom->needs(qTo);
+    qTo->needs(qFrom);
+    depthFrom->needs(depthTo);
+    depthTo->needs(depthFrom);
+    table->add_option("--steps", t.steps, "equal steps from first to last; the table has steps + 1 rows")
+        ->check(CLI::Range(0, MAX_RATING_STEPS))
+        ->capture_default_str();
+    table->add_option("--output", t.output, "write the table to this file instead");
+    table->add_option("--svg", t.svg, "also draw the rating curves to this SVG file");
 
     try {
         app.parse(argc, argv);
-        if (batch->count() == 0 && section->count() == 0)
-            throw CLI::RequiredError("--section or --batch");
-        if (batch->count() != 0)
-            for (const CLI::Option* opt : caseOptions)
+        if (table->parsed()) {
+            for (const CLI::Option* opt : app.get_options())
                 if (opt->count() != 0)
-                    throw CLI::ExcludesError(opt->get_name() + " excludes --batch", CLI::ExitCodes::ExcludesError);
+                    throw CLI::ExcludesError(opt->get_name() + " excludes table", CLI::ExitCodes::ExcludesError);
+            if (qFrom->count() == 0 && depthFrom->count() == 0)
+                throw CLI::RequiredError("--Q-from or --depth-from");
+            if (qFrom->count() != 0 && depthFrom->count() != 0)
+                throw CLI::ExcludesError("--depth-from excludes --Q-from", CLI::ExitCodes::ExcludesError);
+        } else {
+            if (batch->count() == 0 && section->count() == 0) throw CLI::RequiredError("--section or --batch");
+            if (batch->count() != 0)
+                for (const CLI::Option* opt : caseOptions)
+                    if (opt->count() != 0)
+                        throw CLI::ExcludesError(opt->get_name() + " excludes --batch", CLI::ExitCodes::ExcludesError);
+        }
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e, out, err);
     } catch (const CLI::CallForVersion& e) {
@@ -162,8 +386,9 @@ int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& ou
         return EXIT_BAD_INPUT;
     }
 
-    if (batch->count() == 0) return runSingle(o, out, err, lang);
     try {
+        if (table->parsed()) return runTable(t, out, err, lang);
+        if (batch->count() == 0) return runSingle(o, out, err, lang);
         runBatchFiles(o, in, out, lang);
     } catch (const Failure& f) {
         out.flush();

@@ -1,4 +1,5 @@
-// The command line of velmora-calc: one case from options, or a batch table.
+// The command line of velmora-calc: one case from options (or the input that
+// gives a normal depth, with --solve-for), a batch table, or a rating table.
 #pragma once
 
 #include <istream>
@@ -8,7 +9,7 @@ namespace velmora::cli {
 
 // Exit statuses.
 inline constexpr int EXIT_DONE = 0;         // done; a batch may hold error rows
-inline constexpr int EXIT_NOT_COMPUTED = 1; // the single case could not be computed
+inline constexpr int EXIT_NOT_COMPUTED = 1; // the single case could not be computed or solved for
 inline constexpr int EXIT_BAD_INPUT = 2;    // usage error, unreadable or malformed input, unwritable output
 
 // Runs the program with the given arguments and streams ("-" as the batch

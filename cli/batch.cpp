@@ -4,6 +4,7 @@
 
 #include "calc_case.h"
 #include "failure.h"
+#include "flow_report.h"
 
 namespace velmora::cli {
 namespace {
@@ -35,15 +36,11 @@ bool sameName(std::string_view a, std::string_view b)
     return true;
 }
 
-Layout readHeader(const Record& header, const CsvReader& in)
+Layout readHeader(const Record& header)
 {
     Layout layout;
     const auto claim = [&](std::size_t& slot, std::size_t column, std::string_view name) {
-        if (slot != NONE) {
-            std::string what(name);
-            what += ": column named twice";
-            throw Failure(ErrorKind::MalformedInput, placeDetail(in.name(), in.line(), what));
-        }
+        if (slot != NONE) throw Failure(ErrorKind::CsvDuplicateColumn, std::string(name));
         slot = column;
     };
     for (std::size_t k = 0; k < header.size(); ++k) {
@@ -67,13 +64,14 @@ std::string_view column(const Record& row, std::size_t k)
 BatchSummary runBatch(CsvReader& in, CsvWriter& out, Language lang)
 {
     Record header;
-    if (!in.next(header))
-        throw Failure(ErrorKind::MalformedInput, placeDetail(in.name(), 1, "no header row"));
-    const Layout layout = readHeader(header, in);
+    if (!in.next(header)) throw Failure(ErrorKind::CsvNoHeader, {});
+    const Layout layout = readHeader(header);
     const std::size_t width = header.size();
 
     for (std::size_t k = 0; k < width; ++k) out.field(header[k]);
-    for (std::string_view name : {"hk", "ik", "h0", "status", "message"}) out.field(name);
+    for (std::string_view name : {"hk", "ik", "h0"}) out.field(name);
+    for (std::string_view name : FLOW_COLUMNS) out.field(name);
+    for (std::string_view name : {"status", "message"}) out.field(name);
     out.endRecord();
 
     BatchSummary summary;
@@ -81,13 +79,9 @@ BatchSummary runBatch(CsvReader& in, CsvWriter& out, Language lang)
     CaseResult result;
     CaseInput input;
     std::string message;
+    std::array<std::string, FLOW_COLUMNS.size()> flow;
     while (in.next(row)) {
-        if (row.size() != width) {
-            std::string what = std::to_string(row.size());
-            what += " fields where the header has ";
-            what += std::to_string(width);
-            throw Failure(ErrorKind::MalformedInput, placeDetail(in.name(), in.line(), what));
-        }
+        if (row.size() != width) throw Failure(ErrorKind::CsvFieldCount, std::to_string(in.line()));
         input.section = column(row, layout.section);
         input.alpha = column(row, layout.alpha);
         for (std::size_t v = 0; v < INPUT_COUNT; ++v) input.values[v] = column(row, layout.values[v]);
@@ -98,10 +92,13 @@ BatchSummary runBatch(CsvReader& in, CsvWriter& out, Language lang)
         out.field(result.texts.ik);
         out.field(result.texts.h0);
         if (result.ok()) {
+            flowFields(caseFlow(result.state), flow);
+            for (const std::string& f : flow) out.field(f);
             out.field("ok");
             out.field({});
         } else {
             ++summary.failed;
+            for (std::size_t k = 0; k < FLOW_COLUMNS.size(); ++k) out.field({});
             out.field("error");
             message = result.message(lang);
             out.field(message);

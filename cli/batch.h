@@ -18,19 +18,22 @@ struct BatchSummary {
 };
 
 // Reads the header row, then each row, and writes the header and each row
-// with hk, ik, h0, status and message appended, in the input's order.
+// with hk, ik, h0, the flow columns (FLOW_COLUMNS: V0, Fr0, E0, Vk, Ek,
+// slope_regime, flow_regime), status and message appended, in the input's
+// order.
 //
 // The header names any of the columns section, alpha, Q, n, F, i, m, theta0
 // (in any order and any case, blanks around a name ignored); a column that is
 // missing reads as the empty text. Columns with other names are not read and
 // are copied to the output like the rest. A row whose case cannot be computed
-// gets status "error" and the catalogue's message in lang; it does not stop
-// the run. Each row is computed on a fresh record.
+// gets status "error", empty result fields and the catalogue's message in
+// lang; it does not stop the run. Each row is computed on a fresh record.
 //
-// Throws Failure(MalformedInput) naming the line for input without a header
-// row, a column named twice, a row whose field count differs from the
-// header's, or a broken quoted field; Failure(InputUnreadable) or
-// Failure(OutputUnwritable) when a stream fails.
+// Throws Failure(CsvNoHeader) for input without a header row,
+// Failure(CsvDuplicateColumn) naming a column named twice,
+// Failure(CsvFieldCount) naming the line of a row whose field count differs
+// from the header's, the reader's failures for a broken quoted field, and
+// Failure(InputUnreadable) or Failure(OutputUnwritable) when a stream fails.
 BatchSummary runBatch(CsvReader& in, CsvWriter& out, Language lang);
 
 // The same over streams; the names are how messages refer to them.

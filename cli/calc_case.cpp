@@ -35,7 +35,11 @@ std::optional<int> sectionCode(std::string_view text)
     return std::nullopt;
 }
 
-void solveCase(const CaseInput& in, CaseResult& out)
+namespace {
+
+// The fresh record with section and coefficient set up as the window does;
+// false, with out.error set, when either is not understood.
+bool setUp(const CaseInput& in, CaseResult& out)
 {
     out.error = ErrorKind::None;
     out.detail.clear();
@@ -46,11 +50,15 @@ void solveCase(const CaseInput& in, CaseResult& out)
     out.state = CalcState{};
     out.section = 0;
 
+    if (trimmed(in.section).empty()) {
+        out.error = ErrorKind::MissingSection;
+        return false;
+    }
     const std::optional<int> code = sectionCode(in.section);
     if (!code) {
         out.error = ErrorKind::UnknownSection;
         out.detail.assign(in.section);
-        return;
+        return false;
     }
     out.section = *code;
 
@@ -62,16 +70,33 @@ void solveCase(const CaseInput& in, CaseResult& out)
         if (!(alpha > 0)) {
             out.error = ErrorKind::InvalidAlpha;
             out.detail.assign(in.alpha);
-            return;
+            return false;
         }
     }
     const bool menuValue = alpha == 1 || alpha == 1.05 || alpha == 1.1;
     if (menuValue) chooseAlpha(s, alpha);
     selectSection(s, *code);
     if (alphaGiven && !menuValue) s.alpha = alpha;
+    return true;
+}
 
-    out.texts = computeDepths(s, in.values);
+}  // namespace
+
+void solveCase(const CaseInput& in, CaseResult& out)
+{
+    if (!setUp(in, out)) return;
+    out.texts = computeDepths(out.state, in.values);
     out.error = out.texts.error;
+}
+
+void readCase(const CaseInput& in, CaseResult& out)
+{
+    if (!setUp(in, out)) return;
+    // as computeDepths reads them
+    CalcState& s = out.state;
+    if (s.alphaChoice == 1 || s.alphaChoice == 1.05 || s.alphaChoice == 1.1) s.alpha = s.alphaChoice;
+    double* const fields[INPUT_COUNT] = {&s.Q, &s.n, &s.F, &s.i, &s.m, &s.theta0};
+    for (std::size_t v = 0; v < INPUT_COUNT; ++v) *fields[v] = leadingNumber(in.values[v]);
 }
 
 CaseResult solveCase(const CaseInput& in)

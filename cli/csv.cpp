@@ -12,16 +12,6 @@ constexpr std::size_t WRITE_CHUNK = 1 << 16;
 
 }  // namespace
 
-std::string placeDetail(std::string_view name, std::size_t line, std::string_view what)
-{
-    std::string d(name);
-    d += ':';
-    d += std::to_string(line);
-    d += ": ";
-    d += what;
-    return d;
-}
-
 CsvReader::CsvReader(std::istream& in, std::string name) : in_(in), name_(std::move(name)), buf_(READ_CHUNK) {}
 
 bool CsvReader::refill()
@@ -38,9 +28,9 @@ bool CsvReader::refill()
     return end_ > 0;
 }
 
-void CsvReader::malformed(std::string_view what) const
+void CsvReader::malformed(ErrorKind kind) const
 {
-    throw Failure(ErrorKind::MalformedInput, placeDetail(name_, recordLine_, what));
+    throw Failure(kind, std::to_string(recordLine_));
 }
 
 bool CsvReader::next(Record& r)
@@ -86,7 +76,7 @@ bool CsvReader::next(Record& r)
                 ++pos_;
                 for (;;) {
                     // copy the run up to the next quote in one go
-                    if (pos_ == end_ && !refill()) malformed("unterminated quoted field");
+                    if (pos_ == end_ && !refill()) malformed(ErrorKind::CsvUnterminatedQuote);
                     const char* from = buf_.data() + pos_;
                     const char* quote = static_cast<const char*>(std::memchr(from, '"', end_ - pos_));
                     const char* stop = quote ? quote : buf_.data() + end_;
@@ -112,7 +102,7 @@ bool CsvReader::next(Record& r)
                 if (c == ',') continue;
                 if (c == '\n') ++lineNo_;
                 if (c == '\n' || c < 0) return true;
-                malformed("text after a closing quote");
+                malformed(ErrorKind::CsvTextAfterQuote);
             }
             for (;;) {
                 if (pos_ == end_ && !refill()) return true;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "errors.h"
+
 namespace velmora::cli {
 
 // The fields of one record. The strings are kept between records so that
@@ -33,9 +35,6 @@ private:
     std::size_t size_ = 0;
 };
 
-// "name:line: what", the detail of a message about a place in a file.
-std::string placeDetail(std::string_view name, std::size_t line, std::string_view what);
-
 // Reads records from a stream. A UTF-8 byte-order mark at the start is
 // skipped; records end at LF or CRLF; a field in double quotes may hold
 // commas, CR, LF and doubled quotes; a quote inside an unquoted field is kept
@@ -46,8 +45,9 @@ public:
     CsvReader(std::istream& in, std::string name);
 
     // Reads the next record into r. False at the end of the input. Throws
-    // Failure(MalformedInput) for a quoted field that is never closed or is
-    // followed by anything but a comma or a line end, and
+    // Failure(CsvUnterminatedQuote) for a quoted field that is never closed,
+    // Failure(CsvTextAfterQuote) for one followed by anything but a comma or
+    // a line end (both with the record's first line as detail), and
     // Failure(InputUnreadable) when the stream fails.
     bool next(Record& r);
 
@@ -67,7 +67,7 @@ private:
         return static_cast<unsigned char>(buf_[pos_]);
     }
     bool refill();
-    [[noreturn]] void malformed(std::string_view what) const;
+    [[noreturn]] void malformed(ErrorKind kind) const;
 
     std::istream& in_;
     std::string name_;

@@ -29,42 +29,83 @@ struct KnownCase {
     const char* hk;
     const char* ik;
     const char* h0;
+    const char* regimes;  // the last line
 };
 
+const char* const MILD = "bed slope: mild; flow at h0: subcritical";
+const char* const FLAT = "bed slope: flat or adverse";
+
 const KnownCase knownCases[] = {
-    {{"--section", "rect", "--Q", "10", "--n", "0.014", "--F", "2", "--i", "0.001"}, "1.3888", "0.0052", "2.7263"},
-    {trapezoid(), "1.0620", "0.0024", "1.3180"},
-    {{"--section", "3", "--Q", "10", "--n", "0.014", "--i", "0.001", "--m", "1.5"}, "1.5695", "0.0025", "1.8685"},
+    {{"--section", "rect", "--Q", "10", "--n", "0.014", "--F", "2", "--i", "0.001"}, "1.3888", "0.0052", "2.7263",
+     MILD},
+    {trapezoid(), "1.0620", "0.0024", "1.3180", MILD},
+    {{"--section", "3", "--Q", "10", "--n", "0.014", "--i", "0.001", "--m", "1.5"}, "1.5695", "0.0025", "1.8685",
+     MILD},
     {{"--section", "u", "--Q", "1", "--n", "0.014", "--F", "1", "--i", "0.001", "--theta0", "180"},
-     "0.4723", "0.0033", "0.6429"},
+     "0.4723", "0.0033", "0.6429", MILD},
     {{"--section", "2", "--Q", "10", "--n", "0.014", "--F", "2", "--i", "0", "--m", "1.5"}, "1.0620", "0.0024",
-     "-1.0001"},
+     "-1.0001", FLAT},
+    {{"--section", "rect", "--Q", "10", "--n", "0.014", "--F", "2", "--i", "0.02"}, "1.3888", "0.0052", "0.8362",
+     "bed slope: steep; flow at h0: supercritical"},
     // every value is read by the leading-number rule
     {{"--section", "trapezoid", "--Q", "10m3/s", "--n", "0.014 (concrete)", "--F", "2 m", "--i", "1e-3",
       "--m", "1.5:1"},
-     "1.0620", "0.0024", "1.3180"},
-    {{"--section", "u", "--Q=1", "--n=0.014", "--F=1", "--i=-0.001", "--theta0=180"}, "0.4723", "0.0033", "-1.0001"},
+     "1.0620", "0.0024", "1.3180", MILD},
+    {{"--section", "u", "--Q=1", "--n=0.014", "--F=1", "--i=-0.001", "--theta0=180"}, "0.4723", "0.0033", "-1.0001",
+     FLAT},
 };
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find('\n', from)) != std::string::npos; from = at + 1)
+        out.push_back(text.substr(from, at - from));
+    if (from < text.size()) out.push_back(text.substr(from));
+    return out;
+}
 
 class SingleCase : public ::testing::TestWithParam<KnownCase> {};
 
-TEST_P(SingleCase, PrintsTheWindowTextsLabelled)
+// The window's three texts, then the flow at h0 (where there is one) and at
+// hk, then the regimes.
+TEST_P(SingleCase, PrintsTheWindowTextsLabelledThenTheFlow)
 {
     const auto& c = GetParam();
     const auto r = runCli(c.args);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, std::string("critical depth hk = ") + c.hk + " m\ncritical slope ik = " + c.ik +
-                         "\nnormal depth   h0 = " + c.h0 + " m\n");
+    const std::string results = std::string("critical depth hk = ") + c.hk + " m\ncritical slope ik = " + c.ik +
+                                "\nnormal depth   h0 = " + c.h0 + " m\n";
+    ASSERT_EQ(r.out.substr(0, results.size()), results);
+    EXPECT_EQ(r.out.back(), '\n');
+    const auto flow = lines(r.out.substr(results.size()));
+    const bool normal = c.h0[0] != '-';
+    ASSERT_EQ(flow.size(), normal ? 3u : 2u);
+    if (normal) {
+        EXPECT_EQ(flow[0].rfind("at h0: velocity V = ", 0), 0u) << flow[0];
+    }
+    EXPECT_EQ(flow[normal ? 1 : 0].rfind("at hk: velocity V = ", 0), 0u) << flow[normal ? 1 : 0];
+    EXPECT_NE(flow[normal ? 1 : 0].find("Froude number Fr = 1.0000, "), std::string::npos);
+    EXPECT_EQ(flow.back(), c.regimes);
     EXPECT_EQ(r.err, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SingleCase, ::testing::ValuesIn(knownCases));
 
-TEST(SingleCase, ChineseLocaleLabelsInChinese)
+TEST(SingleCase, FlowInEnglishAndChinese)
 {
-    const auto r = runCli(trapezoid(), {}, "zh_CN.UTF-8");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "临界水深 hk = 1.0620 m\n临界底坡 ik = 0.0024\n正常水深 h0 = 1.3180 m\n");
+    const auto english = runCli(knownCases[0].args);
+    EXPECT_EQ(english.status, 0);
+    // A = 2 h0 = 5.45253, V = 10 / A, E = h0 + 1.05 V^2 / 19.6
+    EXPECT_EQ(lines(english.out).at(3),
+              "at h0: velocity V = 1.8340 m/s, Froude number Fr = 0.3636, specific energy E = 2.9065 m");
+
+    const auto chinese = runCli(trapezoid(), {}, "zh_CN.UTF-8");
+    EXPECT_EQ(chinese.status, 0);
+    EXPECT_EQ(chinese.out, "临界水深 hk = 1.0620 m\n临界底坡 ik = 0.0024\n正常水深 h0 = 1.3180 m\n"
+                           "正常水深处：流速 V = 1.9079 m/s，弗劳德数 Fr = 0.6656，断面比能 E = 1.5130 m\n"
+                           "临界水深处：流速 V = 2.6206 m/s，弗劳德数 Fr = 1.0000，断面比能 E = 1.4299 m\n"
+                           "底坡：缓坡；正常水深处流态：缓流\n");
 }
 
 std::string criticalDepth(const Args& args)
@@ -107,6 +148,52 @@ TEST(Json, CarriesTextsNumbersSectionAndInputs)
     }
 }
 
+// Rectangle 2 m wide, Q = 10 m3/s: A = 2 h, V = Q / A, Fr = sqrt(1.05 Q^2 B / (g A^3)),
+// E = h + 1.05 V^2 / 19.6; Fr = 1 at the critical depth.
+TEST(Json, CarriesTheFlowAtBothDepthsAndTheRegimes)
+{
+    Args args = knownCases[0].args;
+    args.push_back("--json");
+    const auto r = runCli(args, {}, "zh_CN.UTF-8");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    const auto& flow = j.at("flow");
+    EXPECT_EQ(flow.at("slopeRegime"), "mild");
+    EXPECT_EQ(flow.at("slopeRegimeName"), "缓坡");
+    EXPECT_EQ(flow.at("normal").at("regime"), "subcritical");
+    EXPECT_EQ(flow.at("normal").at("regimeName"), "缓流");
+    for (const char* where : {"normal", "critical"}) {
+        const auto& f = flow.at(where);
+        const double h = f.at("h").get<double>(), A = 2 * h;
+        EXPECT_DOUBLE_EQ(h, j.at("values").at(where == std::string("normal") ? "h0" : "hk").get<double>());
+        EXPECT_NEAR(f.at("A").get<double>(), A, 1e-12) << where;
+        EXPECT_NEAR(f.at("chi").get<double>(), 2 + 2 * h, 1e-12) << where;
+        EXPECT_NEAR(f.at("R").get<double>(), A / (2 + 2 * h), 1e-12) << where;
+        EXPECT_NEAR(f.at("B").get<double>(), 2, 1e-12) << where;
+        const double V = 10 / A;
+        EXPECT_NEAR(f.at("V").get<double>(), V, 1e-9) << where;
+        EXPECT_NEAR(f.at("Fr").get<double>(), std::sqrt(1.05 * 100 * 2 / (9.8 * A * A * A)), 1e-9) << where;
+        EXPECT_NEAR(f.at("E").get<double>(), h + 1.05 * V * V / 19.6, 1e-9) << where;
+    }
+    // 2 x 2.72627, not 2 x the rounded 2.7263
+    EXPECT_EQ(formatResult(flow.at("normal").at("A").get<double>()), "5.4525");
+    EXPECT_EQ(formatResult(flow.at("normal").at("V").get<double>()), "1.8340");
+    EXPECT_NEAR(flow.at("critical").at("Fr").get<double>(), 1, 1e-3);
+}
+
+TEST(Json, NoNormalDepthOnAFlatBed)
+{
+    Args args = knownCases[4].args;
+    args.push_back("--json");
+    const auto r = runCli(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j.at("flow").at("slopeRegime"), "none");
+    EXPECT_EQ(j.at("flow").at("slopeRegimeName"), "flat or adverse");
+    EXPECT_TRUE(j.at("flow").at("normal").is_null());
+    EXPECT_NEAR(j.at("flow").at("critical").at("Fr").get<double>(), 1, 1e-3);
+}
+
 TEST(Json, ErrorCarriesKeyAndMessage)
 {
     for (const std::string lang : {"C", "zh_CN.UTF-8"}) {
@@ -145,8 +232,12 @@ const StatusCase statusCases[] = {
     {"BatchWithCaseOption", {"--batch", "-", "--Q", "1"}, goodTable, 2, ErrorKind::UsageError,
      "--Q excludes --batch"},
     {"BatchWithErrorRows", {"--batch", "-"}, goodTable, 0, ErrorKind::None, ""},
-    {"BatchMalformed", {"--batch", "-"}, "section,Q\n1,2\n\n1\n", 2, ErrorKind::MalformedInput,
-     "<stdin>:4: 1 fields where the header has 2"},
+    {"BatchMalformed", {"--batch", "-"}, "section,Q\n1,2\n\n1\n", 2, ErrorKind::CsvFieldCount, "4"},
+    {"EmptySection", {"--section", " ", "--Q", "1"}, "", 2, ErrorKind::MissingSection, ""},
+    {"BatchWithSvg", {"--batch", "-", "--svg", "x.svg"}, goodTable, 2, ErrorKind::UsageError,
+     "--svg excludes --batch"},
+    {"SvgIntoMissingDirectory", trapezoid({"--svg", "/nonexistent/s.svg"}), "", 2, ErrorKind::OutputUnwritable,
+     "/nonexistent/s.svg"},
     {"BatchUnreadable", {"--batch", "/nonexistent/in.csv"}, "", 2, ErrorKind::InputUnreadable,
      "/nonexistent/in.csv"},
     {"BatchIntoMissingDirectory", {"--batch", "-", "--output", "/nonexistent/out.csv"}, goodTable, 2,
@@ -184,9 +275,10 @@ TEST(Batch, ReadsAFileAndWritesStandardOutputInChinese)
     testing::writeFile(dir / "in.csv", "\xEF\xBB\xBFsection,Q,n,F,i,m\r\n2,10,0.014,2,0.001,1.5\r\n2,10,0,2,0.001,1.5\r\n");
     const auto r = runCli({"--batch", dir / "in.csv"}, {}, "zh_CN.UTF-8");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "section,Q,n,F,i,m,hk,ik,h0,status,message\n"
-                     "2,10,0.014,2,0.001,1.5,1.0620,0.0024,1.3180,ok,\n"
-                     "2,10,0,2,0.001,1.5,,,,error," +
+    EXPECT_EQ(r.out, "section,Q,n,F,i,m,hk,ik,h0,V0,Fr0,E0,Vk,Ek,slope_regime,flow_regime,status,message\n"
+                     "2,10,0.014,2,0.001,1.5,1.0620,0.0024,1.3180,1.9079,0.6656,1.5130,2.6206,1.4299,mild,subcritical,"
+                     "ok,\n"
+                     "2,10,0,2,0.001,1.5,,,,,,,,,,,error," +
                          errorText(ErrorKind::ZeroRoughness, Language::Chinese) + "\n");
 }
 
@@ -220,8 +312,7 @@ TEST_F(AtomicOutput, FailedRunLeavesNoFile)
     // enough rows that the writer has handed part of the output on
     const auto r = runCli({"--batch", "-", "--output", dir / "out.csv"}, table(20000, true));
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, errorText(ErrorKind::MalformedInput, Language::English,
-                               "<stdin>:20002: 2 fields where the header has 6") + "\n");
+    EXPECT_EQ(r.err, errorText(ErrorKind::CsvFieldCount, Language::English, "20002") + "\n");
     EXPECT_EQ(dir.entries(), std::vector<std::string>{});
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,7 +58,8 @@ const std::vector<RowCase> rowCases{
     {{"triangle", "", "10", "0.014", "", "0.001", "1.5", ""}, "1.5695", "0.0025", "1.8685", ErrorKind::None, ""},
     {{"2", "", "10", "0", "2", "0.001", "1.5", ""}, "", "", "", ErrorKind::ZeroRoughness, ""},
     {{"U", "", "1", "0.014", "1", "0.001", "", "180"}, "0.4723", "0.0033", "0.6429", ErrorKind::None, ""},
-    {{"", "", "10", "0.014", "2", "0.001", "", ""}, "", "", "", ErrorKind::UnknownSection, ""},
+    {{"", "", "10", "0.014", "2", "0.001", "", ""}, "", "", "", ErrorKind::MissingSection, ""},
+    {{" ", "", "10", "0.014", "2", "0.001", "", ""}, "", "", "", ErrorKind::MissingSection, ""},
     {{"5", "", "1", "0.014", "1", "0.001", "", ""}, "", "", "", ErrorKind::MissingArcAngle, ""},
     {{" 2 ", "", "10", "0.014", "2", "0", "1.5", ""}, "1.0620", "0.0024", "-1.0001", ErrorKind::None, ""},
 };
@@ -73,6 +75,9 @@ std::string csvLine(const std::vector<std::string>& fields)
     return out.str();
 }
 
+// The columns between h0 and status.
+constexpr std::size_t FLOW_FIELDS = 7;
+
 TEST(Batch, RowsKeepTheirOrderAndCarryTextsOrMessages)
 {
     for (Language lang : {Language::English, Language::Chinese}) {
@@ -82,7 +87,8 @@ TEST(Batch, RowsKeepTheirOrderAndCarryTextsOrMessages)
 
         ASSERT_EQ(run.rows.size(), rowCases.size() + 1);
         EXPECT_EQ(run.rows[0], (std::vector<std::string>{"section", "alpha", "Q", "n", "F", "i", "m", "theta0", "hk",
-                                                         "ik", "h0", "status", "message"}));
+                                                         "ik", "h0", "V0", "Fr0", "E0", "Vk", "Ek", "slope_regime",
+                                                         "flow_regime", "status", "message"}));
         std::size_t failed = 0;
         for (std::size_t k = 0; k < rowCases.size(); ++k) {
             const RowCase& c = rowCases[k];
@@ -92,11 +98,58 @@ TEST(Batch, RowsKeepTheirOrderAndCarryTextsOrMessages)
             for (const std::string& f : {c.hk, c.ik, c.h0, std::string(ok ? "ok" : "error"),
                                          ok ? std::string() : errorText(c.error, lang, c.detail)})
                 want.push_back(f);
-            EXPECT_EQ(run.rows[k + 1], want) << "row " << k + 1;
+            // the flow columns on their own: empty on an error row
+            std::vector<std::string> got = run.rows[k + 1];
+            ASSERT_EQ(got.size(), want.size() + FLOW_FIELDS) << "row " << k + 1;
+            const auto flowAt = got.begin() + static_cast<std::ptrdiff_t>(c.input.size() + 3);
+            const std::vector<std::string> flow(flowAt, flowAt + FLOW_FIELDS);
+            got.erase(flowAt, flowAt + FLOW_FIELDS);
+            EXPECT_EQ(got, want) << "row " << k + 1;
+            if (ok) {
+                EXPECT_FALSE(flow[3].empty()) << "row " << k + 1;
+            } else {
+                EXPECT_EQ(flow, std::vector<std::string>(FLOW_FIELDS)) << "row " << k + 1;
+            }
         }
         EXPECT_EQ(run.summary.rows, rowCases.size());
         EXPECT_EQ(run.summary.failed, failed);
     }
+}
+
+// V0,Fr0,E0,Vk,Ek,slope_regime,flow_regime: a rectangle 2 m wide carrying
+// 10 m3/s, where A = 2 h and E = h + 1.05 V^2 / 19.6; on a mild, a steep and a
+// flat bed.
+TEST(Batch, FlowColumnsFollowTheDepths)
+{
+    const BatchRun run = batch(
+        "section,Q,n,F,i\n"
+        "rect,10,0.014,2,0.001\n"
+        "rect,10,0.014,2,0.02\n"
+        "rect,10,0.014,2,0\n");
+    ASSERT_EQ(run.rows.size(), 4u);
+    const auto at = [&](std::size_t row, std::size_t k) { return run.rows[row][5 + 3 + k]; };
+    const auto number = [&](std::size_t row, std::size_t k) { return std::stod(at(row, k)); };
+
+    EXPECT_EQ(at(1, 0), "1.8340");  // h0 = 2.72627, A = 5.45253
+    for (std::size_t row : {1u, 2u, 3u}) {
+        const double hk = std::stod(run.rows[row][5]);
+        EXPECT_NEAR(number(row, 3), 10 / (2 * hk), 2e-4) << "row " << row;
+        EXPECT_NEAR(number(row, 4), hk + 1.05 * number(row, 3) * number(row, 3) / 19.6, 2e-4) << "row " << row;
+    }
+    for (std::size_t row : {1u, 2u}) {
+        const double h0 = std::stod(run.rows[row][7]);
+        const double A = 2 * h0;
+        EXPECT_NEAR(number(row, 0), 10 / A, 2e-4) << "row " << row;
+        EXPECT_NEAR(number(row, 1), std::sqrt(1.05 * 100 * 2 / (9.8 * A * A * A)), 2e-4) << "row " << row;
+        EXPECT_NEAR(number(row, 2), h0 + 1.05 * number(row, 0) * number(row, 0) / 19.6, 2e-4) << "row " << row;
+    }
+    const std::vector<std::vector<std::string>> regimes{
+        {"mild", "subcritical"}, {"steep", "supercritical"}, {"none", ""}};
+    for (std::size_t row : {1u, 2u, 3u}) {
+        EXPECT_EQ(at(row, 5), regimes[row - 1][0]) << "row " << row;
+        EXPECT_EQ(at(row, 6), regimes[row - 1][1]) << "row " << row;
+    }
+    for (std::size_t k : {0u, 1u, 2u}) EXPECT_EQ(at(3, k), "") << "column " << k;
 }
 
 // Every row starts from a fresh record: a coefficient or an error in one row
@@ -115,7 +168,7 @@ TEST(Batch, RowsDoNotLeakIntoEachOther)
     EXPECT_NE(run.rows[1][7], "1.0620");
     for (std::size_t k : {2u, 4u, 6u}) {
         EXPECT_EQ(run.rows[k][7], "1.0620") << "row " << k;
-        EXPECT_EQ(run.rows[k][10], "ok") << "row " << k;
+        EXPECT_EQ(run.rows[k][17], "ok") << "row " << k;
     }
 }
 
@@ -139,8 +192,8 @@ TEST(Batch, CoefficientRaisesCriticalDepth)
     EXPECT_LT(hk(3), hk(4));
     EXPECT_LT(hk(4), hk(5));
     for (std::size_t k : {6u, 7u}) {
-        EXPECT_EQ(run.rows[k][10], "error");
-        EXPECT_EQ(run.rows[k][11], errorText(ErrorKind::InvalidAlpha, Language::English, run.rows[k][0]));
+        EXPECT_EQ(run.rows[k][17], "error");
+        EXPECT_EQ(run.rows[k][18], errorText(ErrorKind::InvalidAlpha, Language::English, run.rows[k][0]));
     }
 }
 
@@ -151,23 +204,30 @@ TEST(Batch, HeaderInAnyOrderWithOtherColumnsPassedThrough)
         "\"pipe, old\",180,1,u,0.014,1,0.001,7\n");
     ASSERT_EQ(run.rows.size(), 2u);
     EXPECT_EQ(run.rows[0], (std::vector<std::string>{"note", " theta0 ", "Q", "SECTION", "N", "f", "I", "id", "hk",
-                                                     "ik", "h0", "status", "message"}));
-    EXPECT_EQ(run.rows[1], (std::vector<std::string>{"pipe, old", "180", "1", "u", "0.014", "1", "0.001", "7",
-                                                     "0.4723", "0.0033", "0.6429", "ok", ""}));
+                                                     "ik", "h0", "V0", "Fr0", "E0", "Vk", "Ek", "slope_regime",
+                                                     "flow_regime", "status", "message"}));
+    ASSERT_EQ(run.rows[1].size(), 20u);
+    EXPECT_EQ(std::vector<std::string>(run.rows[1].begin(), run.rows[1].begin() + 11),
+              (std::vector<std::string>{"pipe, old", "180", "1", "u", "0.014", "1", "0.001", "7", "0.4723", "0.0033",
+                                        "0.6429"}));
+    EXPECT_EQ(run.rows[1][18], "ok");
+    EXPECT_EQ(run.rows[1][19], "");
 }
 
 struct MalformedCase {
     const char* name;
     std::string input;
+    ErrorKind kind;
     std::string detail;
 };
 
 const MalformedCase malformedCases[] = {
-    {"NoHeader", "", "in.csv:1: no header row"},
-    {"ColumnTwice", "section,Q,q\n", "in.csv:1: q: column named twice"},
-    {"TooFewFields", "section,Q,n\n1,10,0.014\n\n1,10\n", "in.csv:4: 2 fields where the header has 3"},
-    {"TooManyFields", "section,Q\r\n\"1\r\n\",10,0\r\n", "in.csv:2: 3 fields where the header has 2"},
-    {"BrokenQuote", "section,Q\n1,10\n1,\"10\n", "in.csv:3: unterminated quoted field"},
+    {"NoHeader", "", ErrorKind::CsvNoHeader, ""},
+    {"OnlyBlankLines", "\r\n\n", ErrorKind::CsvNoHeader, ""},
+    {"ColumnTwice", "section,Q, q \n", ErrorKind::CsvDuplicateColumn, "q"},
+    {"TooFewFields", "section,Q,n\n1,10,0.014\n\n1,10\n", ErrorKind::CsvFieldCount, "4"},
+    {"TooManyFields", "section,Q\r\n\"1\r\n\",10,0\r\n", ErrorKind::CsvFieldCount, "2"},
+    {"BrokenQuote", "section,Q\n1,10\n1,\"10\n", ErrorKind::CsvUnterminatedQuote, "3"},
 };
 
 class BatchMalformed : public ::testing::TestWithParam<MalformedCase> {};
@@ -178,7 +238,7 @@ TEST_P(BatchMalformed, StopsNamingTheLine)
         batch(GetParam().input);
         FAIL() << "no error";
     } catch (const Failure& f) {
-        EXPECT_EQ(f.kind(), ErrorKind::MalformedInput);
+        EXPECT_EQ(f.kind(), GetParam().kind);
         EXPECT_EQ(f.detail(), GetParam().detail);
     }
 }

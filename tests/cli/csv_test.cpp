@@ -74,13 +74,14 @@ INSTANTIATE_TEST_SUITE_P(Table, CsvParse, ::testing::ValuesIn(parseCases),
 struct BadCase {
     const char* name;
     std::string text;
-    std::string detail;
+    ErrorKind kind;
+    std::string line;  // the detail: where the record starts
 };
 
 const BadCase badCases[] = {
-    {"UnterminatedQuote", "a,b\n1,\"2\n3\n", "t.csv:2: unterminated quoted field"},
-    {"TextAfterClosingQuote", "a,b\n\"q\"\n\"1\"x,2\n", "t.csv:3: text after a closing quote"},
-    {"LineCountedAcrossQuotedBreaks", "\"a\nb\",c\n1,\"2\"3\n", "t.csv:3: text after a closing quote"},
+    {"UnterminatedQuote", "a,b\n1,\"2\n3\n", ErrorKind::CsvUnterminatedQuote, "2"},
+    {"TextAfterClosingQuote", "a,b\n\"q\"\n\"1\"x,2\n", ErrorKind::CsvTextAfterQuote, "3"},
+    {"LineCountedAcrossQuotedBreaks", "\"a\nb\",c\n1,\"2\"3\n", ErrorKind::CsvTextAfterQuote, "3"},
 };
 
 class CsvMalformed : public ::testing::TestWithParam<BadCase> {};
@@ -91,8 +92,8 @@ TEST_P(CsvMalformed, NamesTheLine)
         parse(GetParam().text);
         FAIL() << "no error";
     } catch (const Failure& f) {
-        EXPECT_EQ(f.kind(), ErrorKind::MalformedInput);
-        EXPECT_EQ(f.detail(), GetParam().detail);
+        EXPECT_EQ(f.kind(), GetParam().kind);
+        EXPECT_EQ(f.detail(), GetParam().line);
     }
 }
 

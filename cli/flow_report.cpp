@@ -1,0 +1,103 @@
+#include "flow_report.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "text_number.h"
+
+namespace velmora::cli {
+
+CaseFlow caseFlow(const CalcState& solved)
+{
+    CaseFlow f;
+    f.slope = slopeRegime(solved);
+    f.hasNormal = solved.i > 0;
+    if (f.hasNormal) {
+        f.normal = describeFlow(solved, solved.h0);
+        f.normalRegime = flowRegime(f.normal.Fr);
+    }
+    f.critical = describeFlow(solved, solved.hk);
+    return f;
+}
+
+std::string numberText(double value)
+{
+    return std::isfinite(value) ? formatResult(value) : std::string();
+}
+
+std::string shortNumber(double value)
+{
+    if (!std::isfinite(value)) return {};
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 6);
+    return std::string(buf, r.ptr);
+}
+
+namespace {
+
+struct BlockLabels {
+    std::string_view atNormal, atCritical, velocity, froude, energy, separator, slope, flowAtNormal, regimeSeparator;
+};
+
+BlockLabels blockLabels(Language lang)
+{
+    if (lang == Language::Chinese)
+        return {"正常水深处：", "临界水深处：", "流速 V = ", "弗劳德数 Fr = ", "断面比能 E = ", "，",
+                "底坡：", "正常水深处流态：", "；"};
+    return {"at h0: ", "at hk: ", "velocity V = ", "Froude number Fr = ", "specific energy E = ", ", ",
+            "bed slope: ", "flow at h0: ", "; "};
+}
+
+void stateLine(std::string& out, const BlockLabels& l, std::string_view where, const FlowState& f)
+{
+    out += where;
+    out += l.velocity;
+    out += numberText(f.V);
+    out += " m/s";
+    out += l.separator;
+    out += l.froude;
+    out += numberText(f.Fr);
+    out += l.separator;
+    out += l.energy;
+    out += numberText(f.E);
+    out += " m\n";
+}
+
+}  // namespace
+
+std::string flowBlock(const CaseFlow& flow, Language lang)
+{
+    const BlockLabels l = blockLabels(lang);
+    std::string out;
+    if (flow.hasNormal) stateLine(out, l, l.atNormal, flow.normal);
+    stateLine(out, l, l.atCritical, flow.critical);
+    out += l.slope;
+    out += regimeName(flow.slope, lang);
+    if (flow.hasNormal) {
+        out += l.regimeSeparator;
+        out += l.flowAtNormal;
+        out += regimeName(flow.normalRegime, lang);
+    }
+    out += '\n';
+    return out;
+}
+
+void flowFields(const CaseFlow& flow, std::array<std::string, FLOW_COLUMNS.size()>& fields)
+{
+    if (flow.hasNormal) {
+        fields[0] = numberText(flow.normal.V);
+        fields[1] = numberText(flow.normal.Fr);
+        fields[2] = numberText(flow.normal.E);
+        fields[6] = regimeKey(flow.normalRegime);
+    } else {
+        fields[0].clear();
+        fields[1].clear();
+        fields[2].clear();
+        fields[6].clear();
+    }
+    fields[3] = numberText(flow.critical.V);
+    fields[4] = numberText(flow.critical.E);
+    fields[5] = regimeKey(flow.slope);
+}
+
+}  // namespace velmora::cli

@@ -1,0 +1,22 @@
+// The rating table of `velmora-calc table` as CSV.
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "csv.h"
+#include "errors.h"
+#include "rating.h"
+
+namespace velmora::cli {
+
+inline constexpr std::array<std::string_view, 7> RATING_COLUMNS{"Q", "h0", "hk", "V", "Fr", "status", "message"};
+
+// Writes the header and one record per row: the numbers in the engine's
+// four-decimal text, empty where the row has none; status "ok" with an empty
+// message, or "error" with the catalogue's message in lang. Throws
+// Failure(OutputUnwritable) when the stream fails.
+void writeRatingTable(const std::vector<RatingRow>& rows, CsvWriter& out, Language lang);
+
+}  // namespace velmora::cli
