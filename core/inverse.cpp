@@ -47,11 +47,24 @@ struct Outcome {
 
 Outcome fail(InverseFailure why) { return {NaN, why}; }
 
+// The record's field that holds the unknown.
+double& field(CalcState& s, Unknown what)
+{
+    switch (what) {
+    case Unknown::Discharge: return s.Q;
+    case Unknown::Slope: return s.i;
+    case Unknown::Roughness: return s.n;
+    default: return s.F;
+    }
+}
+
 // Inputs the engine would refuse, other than the unknown; None when sound.
 ErrorKind inputProblem(const CalcState& s, Unknown what)
 {
     if (s.g == 0 || s.eps == 0) return ErrorKind::NoSection;
-    for (double x : {s.Q, s.n, s.F, s.i, s.m, s.theta0, s.alpha})
+    CalcState known = s;  // the unknown's own value is ignored
+    field(known, what) = 1;
+    for (double x : {known.Q, known.n, known.F, known.i, known.m, known.theta0, known.alpha})
         if (!std::isfinite(x)) return ErrorKind::NumberTooLarge;
     if (what != Unknown::Discharge) {
         if (s.Q == 0) return ErrorKind::ZeroDischarge;
@@ -162,16 +175,6 @@ Outcome solve(const CalcState& s, Unknown what, double depth)
     case Unknown::Slope: return {(s.Q * s.Q) / ((((e.A * e.A) * e.C) * e.C) * e.R), InverseFailure::None};
     case Unknown::Roughness: return {(e.A * e.C) * std::sqrt(e.R * s.i) / s.Q, InverseFailure::None};
     default: return fail(InverseFailure::NoConvergence);
-    }
-}
-
-double& field(CalcState& s, Unknown what)
-{
-    switch (what) {
-    case Unknown::Discharge: return s.Q;
-    case Unknown::Slope: return s.i;
-    case Unknown::Roughness: return s.n;
-    default: return s.F;
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "inverse.h"
@@ -159,6 +160,26 @@ TEST_P(InverseFailures, NameTheCause)
 
 INSTANTIATE_TEST_SUITE_P(Table, InverseFailures, ::testing::ValuesIn(failures),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(InverseInput, TheUnknownsOwnValueIsIgnoredEvenIfUnreadable)
+{
+    CalcState s;
+    selectSection(s, 2);
+    s.Q = std::numeric_limits<double>::infinity();  // what "1e400" reads as
+    s.n = 0.014;
+    s.F = 2;
+    s.m = 1.5;
+    s.i = 0.001;
+    const InverseResult r = solveForNormalDepth(s, Unknown::Discharge, 1.3180);
+    ASSERT_TRUE(r.ok()) << errorKey(r.error);
+    EXPECT_NEAR(r.value, 10, 0.01);
+}
 
 }  // namespace
 }  // namespace velmora
