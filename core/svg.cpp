@@ -383,9 +383,11 @@ std::string sectionSvg(const CalcState& solved, SvgSize size)
     if (lv.hk > 0) out += levelLine(g, p, lv.hk, labelX, dyCritical, 0.56, "critical-level", "hk", "#c0392b", true);
     if (lv.hasNormal()) out += levelLine(g, p, lv.h0, labelX, dyNormal, 0.72, "normal-level", "h0", "#1f5fa8", false);
 
-    std::string caption = "Q = " + shortNumber(solved.Q) + " m\u00b3/s    n = " + shortNumber(solved.n) +
-                          "    i = " + shortNumber(solved.i);
-    out += text({MARGIN_LEFT, size.height - 14.0}, caption, "fill=\"#333333\"");
+    // the inputs under the drawing (SVG collapses runs of blanks, so commas part them)
+    std::string caption = "Q = " + shortNumber(solved.Q) + " m\u00b3/s,  n = " + shortNumber(solved.n) +
+                          ",  i = " + shortNumber(solved.i);
+    const double below = std::min(p.at(0, 0).y + 64, size.height - 14.0);
+    out += text({MARGIN_LEFT, below}, caption, "fill=\"#333333\"");
     return out + "</svg>\n";
 }
 
