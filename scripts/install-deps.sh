@@ -6,6 +6,7 @@
 #   scripts/install-deps.sh run     build and start the program
 #   scripts/install-deps.sh test    also the test, fuzz and benchmark tools
 #   scripts/install-deps.sh assets  tools that regenerate the files in assets/
+#   scripts/install-deps.sh package what `cpack -G DEB` needs to build the .deb
 set -euo pipefail
 
 purpose=${1:-run}
@@ -21,6 +22,9 @@ test_pkgs=(
   clang libclang-rt-14-dev libfuzzer-14-dev
   xvfb xauth imagemagick appstream libxml2-utils time
 )
+package_pkgs=(
+  dpkg-dev appstream
+)
 asset_pkgs=(
   povray imagemagick librsvg2-bin gifsicle python3 chromium
 )
@@ -29,7 +33,8 @@ case "$purpose" in
   run)    wanted=("${build_pkgs[@]}") ;;
   test)   wanted=("${build_pkgs[@]}" "${test_pkgs[@]}") ;;
   assets) wanted=("${build_pkgs[@]}" "${asset_pkgs[@]}") ;;
-  *) echo "usage: $0 run|test|assets" >&2; exit 2 ;;
+  package) wanted=("${build_pkgs[@]}" "${package_pkgs[@]}") ;;
+  *) echo "usage: $0 run|test|assets|package" >&2; exit 2 ;;
 esac
 
 missing=()

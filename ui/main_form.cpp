@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "flow_tooltip.h"
 #include "solver.h"
 
 namespace velmora::ui {
@@ -245,7 +246,10 @@ void MainForm::chooseSection(const SectionItem& item)
     image_->setPixmap(QPixmap::fromImage(picture));
     for (int n = 14; n <= 21; ++n) setCaption(label(n), QString());
     for (int n = 1; n <= 6; ++n) texts_[n]->clear();
-    for (int n = 10; n <= 12; ++n) setCaption(label(n), qs(NO_RESULT));
+    for (int n = 10; n <= 12; ++n) {
+        setCaption(label(n), qs(NO_RESULT));
+        label(n)->setToolTip(QString());
+    }
     selectSection(state_, item.code);
 }
 
@@ -290,6 +294,10 @@ void MainForm::Command1_Click()
     setCaption(label(10), QString::fromStdString(result.hk));
     setCaption(label(11), QString::fromStdString(result.ik));
     setCaption(label(12), QString::fromStdString(result.h0));
+    const ResultTips tips = resultTips(state_);
+    label(10)->setToolTip(tips.criticalDepth);
+    label(11)->setToolTip(tips.criticalSlope);
+    label(12)->setToolTip(tips.normalDepth);
 }
 
 void MainForm::Command2_Click()

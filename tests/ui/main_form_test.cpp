@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <cmath>
 #include <memory>
 
@@ -588,6 +589,112 @@ private slots:
         QCOMPARE(results(), computed);
         pressCompute();  // still the rectangle, still 1.10
         QCOMPARE(results(), computed);
+    }
+
+    QStringList tooltips() const { return {label(10)->toolTip(), label(11)->toolTip(), label(12)->toolTip()}; }
+
+    // Hovering over a result tells the flow at that depth and the regimes.
+    // Rectangle: hk 1.3888, A 2.7776, v 3.6003; h0 2.7263, A 5.4525, v 1.8340.
+    void resultTooltipsDescribeTheFlow_data()
+    {
+        QTest::addColumn<Inputs>("given");
+        QTest::addColumn<QStringList>("atCriticalDepth");
+        QTest::addColumn<QStringList>("atCriticalSlope");
+        QTest::addColumn<QStringList>("atNormalDepth");
+        QTest::addColumn<QStringList>("notAtNormalDepth");
+        QTest::newRow("缓坡") << rectangle
+            << QStringList{"临界水深hk = 1.3888 m", "过水断面面积A = 2.7776 m²", "湿周χ = 4.7776 m",
+                           "水力半径R = 0.5814 m", "水面宽B = 2.0000 m", "断面平均流速v = 3.6003 m/s",
+                           "弗劳德数Fr = 1.0000", "断面比能E = 2.0832 m", "底坡：缓坡"}
+            << QStringList{"底坡i = 0.0010", "临界底坡ik = 0.0052", "i ＜ ik：缓坡"}
+            << QStringList{"正常水深h0 = 2.7263 m", "过水断面面积A = 5.4525 m²", "湿周χ = 7.4525 m",
+                           "水力半径R = 0.7316 m", "水面宽B = 2.0000 m", "断面平均流速v = 1.8340 m/s",
+                           "弗劳德数Fr = 0.3636", "断面比能E = 2.9065 m", "底坡：缓坡", "流态：缓流"}
+            << QStringList{"陡坡", "急流"};
+        QTest::newRow("陡坡") << Inputs{"10", "0.014", "2", "0.01", "", ""}
+            << QStringList{"临界水深hk = 1.3888 m", "弗劳德数Fr = 1.0000", "底坡：陡坡"}
+            << QStringList{"底坡i = 0.0100", "i ＞ ik：陡坡"}
+            << QStringList{"底坡：陡坡", "流态：急流"}
+            << QStringList{"缓坡", "缓流"};
+        QTest::newRow("平坡") << Inputs{"10", "0.014", "2", "0", "", ""}
+            << QStringList{"临界水深hk = 1.3888 m", "底坡：平坡或逆坡"}
+            << QStringList{"底坡i = 0.0000", "i ≤ 0：平坡或逆坡"}
+            << QStringList{"平坡或逆坡", "无正常水深"}
+            << QStringList{"h0", "流态", "-1.0001"};
+        QTest::newRow("反坡") << Inputs{"10", "0.014", "2", "-0.001", "", ""}
+            << QStringList{"底坡：平坡或逆坡"}
+            << QStringList{"底坡i = -0.0010", "i ≤ 0：平坡或逆坡"}
+            << QStringList{"平坡或逆坡", "无正常水深"}
+            << QStringList{"h0", "流态"};
+    }
+
+    void resultTooltipsDescribeTheFlow()
+    {
+        QFETCH(Inputs, given);
+        QFETCH(QStringList, atCriticalDepth);
+        QFETCH(QStringList, atCriticalSlope);
+        QFETCH(QStringList, atNormalDepth);
+        QFETCH(QStringList, notAtNormalDepth);
+        action("jxdm")->trigger();
+        type(given);
+        pressCompute();
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+        const QStringList shown = tooltips();
+        const QList<QStringList> wanted{atCriticalDepth, atCriticalSlope, atNormalDepth};
+        for (int k = 0; k < 3; ++k)
+            for (const QString& part : wanted[k])
+                QVERIFY2(shown[k].contains(part), qPrintable(QStringLiteral("Label%1 lacks %2 in\n").arg(10 + k).arg(part) + shown[k]));
+        for (const QString& part : notAtNormalDepth)
+            QVERIFY2(!shown[2].contains(part), qPrintable(part + " in\n" + shown[2]));
+    }
+
+    // The tooltips go with the results the labels show: none before a
+    // computation or after a section change, the older ones after a refusal.
+    void resultTooltipsFollowTheResults()
+    {
+        QCOMPARE(tooltips(), QStringList(3, QString()));
+        action("jxdm")->trigger();
+        type(rectangle);
+        pressCompute();
+        const QStringList computed = tooltips();
+        QVERIFY(computed[2].contains(QStringLiteral("1.8340")));
+
+        type({"10", "", "2", "0.001", "", ""});
+        pressCompute();
+        QCOMPARE(messages, QStringList{chinese(ErrorKind::ZeroRoughness)});
+        QCOMPARE(results(), rectangleResults);
+        QCOMPARE(tooltips(), computed);
+
+        action("dnxs2")->trigger();
+        action("help")->trigger();
+        QCOMPARE(tooltips(), computed);
+
+        form->setPictureFolder(QStringLiteral("/nonexistent"));
+        action("txdm")->trigger();  // the picture is missing: nothing changes
+        QCOMPARE(tooltips(), computed);
+
+        form->setPictureFolder(QStringLiteral(VELMORA_PICTURE_DIR));
+        action("txdm")->trigger();
+        QCOMPARE(results(), (QStringList{"?", "?", "?"}));
+        QCOMPARE(tooltips(), QStringList(3, QString()));
+    }
+
+    // Every character of the tooltips is in the font tooltips are drawn in.
+    void tooltipGlyphsAreInTheirFont()
+    {
+        action("jxdm")->trigger();
+        type(rectangle);
+        pressCompute();
+        QString all = tooltips().join(QString());
+        type({"10", "0.014", "2", "0", "", ""});
+        pressCompute();
+        all += tooltips().join(QString());
+        type({"10", "0.014", "2", "0.01", "", ""});
+        pressCompute();
+        all += tooltips().join(QString());
+        const QFontMetrics metrics(QToolTip::font());
+        for (char32_t c : all.toUcs4())
+            QVERIFY2(c == U' ' || c == U'\n' || metrics.inFontUcs4(c), qPrintable(QString::fromUcs4(&c, 1)));
     }
 
     void exitClosesTheWindow()

@@ -1,0 +1,55 @@
+# The Debian package: `cpack -G DEB` in the build folder writes
+# velmora_<version>_<arch>.deb with the window, its pictures, desktop entry,
+# icons and AppStream data, and velmora-calc with its manual page.
+
+set(CPACK_PACKAGE_NAME velmora)
+set(CPACK_PACKAGE_VENDOR "Velmora developers")
+set(CPACK_PACKAGE_CONTACT "Velmora developers <dev@velmora.invalid>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_GENERATOR DEB)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The first line of the package description is CPACK_PACKAGE_DESCRIPTION_SUMMARY.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Velmora finds the critical depth, the critical slope and the normal depth of
+steady uniform flow in rectangular, trapezoidal, triangular, parabolic,
+U-shaped and circular channels.
+.
+The package holds the window (velmora, in simplified Chinese), which shows
+the flow at each depth when the pointer rests on a result, and the command
+line tool velmora-calc for single cases, CSV batches, inverse problems,
+rating tables and drawings.")
+# The libraries come from dpkg-shlibdeps; the window's captions are drawn in
+# the AR PL fonts it substitutes for its Song and Kai faces.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-arphic-uming, fonts-arphic-ukai")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei, qt6-translations-l10n")
+
+include(CPack)
+
+if(VELMORA_TESTS)
+  # The AppStream data must pass the validator that software centres use.
+  find_program(APPSTREAMCLI appstreamcli)
+  if(NOT APPSTREAMCLI)
+    set(APPSTREAMCLI appstreamcli)  # the test then fails, naming the missing tool
+  endif()
+  add_test(NAME appstream_metainfo_valid
+           COMMAND ${APPSTREAMCLI} validate --no-net --pedantic
+                   ${PROJECT_SOURCE_DIR}/packaging/io.velmora.Velmora.metainfo.xml)
+  set_tests_properties(appstream_metainfo_valid PROPERTIES LABELS packaging)
+
+  if(VELMORA_GUI)
+    # The window's part of the installed layout, installed into a scratch
+    # folder and checked there.
+    add_test(NAME installed_window_layout
+             COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
+                     -DSCRATCH=${PROJECT_BINARY_DIR}/installed-window-layout
+                     -P ${PROJECT_SOURCE_DIR}/cmake/CheckInstalledWindow.cmake)
+    set_tests_properties(installed_window_layout PROPERTIES LABELS packaging)
+  endif()
+endif()

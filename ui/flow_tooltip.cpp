@@ -1,0 +1,87 @@
+#include "flow_tooltip.h"
+
+#include <QStringList>
+#include <cmath>
+#include <string_view>
+
+#include "errors.h"
+#include "flow.h"
+#include "text_number.h"
+
+namespace velmora::ui {
+
+namespace {
+
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A quantity the section formulas could not give (a depth outside the
+// section) shows as a dash rather than as a made-up number.
+QString number(double value)
+{
+    return std::isfinite(value) ? qs(formatResult(value)) : QStringLiteral("—");
+}
+
+QString slopeLine(SlopeRegime regime)
+{
+    return QStringLiteral("底坡：") + qs(regimeName(regime, Language::Chinese));
+}
+
+// The depth's own line, the hydraulic elements and the flow through them.
+QStringList flowLines(const QString& depthName, const FlowState& f)
+{
+    return {
+        depthName + QStringLiteral(" = ") + number(f.h) + QStringLiteral(" m"),
+        QStringLiteral("过水断面面积A = ") + number(f.A) + QStringLiteral(" m²"),
+        QStringLiteral("湿周χ = ") + number(f.chi) + QStringLiteral(" m"),
+        QStringLiteral("水力半径R = ") + number(f.R) + QStringLiteral(" m"),
+        QStringLiteral("水面宽B = ") + number(f.B) + QStringLiteral(" m"),
+        QStringLiteral("断面平均流速v = ") + number(f.V) + QStringLiteral(" m/s"),
+        QStringLiteral("弗劳德数Fr = ") + number(f.Fr),
+        QStringLiteral("断面比能E = ") + number(f.E) + QStringLiteral(" m"),
+    };
+}
+
+// How the bed slope compares with the critical slope, in symbols.
+QString comparison(SlopeRegime regime)
+{
+    switch (regime) {
+    case SlopeRegime::None: return QStringLiteral("i ≤ 0");
+    case SlopeRegime::Mild: return QStringLiteral("i ＜ ik");
+    case SlopeRegime::Critical: return QStringLiteral("i ≈ ik");
+    case SlopeRegime::Steep: return QStringLiteral("i ＞ ik");
+    }
+    return {};
+}
+
+}  // namespace
+
+ResultTips resultTips(const CalcState& solved)
+{
+    const SlopeRegime slope = slopeRegime(solved);
+    ResultTips tips;
+
+    QStringList critical = flowLines(QStringLiteral("临界水深hk"), describeFlow(solved, solved.hk));
+    critical << slopeLine(slope);
+    tips.criticalDepth = critical.join(u'\n');
+
+    tips.criticalSlope = QStringList{
+        QStringLiteral("底坡i = ") + number(solved.i) + QStringLiteral("，临界底坡ik = ") + number(solved.ik),
+        comparison(slope) + QStringLiteral("：") + qs(regimeName(slope, Language::Chinese)),
+    }.join(u'\n');
+
+    if (slope == SlopeRegime::None) {
+        tips.normalDepth = slopeLine(slope) + QStringLiteral("，无正常水深");
+    } else {
+        const FlowState atNormal = describeFlow(solved, solved.h0);
+        QStringList normal = flowLines(QStringLiteral("正常水深h0"), atNormal);
+        normal << slopeLine(slope)
+               << QStringLiteral("流态：") + qs(regimeName(flowRegime(atNormal.Fr), Language::Chinese));
+        tips.normalDepth = normal.join(u'\n');
+    }
+    return tips;
+}
+
+}  // namespace velmora::ui
