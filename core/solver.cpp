@@ -53,14 +53,23 @@ double criticalSlope(const CalcState& s)
     return (s.Q * s.Q) / ((((s.A * s.A) * s.C) * s.C) * s.R);
 }
 
-// True when fn changes sign from positive to negative across [x - d, x + d],
+// A point the iteration has already evaluated, next to its answer.
+struct Known {
+    double x, fx;
+};
+
+// True when fn changes sign from positive to negative within [x - d, x + d],
 // with both ends inside (0, top): x is then within d of a root on a falling
-// branch, which is where the physical depth lies.
+// branch, which is where the physical depth lies. The iteration's last
+// evaluation lies within d of x on one side, so where its sign already fits,
+// only the other side needs a new evaluation.
 template <class Fn>
-bool fallsThroughZeroAt(Fn fn, double x, double top, double d)
+bool fallsThroughZeroAt(Fn fn, double x, Known last, double top, double d)
 {
     const double lo = x - d, hi = x + d;
     if (!(lo > 0) || !(hi < top)) return false;
+    if (last.x > x && last.x <= hi && last.fx < 0) return fn(lo) > 0;
+    if (last.x < x && last.x >= lo && last.fx > 0) return fn(hi) < 0;
     return fn(lo) > 0 && fn(hi) < 0;
 }
 
@@ -177,8 +186,8 @@ bool classicCriticalDepth(CalcState& s, double top)
 
 // The secant iteration on the uniform-flow residual between h1 and h2, given
 // up as soon as an estimate leaves (0, top). True when it converged; h0 is
-// then written.
-bool classicNormalDepth(CalcState& s, double top)
+// then written, and `last` holds the final step's starting point.
+bool classicNormalDepth(CalcState& s, double top, Known& last)
 {
     for (int pass = 0; pass < MAX_PASSES; ++pass) {
         s.h = s.h1;
@@ -193,6 +202,7 @@ bool classicNormalDepth(CalcState& s, double top)
         if (!(h3 > 0) || !(h3 < top)) return false;
         if (std::fabs(h3 - s.h2) < s.eps) {
             s.h0 = h3;
+            last = {s.h2, r2};
             return true;
         }
         s.h1 = s.h2;
@@ -225,7 +235,8 @@ ErrorKind criticalDepth(CalcState& s)
     if (classicCriticalDepth(s, circle ? top : INF)) {
         CalcState probe = s;
         const auto fn = [&](double h) { return criticalFunction(probe, h); };
-        if (s.ik > 0 && fallsThroughZeroAt(fn, s.hk, top, 2 * s.eps)) return ErrorKind::None;
+        const Known last{s.hk + s.dh, s.f};  // the final step started here
+        if (s.ik > 0 && fallsThroughZeroAt(fn, s.hk, last, top, 2 * s.eps)) return ErrorKind::None;
     }
     if (ErrorKind e = inputProblem(s, false); e != ErrorKind::None) return e;
 
@@ -275,7 +286,9 @@ ErrorKind normalDepth(CalcState& s)
     const double limit = depthLimit(s);
     CalcState probe = s;
     const auto fn = [&](double h) { return uniformResidual(probe, h); };
-    if (classicNormalDepth(s, limit) && fallsThroughZeroAt(fn, s.h0, limit, 2 * s.eps)) return ErrorKind::None;
+    Known last{};
+    if (classicNormalDepth(s, limit, last) && fallsThroughZeroAt(fn, s.h0, last, limit, 2 * s.eps))
+        return ErrorKind::None;
     if (ErrorKind e = inputProblem(s, true); e != ErrorKind::None) return e;
 
     // ln(A C sqrt(R i)) - ln(Q) rises through zero at the normal depth, like
