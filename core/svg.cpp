@@ -229,7 +229,8 @@ std::string hatching(const std::vector<Pt>& pts)
         double t = carry;
         for (; t < len; t += SPACING) {
             const Pt p{pts[k - 1].x + tx * t, pts[k - 1].y + ty * t};
-            d += "M" + px(p.x) + "," + px(p.y) + "l" + px(sx * LENGTH) + "," + px(sy * LENGTH);
+            d.append("M").append(px(p.x)).append(",").append(px(p.y));
+            d.append("l").append(px(sx * LENGTH)).append(",").append(px(sy * LENGTH));
         }
         carry = t - len;
     }
@@ -492,7 +493,7 @@ std::string ratingSvg(const std::vector<RatingRow>& rows, const RatingSvgOptions
                 pen = false;
                 continue;
             }
-            d += (pen ? "L" : "M") + px(X(r.Q)) + "," + px(Y(h));
+            d.append(pen ? "L" : "M").append(px(X(r.Q))).append(",").append(px(Y(h)));
             pen = true;
         }
         return "<path id=\"" + std::string(id) + "\" d=\"" + d + "\" fill=\"none\" " + std::string(style) + "/>\n";
