@@ -8,24 +8,13 @@
 #include "batch.h"
 #include "csv.h"
 #include "failure.h"
+#include "run_cli.h"
 
 namespace velmora::cli {
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
-
-Rows parse(const std::string& text)
-{
-    std::istringstream in(text);
-    CsvReader reader(in, "out");
-    Rows rows;
-    Record r;
-    while (reader.next(r)) {
-        rows.emplace_back();
-        for (std::size_t k = 0; k < r.size(); ++k) rows.back().emplace_back(r[k]);
-    }
-    return rows;
-}
+using testing::parseCsv;
+using testing::Rows;
 
 struct BatchRun {
     BatchSummary summary;
@@ -38,7 +27,7 @@ BatchRun batch(const std::string& input, Language lang = Language::English)
     std::ostringstream out;
     BatchRun r;
     r.summary = runBatch(in, "in.csv", out, "out.csv", lang);
-    r.rows = parse(out.str());
+    r.rows = parseCsv(out.str());
     return r;
 }
 

@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "csv.h"
+
 namespace velmora::cli::testing {
 
 std::string readFile(const std::string& path)
@@ -86,6 +88,19 @@ RunResult runCli(const std::vector<std::string>& args, const std::string& input,
     r.out = readFile(outPath);
     r.err = readFile(errPath);
     return r;
+}
+
+Rows parseCsv(const std::string& text)
+{
+    std::istringstream in(text);
+    CsvReader reader(in, "out");
+    Rows rows;
+    Record r;
+    while (reader.next(r)) {
+        rows.emplace_back();
+        for (std::size_t k = 0; k < r.size(); ++k) rows.back().emplace_back(r[k]);
+    }
+    return rows;
 }
 
 }  // namespace velmora::cli::testing

@@ -19,6 +19,10 @@ RunResult runCli(const std::vector<std::string>& args, const std::string& input 
                  const std::string& lang = "C", const std::string& workDir = {});
 
 std::string readFile(const std::string& path);
+
+// The records of CSV text, each as its fields.
+using Rows = std::vector<std::vector<std::string>>;
+Rows parseCsv(const std::string& text);
 void writeFile(const std::string& path, const std::string& text);
 
 // A fresh empty directory, removed with everything in it at the end of scope.

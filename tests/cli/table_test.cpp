@@ -16,20 +16,8 @@ namespace {
 using testing::runCli;
 using testing::TempDir;
 using Args = std::vector<std::string>;
-using Rows = std::vector<std::vector<std::string>>;
-
-Rows parse(const std::string& text)
-{
-    std::istringstream in(text);
-    CsvReader reader(in, "out");
-    Rows rows;
-    Record r;
-    while (reader.next(r)) {
-        rows.emplace_back();
-        for (std::size_t k = 0; k < r.size(); ++k) rows.back().emplace_back(r[k]);
-    }
-    return rows;
-}
+using testing::parseCsv;
+using testing::Rows;
 
 Args trapezoidTable(Args extra)
 {
@@ -55,7 +43,7 @@ TEST(RatingTable, OverDischargesWithAnErrorRow)
         const auto r = runCli(trapezoidTable({"--Q-from", "0", "--Q-to", "20", "--steps", "4"}), {}, lang);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "");
-        const Rows rows = parse(r.out);
+        const Rows rows = parseCsv(r.out);
         ASSERT_EQ(rows.size(), 6u);
         EXPECT_EQ(rows[0], HEADER);
         EXPECT_EQ(rows[1], (std::vector<std::string>{"0.0000", "", "", "", "", "error",
@@ -73,7 +61,7 @@ TEST(RatingTable, OverDepthsWithAnErrorRow)
 {
     const auto r = runCli(pipeTable({"--depth-from", "0.2", "--depth-to", "1", "--steps", "4"}));
     ASSERT_EQ(r.status, 0) << r.err;
-    const Rows rows = parse(r.out);
+    const Rows rows = parseCsv(r.out);
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(rows[0], HEADER);
     const char* depths[] = {"0.2000", "0.4000", "0.6000", "0.8000", "1.0000"};
@@ -94,7 +82,7 @@ TEST(RatingTable, OutputFileHoldsWhatStandardOutputWould)
     const Args args = trapezoidTable({"--Q-from", "20", "--Q-to", "1", "--steps", "19"});
     const auto onStdout = runCli(args);
     ASSERT_EQ(onStdout.status, 0);
-    EXPECT_EQ(parse(onStdout.out).size(), 21u);
+    EXPECT_EQ(parseCsv(onStdout.out).size(), 21u);
     Args toFile = args;
     toFile.insert(toFile.end(), {"--output", "t.csv"});
     const auto r = runCli(toFile, {}, "C", dir.path());

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "channel.h"
 #include "flow.h"
 #include "solver.h"
 
@@ -10,15 +11,7 @@ namespace {
 
 CalcState channel(double code, double Q, double n, double F, double i, double m = 0, double theta0 = 0)
 {
-    CalcState s;
-    selectSection(s, code);
-    s.Q = Q;
-    s.n = n;
-    s.F = F;
-    s.i = i;
-    s.m = m;
-    s.theta0 = theta0;
-    return s;
+    return testing::recordOf({code, Q, n, F, i, m, theta0});
 }
 
 struct HandCase {

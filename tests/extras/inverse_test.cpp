@@ -4,28 +4,16 @@
 #include <limits>
 #include <vector>
 
+#include "channel.h"
 #include "inverse.h"
 #include "solver.h"
 
 namespace velmora {
 namespace {
 
-struct Channel {
-    double code, Q, n, F, i, m, theta0;
-};
+using testing::Channel;
 
-CalcState record(const Channel& c)
-{
-    CalcState s;
-    selectSection(s, c.code);
-    s.Q = c.Q;
-    s.n = c.n;
-    s.F = c.F;
-    s.i = c.i;
-    s.m = c.m;
-    s.theta0 = c.theta0;
-    return s;
-}
+CalcState record(const Channel& c) { return testing::recordOf(c); }
 
 double& field(CalcState& s, Unknown what)
 {

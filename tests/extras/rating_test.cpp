@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "channel.h"
 #include "rating.h"
 #include "solver.h"
 #include "text_number.h"
@@ -10,15 +11,10 @@
 namespace velmora {
 namespace {
 
+// Q is set by the table itself
 CalcState channel(double code, double n, double F, double i, double m = 0)
 {
-    CalcState s;
-    selectSection(s, code);
-    s.n = n;
-    s.F = F;
-    s.i = i;
-    s.m = m;
-    return s;
+    return testing::recordOf({code, 0, n, F, i, m});
 }
 
 TEST(LinearRange, StepsPlusOneValuesWithBothEnds)

@@ -10,6 +10,7 @@
 
 #include "rating.h"
 #include "solver.h"
+#include "channel.h"
 #include "svg.h"
 
 namespace velmora {
@@ -22,14 +23,7 @@ struct Channel {
 
 CalcState solved(const Channel& c)
 {
-    CalcState s;
-    selectSection(s, c.code);
-    s.Q = c.Q;
-    s.n = c.n;
-    s.F = c.F;
-    s.i = c.i;
-    s.m = c.m;
-    s.theta0 = c.theta0;
+    CalcState s = testing::recordOf({c.code, c.Q, c.n, c.F, c.i, c.m, c.theta0});
     EXPECT_EQ(mmx(s), ErrorKind::None) << c.name;
     return s;
 }
