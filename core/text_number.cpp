@@ -156,8 +156,39 @@ double leadingNumber(std::string_view text)
     return negative ? -value : value;
 }
 
+// The usual case without the 15-digit text: below 10^5 every boundary
+// k / 10^4 is itself a 15-digit decimal, so rounding to 15 digits cannot carry
+// a value across one, and it moves the value by less than 5e-15 of itself; so
+// unless value * 10^4 lies that close to a half, rounding the binary value
+// gives the same four decimals as rounding its 15-digit text.
+bool formatPlainResult(double value, std::string& out)
+{
+    const double scaled = std::fabs(value) * 1e4;
+    if (!(scaled < 1e9)) return false;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) <= 1e-14 * scaled + 1e-300) return false;
+    const auto units = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1 : 0);
+    char digits[24];
+    const int len = static_cast<int>(std::to_chars(digits, digits + sizeof digits, units).ptr - digits);
+    out.reserve(16);
+    if (value < 0 && units != 0) out += '-';
+    if (len > 4) {
+        out.append(digits, static_cast<std::size_t>(len - 4));
+        out += '.';
+        out.append(digits + len - 4, 4);
+    } else {
+        out += "0.";
+        out.append(static_cast<std::size_t>(4 - len), '0');
+        out.append(digits, static_cast<std::size_t>(len));
+    }
+    return true;
+}
+
 std::string formatResult(double value)
 {
+    if (std::string out; formatPlainResult(value, out)) return out;
+
     // 15 significant digits: d.dddddddddddddde±x
     char sci[40];
     const auto res = std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, 14);

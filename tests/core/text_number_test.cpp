@@ -4,7 +4,12 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iomanip>
 #include <limits>
+#include <random>
 
 #include "text_number.h"
 
@@ -106,6 +111,60 @@ void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.value << " -> " <
 
 INSTANTIATE_TEST_SUITE_P(Values, FormatResult, ::testing::ValuesIn(formatCases),
                          [](const auto& info) { return "value" + std::to_string(info.index); });
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// The rule spelled out the slow way: the value's 15-significant-digit text
+// (glibc's printf rounds it correctly), then half away from zero at the
+// fourth decimal of that text.
+std::string referenceLayout(double value)
+{
+    char sci[64];
+    std::snprintf(sci, sizeof sci, "%.14e", std::fabs(value));
+    std::string mantissa;
+    for (const char* p = sci; *p != 'e'; ++p)
+        if (*p != '.') mantissa += *p;
+    const int exp10 = std::atoi(std::strchr(sci, 'e') + 1);
+    // digits with weight down to 10^-20, as an exact decimal string
+    std::string digits = std::string(static_cast<std::size_t>(std::max(0, -exp10 + 25)), '0') + mantissa;
+    const int pointAfter = static_cast<int>(digits.size()) - 15 + exp10 + 1;  // index of first fractional digit
+    std::string kept = digits.substr(0, static_cast<std::size_t>(pointAfter + 4));
+    if (digits[static_cast<std::size_t>(pointAfter + 4)] >= '5') {
+        int k = static_cast<int>(kept.size()) - 1;
+        for (; k >= 0 && kept[k] == '9'; --k) kept[k] = '0';
+        if (k >= 0) ++kept[k];
+        else kept.insert(kept.begin(), '1');
+    }
+    kept.erase(0, std::min(kept.find_first_not_of('0'), kept.size() - 5));
+    const bool zero = kept.find_first_not_of('0') == std::string::npos;
+    return (value < 0 && !zero ? "-" : "") + kept.substr(0, kept.size() - 4) + "." + kept.substr(kept.size() - 4);
+}
+
+TEST(FormatResult, AgreesWithTheRuleSpelledOut)
+{
+    std::mt19937_64 rng(20261213);
+    std::uniform_real_distribution<double> exponent(-8, 8);
+    std::uniform_int_distribution<long long> units(0, 9'999'999'999);
+    std::uniform_int_distribution<int> nudge(-3, 3);
+    for (int k = 0; k < 200000; ++k) {
+        double v;
+        if (k % 2) {
+            v = std::pow(10.0, exponent(rng));  // anywhere
+        } else {
+            // a few ulps from a half at the fifth decimal, where the 15-digit
+            // text decides
+            v = (static_cast<double>(units(rng) % 100000000) + 0.5) / 1e4;
+            for (int n = nudge(rng); n != 0; n += n > 0 ? -1 : 1)
+                v = std::nextafter(v, n > 0 ? 1e300 : 0.0);
+        }
+        if (k % 3 == 0) v = -v;
+        ASSERT_EQ(formatResult(v), referenceLayout(v)) << std::setprecision(17) << v;
+    }
+}
 
 }  // namespace
 }  // namespace velmora
