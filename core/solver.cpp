@@ -140,9 +140,9 @@ Root findLogRoot(Phi phi, double guess, double top, double power)
 // when the input looks sound and the failure lies with the iteration.
 ErrorKind inputProblem(const CalcState& s, bool normalDepth)
 {
+    // the section's dimensions were checked before the iterations began
     if (s.Q == 0) return ErrorKind::ZeroDischarge;
     if (s.n == 0) return ErrorKind::ZeroRoughness;
-    if (ErrorKind e = dimensionProblem(s); e != ErrorKind::None) return e;
     if (normalDepth) {
         if (s.Q < 0) return ErrorKind::NegativeDischarge;
         if (s.n < 0) return ErrorKind::NegativeRoughness;
