@@ -7,6 +7,7 @@
 #   scripts/install-deps.sh test    also the test, fuzz and benchmark tools
 #   scripts/install-deps.sh assets  tools that regenerate the files in assets/
 #   scripts/install-deps.sh package what `cpack -G DEB` needs to build the .deb
+#   scripts/install-deps.sh fresh   what scripts/fresh-debian-check.sh needs
 set -euo pipefail
 
 purpose=${1:-run}
@@ -25,6 +26,9 @@ test_pkgs=(
 package_pkgs=(
   dpkg-dev appstream
 )
+fresh_pkgs=(
+  debootstrap
+)
 asset_pkgs=(
   povray imagemagick librsvg2-bin gifsicle python3 chromium
 )
@@ -34,7 +38,8 @@ case "$purpose" in
   test)   wanted=("${build_pkgs[@]}" "${test_pkgs[@]}") ;;
   assets) wanted=("${build_pkgs[@]}" "${asset_pkgs[@]}") ;;
   package) wanted=("${build_pkgs[@]}" "${package_pkgs[@]}") ;;
-  *) echo "usage: $0 run|test|assets|package" >&2; exit 2 ;;
+  fresh)  wanted=("${fresh_pkgs[@]}") ;;
+  *) echo "usage: $0 run|test|assets|package|fresh" >&2; exit 2 ;;
 esac
 
 missing=()
