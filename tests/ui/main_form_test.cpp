@@ -21,6 +21,7 @@
 
 #include "application.h"
 #include "errors.h"
+#include "form_fixture.h"
 #include "main_form.h"
 
 using velmora::ErrorKind;
@@ -52,16 +53,9 @@ double meanDifference(const QImage& a, const QImage& b)
 
 Q_DECLARE_METATYPE(velmora::ErrorKind)
 
-class MainFormTest : public QObject {
+class MainFormTest : public QObject, velmora::ui::testing::FormFixture {
     Q_OBJECT
 
-    std::unique_ptr<MainForm> form;
-    QStringList messages;
-
-    QLabel* label(int n) const { return form->findChild<QLabel*>(QStringLiteral("Label%1").arg(n)); }
-    QLineEdit* text(int n) const { return form->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(n)); }
-    QAction* action(const QString& name) const { return form->findChild<QAction*>(name); }
-    QPushButton* button(const QString& name) const { return form->findChild<QPushButton*>(name); }
     QLabel* image() const { return form->findChild<QLabel*>(QStringLiteral("Image1")); }
 
     void type(const Inputs& inputs)

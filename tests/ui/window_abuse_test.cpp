@@ -25,6 +25,7 @@
 
 #include "application.h"
 #include "errors.h"
+#include "form_fixture.h"
 #include "layout.h"
 #include "main_form.h"
 
@@ -85,16 +86,10 @@ void typeKeys(QWidget* box, const QString& text)
 
 }  // namespace
 
-class WindowAbuseTest : public QObject {
+class WindowAbuseTest : public QObject, velmora::ui::testing::FormFixture {
     Q_OBJECT
 
-    std::unique_ptr<MainForm> form;
-    QStringList messages;
-
-    QLabel* label(int n) const { return form->findChild<QLabel*>(QStringLiteral("Label%1").arg(n)); }
-    QLineEdit* text(int n) const { return form->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(n)); }
-    QAction* action(const QString& name) const { return form->findChild<QAction*>(name); }
-    QPushButton* computeButton() const { return form->findChild<QPushButton*>(QStringLiteral("Command1")); }
+    QPushButton* computeButton() const { return button(QStringLiteral("Command1")); }
 
     // The tooltip goes with what its label shows: none beside "?", the
     // label's own number beside a result.
