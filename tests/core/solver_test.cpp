@@ -11,7 +11,8 @@
 namespace velmora {
 namespace {
 
-struct Case {
+// A section code and the six texts as typed.
+struct Inputs {
     double code;
     const char* Q;
     const char* n;
@@ -19,6 +20,23 @@ struct Case {
     const char* i;
     const char* m;
     const char* theta0;
+};
+
+void PrintTo(const Inputs& c, std::ostream* os)
+{
+    *os << "section " << c.code << " Q=" << c.Q << " n=" << c.n << " F=" << c.F << " i=" << c.i << " m=" << c.m
+        << " theta0=" << c.theta0;
+}
+
+DepthTexts computeFor(const Inputs& c, double alphaChoice = 0)
+{
+    CalcState s;
+    if (alphaChoice != 0) chooseAlpha(s, alphaChoice);
+    selectSection(s, c.code);
+    return computeDepths(s, {c.Q, c.n, c.F, c.i, c.m, c.theta0});
+}
+
+struct Case : Inputs {
     const char* hk;
     const char* ik;
     const char* h0;
@@ -29,20 +47,6 @@ template <class Row>
 std::string rowName(const ::testing::TestParamInfo<Row>& info)
 {
     return "code" + std::to_string(static_cast<int>(info.param.code)) + "_row" + std::to_string(info.index);
-}
-
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << "section " << c.code << " Q=" << c.Q << " n=" << c.n << " F=" << c.F << " i=" << c.i << " m=" << c.m
-        << " theta0=" << c.theta0;
-}
-
-DepthTexts run(const Case& c, double alphaChoice = 0)
-{
-    CalcState s;
-    if (alphaChoice != 0) chooseAlpha(s, alphaChoice);
-    selectSection(s, c.code);
-    return computeDepths(s, {c.Q, c.n, c.F, c.i, c.m, c.theta0});
 }
 
 // Results the classic method prints, digit for digit.
@@ -73,7 +77,7 @@ class Results : public ::testing::TestWithParam<Case> {};
 TEST_P(Results, ShowTheseTexts)
 {
     const Case& c = GetParam();
-    const DepthTexts r = run(c);
+    const DepthTexts r = computeFor(c);
     ASSERT_TRUE(r.ok()) << errorText(r.error, Language::English);
     EXPECT_EQ(r.hk, c.hk);
     EXPECT_EQ(r.ik, c.ik);
@@ -83,14 +87,7 @@ TEST_P(Results, ShowTheseTexts)
 INSTANTIATE_TEST_SUITE_P(Classic, Results, ::testing::ValuesIn(classicCases), rowName<Case>);
 INSTANTIATE_TEST_SUITE_P(Mended, Results, ::testing::ValuesIn(mendedCases), rowName<Case>);
 
-struct ErrorCase {
-    double code;
-    const char* Q;
-    const char* n;
-    const char* F;
-    const char* i;
-    const char* m;
-    const char* theta0;
+struct ErrorCase : Inputs {
     ErrorKind error;
 };
 
@@ -124,17 +121,15 @@ class ErrorResults : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(ErrorResults, NameTheLikelyCause)
 {
     const ErrorCase& c = GetParam();
-    CalcState s;
-    selectSection(s, c.code);
-    const DepthTexts r = computeDepths(s, {c.Q, c.n, c.F, c.i, c.m, c.theta0});
+    const DepthTexts r = computeFor(c);
     EXPECT_EQ(errorKey(r.error), errorKey(c.error));
     EXPECT_TRUE(r.hk.empty() && r.ik.empty() && r.h0.empty());
 }
 
 void PrintTo(const ErrorCase& c, std::ostream* os)
 {
-    *os << "section " << c.code << " Q=" << c.Q << " n=" << c.n << " F=" << c.F << " i=" << c.i << " m=" << c.m
-        << " theta0=" << c.theta0 << " -> " << errorKey(c.error);
+    PrintTo(static_cast<const Inputs&>(c), os);
+    *os << " -> " << errorKey(c.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ErrorResults, ::testing::ValuesIn(errorCases), rowName<ErrorCase>);
@@ -151,8 +146,9 @@ TEST(ComputeDepths, BeforeAnySectionIsChosenAsksForOne)
 
 TEST(ComputeDepths, MenuCoefficientSurvivesTheSectionChoice)
 {
-    const Case rect{1, "10", "0.014", "2", "0.001", "", "", "", "", ""};
-    const DepthTexts plain = run(rect), one = run(rect, 1), oneTen = run(rect, 1.1), same = run(rect, 1.05);
+    const Inputs rect{1, "10", "0.014", "2", "0.001", "", ""};
+    const DepthTexts plain = computeFor(rect), one = computeFor(rect, 1), oneTen = computeFor(rect, 1.1),
+                     same = computeFor(rect, 1.05);
     // hk = (alpha Q^2 / (g F^2))^(1/3)
     EXPECT_EQ(oneTen.hk, formatResult(std::cbrt(1.1 * 100 / (9.8 * 4))));
     EXPECT_EQ(one.hk, formatResult(std::cbrt(1.0 * 100 / (9.8 * 4))));
@@ -192,7 +188,7 @@ TEST(ComputeDepths, MildAndSteepSlopesBracketTheCriticalDepth)
 TEST(ComputeDepths, InputsAreReadByTheLeadingNumberRule)
 {
     const Case typed{2, "10m3/s", "0.014 ", " 2 m", "1e-3", "1.5:1", "", "1.0620", "0.0024", "1.3180"};
-    const DepthTexts r = run(typed);
+    const DepthTexts r = computeFor(typed);
     EXPECT_EQ(r.hk, typed.hk);
     EXPECT_EQ(r.h0, typed.h0);
 }
