@@ -47,23 +47,12 @@ struct Outcome {
 
 Outcome fail(InverseFailure why) { return {NaN, why}; }
 
-// The record's field that holds the unknown.
-double& field(CalcState& s, Unknown what)
-{
-    switch (what) {
-    case Unknown::Discharge: return s.Q;
-    case Unknown::Slope: return s.i;
-    case Unknown::Roughness: return s.n;
-    default: return s.F;
-    }
-}
-
 // Inputs the engine would refuse, other than the unknown; None when sound.
 ErrorKind inputProblem(const CalcState& s, Unknown what)
 {
     if (s.g == 0 || s.eps == 0) return ErrorKind::NoSection;
     CalcState known = s;  // the unknown's own value is ignored
-    field(known, what) = 1;
+    unknownField(known, what) = 1;
     for (double x : {known.Q, known.n, known.F, known.i, known.m, known.theta0, known.alpha})
         if (!std::isfinite(x)) return ErrorKind::NumberTooLarge;
     if (what != Unknown::Discharge) {
@@ -180,6 +169,17 @@ Outcome solve(const CalcState& s, Unknown what, double depth)
 
 }  // namespace
 
+double& unknownField(CalcState& s, Unknown what)
+{
+    switch (what) {
+    case Unknown::Discharge: return s.Q;
+    case Unknown::Slope: return s.i;
+    case Unknown::Roughness: return s.n;
+    case Unknown::SectionParameter: return s.F;
+    }
+    return s.F;
+}
+
 ErrorKind errorKindOf(InverseFailure why)
 {
     switch (why) {
@@ -222,7 +222,7 @@ InverseResult solveForNormalDepth(const CalcState& s, Unknown what, double depth
     if (o.why != InverseFailure::None) return refuse(o.why, errorKindOf(o.why));
     if (!std::isfinite(o.value) || !(o.value >= 0)) return refuse(InverseFailure::NoConvergence, ErrorKind::NoConvergence);
 
-    field(r.solved, what) = o.value;
+    unknownField(r.solved, what) = o.value;
     if (ErrorKind e = mmx(r.solved); e != ErrorKind::None) return refuse(InverseFailure::EngineFailed, e);
     if (!(std::fabs(r.solved.h0 - depth) <= INVERSE_DEPTH_CHECK))
         return refuse(InverseFailure::EngineDisagrees, errorKindOf(InverseFailure::EngineDisagrees));

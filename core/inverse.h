@@ -62,6 +62,9 @@ inline constexpr double INVERSE_DEPTH_CHECK = 10 * TOLERANCE;
 // one that keeps the depth below the depth of greatest discharge.
 InverseResult solveForNormalDepth(const CalcState& s, Unknown what, double depth);
 
+// The record's field that holds the unknown.
+double& unknownField(CalcState& s, Unknown what);
+
 // The catalogue's kind for a failure.
 ErrorKind errorKindOf(InverseFailure why);
 

@@ -15,15 +15,6 @@ using testing::Channel;
 
 CalcState record(const Channel& c) { return testing::recordOf(c); }
 
-double& field(CalcState& s, Unknown what)
-{
-    switch (what) {
-    case Unknown::Discharge: return s.Q;
-    case Unknown::Slope: return s.i;
-    case Unknown::Roughness: return s.n;
-    default: return s.F;
-    }
-}
 
 struct RoundTrip {
     const char* name;
@@ -57,7 +48,7 @@ TEST_P(InverseRoundTrip, EngineGivesTheDepthBack)
                             << " (why " << int(r.why) << ")";
         EXPECT_GT(r.value, 0);
         CalcState fresh = record(t.c);
-        field(fresh, what) = r.value;
+        unknownField(fresh, what) = r.value;
         ASSERT_EQ(mmx(fresh), ErrorKind::None) << "unknown " << int(what);
         EXPECT_NEAR(fresh.h0, t.depth, 1e-5) << "unknown " << int(what) << " = " << r.value;
     }
@@ -78,7 +69,7 @@ TEST(Inverse, RecoversTheInputsOfAComputedChannel)
                  {Unknown::SectionParameter, c.F}};
     for (const auto& k : cases) {
         CalcState other = record(c);
-        field(other, k.what) = 0;  // the unknown's own value is not read
+        unknownField(other, k.what) = 0;  // the unknown's own value is not read
         const InverseResult r = solveForNormalDepth(other, k.what, s.h0);
         ASSERT_TRUE(r.ok()) << int(k.what);
         // the engine's normal depth is good to about 1e-8 m here
