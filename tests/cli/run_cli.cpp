@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include "csv.h"
 
 namespace velmora::cli::testing {
@@ -101,6 +103,17 @@ Rows parseCsv(const std::string& text)
         for (std::size_t k = 0; k < r.size(); ++k) rows.back().emplace_back(r[k]);
     }
     return rows;
+}
+
+void expectRefused(const Refusal& c)
+{
+    for (const std::string lang : {"C", "zh_CN.UTF-8"}) {
+        const Language l = lang == "C" ? Language::English : Language::Chinese;
+        const auto r = runCli(c.args, {}, lang);
+        EXPECT_EQ(r.status, c.status) << c.name << ' ' << lang;
+        EXPECT_EQ(r.out, "") << c.name << ' ' << lang;
+        EXPECT_EQ(r.err, errorText(c.kind, l, c.detail) + "\n") << c.name << ' ' << lang;
+    }
 }
 
 }  // namespace velmora::cli::testing

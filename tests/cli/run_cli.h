@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "errors.h"
+
 namespace velmora::cli::testing {
 
 struct RunResult {
@@ -19,6 +21,19 @@ RunResult runCli(const std::vector<std::string>& args, const std::string& input 
                  const std::string& lang = "C", const std::string& workDir = {});
 
 std::string readFile(const std::string& path);
+
+// A run the tool must refuse: exit status, and the catalogue message on
+// standard error with nothing on standard output.
+struct Refusal {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    ErrorKind kind;
+    std::string detail;
+};
+
+// Runs it under an English and a Chinese locale and checks both.
+void expectRefused(const Refusal& c);
 
 // The records of CSV text, each as its fields.
 using Rows = std::vector<std::vector<std::string>>;

@@ -98,15 +98,7 @@ TEST(SolveFor, PrintsTheValueThenTheDepthsAndTheFlow)
     EXPECT_EQ(chinese.out.substr(0, chinese.out.find('\n')), "糙率     n = 0.014001");
 }
 
-struct Failing {
-    const char* name;
-    Args args;
-    int status;
-    ErrorKind kind;
-    std::string detail;
-};
-
-const Failing failing[] = {
+const testing::Refusal failing[] = {
     {"Triangle", {"--section", "triangle", "--Q", "10", "--n", "0.014", "--i", "0.001", "--m", "1.5",
                   "--solve-for", "F", "--depth", "1"}, 1, ErrorKind::TriangleHasNoParameter, ""},
     {"FlatBed", trapezoid({"--i", "0", "--solve-for", "Q", "--depth", "1"}), 1, ErrorKind::FlatOrAdverseSlope, ""},
@@ -123,18 +115,12 @@ const Failing failing[] = {
      "oval"},
 };
 
-class SolveForFails : public ::testing::TestWithParam<Failing> {};
+class SolveForFails : public ::testing::TestWithParam<testing::Refusal> {};
 
 TEST_P(SolveForFails, WithTheCatalogueMessage)
 {
     const auto& c = GetParam();
-    for (const std::string lang : {"C", "zh_CN.UTF-8"}) {
-        const Language l = lang == "C" ? Language::English : Language::Chinese;
-        const auto r = runCli(c.args, {}, lang);
-        EXPECT_EQ(r.status, c.status) << lang;
-        EXPECT_EQ(r.out, "") << lang;
-        EXPECT_EQ(r.err, errorText(c.kind, l, c.detail) + "\n") << lang;
-    }
+    testing::expectRefused(c);
     if (c.kind == ErrorKind::UsageError) return;
     Args args = c.args;
     args.push_back("--json");

@@ -92,15 +92,7 @@ TEST(RatingTable, OutputFileHoldsWhatStandardOutputWould)
     EXPECT_EQ(testing::readFile(dir / "t.csv"), onStdout.out);
 }
 
-struct Refused {
-    const char* name;
-    Args args;
-    int status;
-    ErrorKind kind;
-    std::string detail;
-};
-
-const Refused refused[] = {
+const testing::Refusal refused[] = {
     {"NoRange", trapezoidTable({}), 2, ErrorKind::UsageError, "--Q-from or --depth-from is required"},
     {"HalfARange", trapezoidTable({"--Q-from", "1"}), 2, ErrorKind::UsageError, "--Q-from requires --Q-to"},
     {"TwoRanges", trapezoidTable({"--Q-from", "1", "--Q-to", "2", "--depth-from", "1", "--depth-to", "2"}), 2,
@@ -118,18 +110,12 @@ const Refused refused[] = {
      ErrorKind::OutputUnwritable, "/nonexistent/t.svg"},
 };
 
-class RatingTableRefused : public ::testing::TestWithParam<Refused> {};
+class RatingTableRefused : public ::testing::TestWithParam<testing::Refusal> {};
 
 TEST_P(RatingTableRefused, WithNoTable)
 {
     const auto& c = GetParam();
-    for (const std::string lang : {"C", "zh_CN.UTF-8"}) {
-        const auto r = runCli(c.args, {}, lang);
-        EXPECT_EQ(r.status, c.status) << lang;
-        EXPECT_EQ(r.out, "") << lang;
-        const Language l = lang == "C" ? Language::English : Language::Chinese;
-        EXPECT_EQ(r.err, errorText(c.kind, l, c.detail) + "\n") << lang;
-    }
+    testing::expectRefused(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RatingTableRefused, ::testing::ValuesIn(refused),
