@@ -125,12 +125,7 @@ TEST(SectionDrawing, DimensionsHaveTheLengthsOfTheSection)
 
 TEST(RatingDrawing, IsWellFormedInBothLanguagesAndEscapesTheTitle)
 {
-    CalcState s;
-    selectSection(s, 2);
-    s.n = 0.014;
-    s.F = 2;
-    s.i = 0.001;
-    s.m = 1.5;
+    const CalcState s = testing::recordOf({2, 0, 0.014, 2, 0.001, 1.5});  // Q comes from the table
     const std::vector<RatingRow> rows = ratingByDischarge(s, 0, 20, 20);
     for (Language lang : {Language::English, Language::Chinese}) {
         const std::string svg = ratingSvg(rows, {lang, {720, 480}, "Canal <A & B> \"km 3\""});
@@ -144,11 +139,7 @@ TEST(RatingDrawing, IsWellFormedInBothLanguagesAndEscapesTheTitle)
 // after a row without one (the first row, Q = 0, has none).
 TEST(RatingDrawing, CurvesFollowTheRowsWithAnswers)
 {
-    CalcState s;
-    selectSection(s, 6);
-    s.n = 0.014;
-    s.F = 0.5;
-    s.i = 0.001;
+    const CalcState s = testing::recordOf({6, 0, 0.014, 0.5, 0.001});
     std::vector<RatingRow> rows = ratingByDischarge(s, 0, 1.0, 10);  // 0.8 and up exceed the pipe
     rows.push_back(ratingByDischarge(s, 0.3, 0.3, 0)[0]);
     const std::string svg = ratingSvg(rows);
