@@ -1,0 +1,82 @@
+#include "section_solver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include <boost/math/tools/toms748_solve.hpp>
+
+namespace velmora {
+namespace {
+
+// Samples per smooth piece: enough to see both crossings of a normal-depth
+// curve that rises and falls again inside one piece (a pipe near its crown).
+constexpr int SAMPLES_PER_PIECE = 48;
+constexpr double OPEN_TOP_LIMIT = 1e6;
+
+double closeBracket(const std::function<double(double)>& fn, double lo, double flo, double hi, double fhi)
+{
+    std::uintmax_t maxIter = 200;
+    const auto tol = [](double a, double b) { return std::fabs(b - a) <= SECTION_ROOT_TOLERANCE * std::fabs(a); };
+    const auto r = boost::math::tools::toms748_solve(fn, lo, hi, flo, fhi, tol, maxIter);
+    return (r.first + r.second) / 2;
+}
+
+}  // namespace
+
+std::vector<double> rootsOf(const Section& section, const std::function<double(double)>& fn)
+{
+    std::vector<double> edges = section.breakDepths();
+    double top = section.maxDepth();
+    if (!std::isfinite(top)) {
+        top = std::max(1.0, edges.empty() ? 1.0 : 2 * edges.back());
+        while (top < OPEN_TOP_LIMIT && !(fn(top) > 0)) top *= 2;
+    }
+    std::erase_if(edges, [top](double b) { return !(b > 0) || !(b < top); });
+    edges.push_back(top * (1 - 1e-12));
+
+    std::vector<double> roots;
+    double lo = top * 1e-12, flo = fn(lo);
+    bool first = true;
+    for (double hi : edges) {
+        if (!(hi > lo)) continue;
+        for (int k = 1; k <= SAMPLES_PER_PIECE; ++k) {
+            // the first piece reaches down towards zero depth: sample it in log depth
+            const double t = static_cast<double>(k) / SAMPLES_PER_PIECE;
+            const double x = first ? lo * std::pow(hi / lo, t) : lo + (hi - lo) * t;
+            const double fx = fn(x);
+            if (fx == 0) {
+                roots.push_back(x);
+            } else if (std::isfinite(flo) && std::isfinite(fx) && (flo < 0) != (fx < 0) && flo != 0) {
+                roots.push_back(closeBracket(fn, lo, flo, x, fx));
+            }
+            lo = x, flo = fx;
+        }
+        first = false;
+    }
+    return roots;
+}
+
+std::vector<double> normalDepths(const Section& section, double Q, double i)
+{
+    if (!(i > 0) || !(Q > 0)) return {};
+    const double si = std::sqrt(i);
+    return rootsOf(section, [&](double h) { return section.at(h).K * si - Q; });
+}
+
+std::vector<double> criticalDepths(const Section& section, double Q, double g, double alpha)
+{
+    if (!(Q > 0)) return {};
+    return rootsOf(section, [&](double h) {
+        const SectionElements e = section.at(h);
+        return g * e.A * e.A * e.A - section.energyCoefficient(h, alpha) * Q * Q * e.B;
+    });
+}
+
+double froudeNumber(const Section& section, double h, double Q, double g, double alpha)
+{
+    const SectionElements e = section.at(h);
+    return std::sqrt(section.energyCoefficient(h, alpha) * Q * Q * e.B / (g * e.A * e.A * e.A));
+}
+
+}  // namespace velmora

@@ -1,0 +1,33 @@
+// Depths of any Section: every normal depth (Manning's equation) and every
+// critical depth (Froude number 1) below the section's top, found by sampling
+// each smooth piece of the section and closing each sign change with
+// TOMS 748. For the classic shapes the calculator's own solver (mmx) remains
+// the reference; these serve the shapes it does not know.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "section.h"
+
+namespace velmora {
+
+// Relative width to which each root's bracket is closed.
+inline constexpr double SECTION_ROOT_TOLERANCE = 1e-13;
+
+// Every depth in (0, section.maxDepth()) where fn changes sign, ascending.
+// fn must be finite on that range. An open section is searched up to the
+// depth where fn has turned positive for good (checked to 1e6 units).
+std::vector<double> rootsOf(const Section& section, const std::function<double(double)>& fn);
+
+// Depths where K sqrt(i) = Q (i > 0); empty when there is none.
+std::vector<double> normalDepths(const Section& section, double Q, double i);
+
+// Depths where alpha Q^2 B = g A^3, alpha the section's energy coefficient at
+// each depth for a channel coefficient `alpha`; ascending.
+std::vector<double> criticalDepths(const Section& section, double Q, double g, double alpha);
+
+// The Froude number sqrt(alpha Q^2 B / (g A^3)) at depth h.
+double froudeNumber(const Section& section, double h, double Q, double g, double alpha);
+
+}  // namespace velmora
