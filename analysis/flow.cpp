@@ -24,6 +24,21 @@ FlowState describeFlow(const CalcState& s, double depth)
     return f;
 }
 
+FlowState describeFlow(const Section& section, const CalcState& s, double depth)
+{
+    const SectionElements e = section.at(depth);
+    FlowState f;
+    f.h = depth;
+    f.A = e.A;
+    f.chi = e.chi;
+    f.R = e.A / e.chi;
+    f.B = e.B;
+    f.V = s.Q / e.A;
+    f.Fr = std::sqrt((s.alpha * s.Q * s.Q * e.B) / (s.g * e.A * e.A * e.A));
+    f.E = depth + s.alpha * f.V * f.V / (2 * s.g);
+    return f;
+}
+
 SlopeRegime slopeRegime(const CalcState& solved)
 {
     if (!(solved.i > 0)) return SlopeRegime::None;

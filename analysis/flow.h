@@ -9,6 +9,7 @@
 
 #include "calc_state.h"
 #include "errors.h"
+#include "section.h"
 
 namespace velmora {
 
@@ -30,6 +31,10 @@ struct FlowState {
 // function is 0. A depth outside the section (negative, above a pipe's crown)
 // gives NaN fields, as the section formulas do.
 FlowState describeFlow(const CalcState& s, double depth);
+
+// The same with the elements of another geometry for the record's channel
+// (an exact section, say); the record supplies Q, g and alpha.
+FlowState describeFlow(const Section& section, const CalcState& s, double depth);
 
 // The channel's bed slope against its critical slope. Needs ik from mmx.
 enum class SlopeRegime {

@@ -6,6 +6,7 @@
 
 #include <boost/math/tools/toms748_solve.hpp>
 
+#include "section_case.h"
 #include "section_limits.h"
 #include "sections.h"
 #include "solver.h"
@@ -14,13 +15,6 @@ namespace velmora {
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-// Value of F h at which a parabola carries the least discharge at a given
-// depth. With u = F h the discharge goes as u^(-1/2) p(u)^(-2/3), p the
-// perimeter series 1 + 2u/3 - 0.4 u^2; it is least where 4.4 u^2 - 14u/3 - 3
-// = 0. Below it a wider parabola carries more, above it the series shrinks
-// the perimeter towards zero and the discharge grows again without meaning.
-const double PARABOLA_LEAST_FH = (14.0 / 3.0 + std::sqrt(196.0 / 9.0 + 52.8)) / 8.8;
 
 struct Elements {
     double A, R, C;  // C for the record's n
@@ -116,8 +110,9 @@ Outcome sectionParameter(const CalcState& s, double depth)
     if (kind == SectionKind::Triangle) return fail(InverseFailure::TriangleHasNoParameter);
 
     if (kind == SectionKind::Parabola) {
-        // discharge falls from infinity as F grows to the least-discharge value
-        const double hi = PARABOLA_LEAST_FH / depth;
+        // The discharge at the depth falls from infinity as F grows, until the
+        // perimeter series stops describing the section at that depth.
+        const double hi = parabolaSeriesLimit(depth) * (1 - 1e-12);
         const double fHi = excess(hi);
         if (fHi > 0) return fail(InverseFailure::NoParabolaCoefficient);
         if (fHi == 0) return {hi, InverseFailure::None};
@@ -227,6 +222,48 @@ InverseResult solveForNormalDepth(const CalcState& s, Unknown what, double depth
     if (!(std::fabs(r.solved.h0 - depth) <= INVERSE_DEPTH_CHECK))
         return refuse(InverseFailure::EngineDisagrees, errorKindOf(InverseFailure::EngineDisagrees));
     r.value = o.value;
+    return r;
+}
+
+InverseResult solveForNormalDepth(const CalcState& s, const SectionFactory& geometry, Unknown what, double depth)
+{
+    InverseResult r;
+    r.solved = s;
+    const auto refuse = [&](InverseFailure why, ErrorKind kind) {
+        r.value = NaN;
+        r.why = why;
+        r.error = kind;
+        return r;
+    };
+    const auto refuseFor = [&](InverseFailure why) { return refuse(why, errorKindOf(why)); };
+    if (what == Unknown::SectionParameter) return refuseFor(InverseFailure::NoConvergence);
+    if (ErrorKind e = inputProblem(s, what); e != ErrorKind::None) return refuse(InverseFailure::InvalidInput, e);
+    if (!std::isfinite(depth)) return refuse(InverseFailure::InvalidInput, ErrorKind::NumberTooLarge);
+    if (!(depth > 0)) return refuseFor(InverseFailure::DepthNotPositive);
+    if (what != Unknown::Slope && !(s.i > 0)) return refuseFor(InverseFailure::FlatOrAdverseSlope);
+
+    CalcState probe = s;
+    if (what == Unknown::Roughness) probe.n = 1;
+    const std::unique_ptr<Section> section = geometry(probe);
+    if (!(depth < section->maxDepth())) return refuseFor(InverseFailure::DepthAboveSection);
+    const double K = section->at(depth).K;
+    if (!std::isfinite(K) || !(K > 0)) return refuseFor(InverseFailure::NoConvergence);
+    // uniform flow is stable only where more depth carries more
+    if (!(section->at(depth * (1 + 1e-7)).K > K)) return refuseFor(InverseFailure::DepthAboveCapacity);
+    double value = NaN;
+    switch (what) {
+    case Unknown::Discharge: value = K * std::sqrt(s.i); break;
+    case Unknown::Slope: value = (s.Q / K) * (s.Q / K); break;
+    case Unknown::Roughness: value = K * std::sqrt(s.i) / s.Q; break;
+    default: break;
+    }
+    if (!std::isfinite(value) || !(value > 0)) return refuseFor(InverseFailure::NoConvergence);
+
+    unknownField(r.solved, what) = value;
+    if (ErrorKind e = solveOnSection(r.solved, *geometry(r.solved)); e != ErrorKind::None)
+        return refuse(InverseFailure::EngineFailed, e);
+    if (!(std::fabs(r.solved.h0 - depth) <= INVERSE_DEPTH_CHECK)) return refuseFor(InverseFailure::EngineDisagrees);
+    r.value = value;
     return r;
 }
 

@@ -11,6 +11,7 @@
 
 #include "calc_state.h"
 #include "errors.h"
+#include "section_case.h"
 
 namespace velmora {
 
@@ -56,11 +57,19 @@ inline constexpr double INVERSE_DEPTH_CHECK = 10 * TOLERANCE;
 // kinetic-energy coefficient is s.alpha as it stands (computeDepths applies
 // the menu's choice; callers filling the record themselves apply it first).
 //
-// Where the discharge at that depth is not monotone in F, the value on the
-// physical branch is returned: for the parabola the wider one (F h below
-// about 1.51, where the perimeter series is most accurate), for the pipe the
-// one that keeps the depth below the depth of greatest discharge.
+// Where the discharge at that depth is not monotone in F (a pipe), the value
+// that keeps the depth below the depth of greatest discharge is returned. A
+// parabola's F is sought only where its perimeter series describes the
+// section at that depth (F h below (1 + sqrt 3)/2).
 InverseResult solveForNormalDepth(const CalcState& s, Unknown what, double depth);
+
+// The same on the geometry `geometry` builds for the record (exact sections,
+// say), for the discharge, the slope and the roughness: Q = K sqrt(i) with
+// the section's conveyance K, which goes as 1/n. The answer is checked with
+// solveOnSection. A depth where the conveyance does not rise with depth (a
+// pipe above its depth of greatest discharge) is DepthAboveCapacity. The
+// section parameter is not sought this way (NoConvergence).
+InverseResult solveForNormalDepth(const CalcState& s, const SectionFactory& geometry, Unknown what, double depth);
 
 // The record's field that holds the unknown.
 double& unknownField(CalcState& s, Unknown what);

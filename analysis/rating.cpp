@@ -68,4 +68,49 @@ std::vector<RatingRow> ratingByDepth(const CalcState& s, double from, double to,
     return rows;
 }
 
+std::vector<RatingRow> ratingByDischarge(const CalcState& s, const SectionFactory& geometry, double from, double to,
+                                         int steps)
+{
+    std::vector<RatingRow> rows;
+    const std::unique_ptr<Section> section = geometry(s);  // the discharge does not shape it
+    for (double Q : linearRange(from, to, steps)) {
+        CalcState c = s;
+        c.Q = Q;
+        RatingRow row{Q, NaN, NaN, NaN, NaN, solveOnSection(c, *section)};
+        if (row.ok()) {
+            row.hk = c.hk;
+            if (c.i > 0) {
+                row.h0 = c.h0;
+                const FlowState f = describeFlow(*section, c, c.h0);
+                row.V = f.V;
+                row.Fr = f.Fr;
+            } else {
+                row.error = ErrorKind::FlatOrAdverseSlope;
+            }
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<RatingRow> ratingByDepth(const CalcState& s, const SectionFactory& geometry, double from, double to,
+                                     int steps)
+{
+    std::vector<RatingRow> rows;
+    const std::unique_ptr<Section> section = geometry(s);
+    for (double h : linearRange(from, to, steps)) {
+        const InverseResult r = solveForNormalDepth(s, geometry, Unknown::Discharge, h);
+        RatingRow row{NaN, h, NaN, NaN, NaN, r.error};
+        if (row.ok()) {
+            row.Q = r.value;
+            row.hk = r.solved.hk;
+            const FlowState f = describeFlow(*section, r.solved, h);
+            row.V = f.V;
+            row.Fr = f.Fr;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 }  // namespace velmora

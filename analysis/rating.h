@@ -6,6 +6,7 @@
 
 #include "calc_state.h"
 #include "errors.h"
+#include "section_case.h"
 
 namespace velmora {
 
@@ -42,5 +43,12 @@ std::vector<RatingRow> ratingByDischarge(const CalcState& s, double from, double
 // critical depth, velocity and Froude number for it. A depth no discharge
 // gives (above a pipe's depth of greatest discharge, say) is an error row.
 std::vector<RatingRow> ratingByDepth(const CalcState& s, double from, double to, int steps);
+
+// The same two tables on the geometry `geometry` builds for the record (exact
+// sections, say), solved by solveOnSection and the inverse solution on it.
+std::vector<RatingRow> ratingByDischarge(const CalcState& s, const SectionFactory& geometry, double from, double to,
+                                         int steps);
+std::vector<RatingRow> ratingByDepth(const CalcState& s, const SectionFactory& geometry, double from, double to,
+                                     int steps);
 
 }  // namespace velmora

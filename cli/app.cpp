@@ -17,8 +17,10 @@
 #include "failure.h"
 #include "flow_report.h"
 #include "inverse.h"
+#include "model.h"
 #include "rating.h"
 #include "rating_table.h"
+#include "series_note.h"
 #include "svg.h"
 #include "text_number.h"
 
@@ -34,6 +36,7 @@ struct CaseOptions {
     std::string section;
     std::string alpha;
     std::array<std::string, INPUT_COUNT> values;
+    ModelOptions model;
 
     CaseInput input() const
     {
@@ -69,12 +72,18 @@ struct UnknownInfo {
     std::string_view english, chinese, unit;
 };
 
+// unit: 'Q' a discharge, 'L' a length, none for a ratio
 constexpr std::array<UnknownInfo, 4> UNKNOWNS{{
-    {"Q", Unknown::Discharge, Input::Q, "discharge      Q = ", "流量     Q = ", " m3/s"},
+    {"Q", Unknown::Discharge, Input::Q, "discharge      Q = ", "流量     Q = ", "Q"},
     {"i", Unknown::Slope, Input::I, "bed slope      i = ", "底坡     i = ", ""},
     {"n", Unknown::Roughness, Input::N, "roughness      n = ", "糙率     n = ", ""},
-    {"F", Unknown::SectionParameter, Input::F, "section parameter F = ", "断面参数 F = ", " m"},
+    {"F", Unknown::SectionParameter, Input::F, "section parameter F = ", "断面参数 F = ", "L"},
 }};
+
+std::string_view unitOf(const UnknownInfo& u, const Units& units)
+{
+    return u.unit == "Q" ? units.discharge : u.unit == "L" ? units.length : std::string_view();
+}
 
 const UnknownInfo& unknownNamed(std::string_view name)
 {
@@ -122,10 +131,15 @@ nlohmann::json flowJson(const CaseFlow& flow, Language lang)
     return j;
 }
 
-nlohmann::json caseJson(const Options& o, const CaseResult& r, Language lang)
+nlohmann::json caseJson(const Options& o, const Model& model, const CaseResult& r, Language lang)
 {
     nlohmann::json j;
     j["status"] = r.ok() ? "ok" : "error";
+    j["geometry"] = std::string(geometryKey(model.geometry));
+    const Units& u = *model.units;
+    j["units"] = {{"system", std::string(u.key)},        {"length", std::string(u.length)},
+                  {"discharge", std::string(u.discharge)}, {"velocity", std::string(u.velocity)},
+                  {"g", model.g},                          {"gUnit", std::string(u.gravityUnit)}};
     if (!r.ok()) {
         j["error"] = std::string(errorKey(r.error));
         j["message"] = r.message(lang);
@@ -146,7 +160,16 @@ nlohmann::json caseJson(const Options& o, const CaseResult& r, Language lang)
         j["alpha"] = r.state.alpha;
         j["texts"] = {{"hk", r.texts.hk}, {"ik", r.texts.ik}, {"h0", r.texts.h0}};
         j["values"] = {{"hk", r.state.hk}, {"ik", r.state.ik}, {"h0", r.state.h0}};
-        j["flow"] = flowJson(caseFlow(r.state), lang);
+        j["flow"] = flowJson(caseFlow(r.state, r.geometry.get()), lang);
+        if (!r.geometry) {
+            if (const auto note = seriesNote(r.state)) {
+                j["note"] = {{"text", seriesNoteText(*note, lang, u.length)},
+                             {"seriesShortAtHk", note->shortAtHk},
+                             {"seriesShortAtH0", note->shortAtH0},
+                             {"exactIk", note->exactIk},
+                             {"exactH0", note->exactH0}};
+            }
+        }
     }
     return j;
 }
@@ -160,35 +183,24 @@ std::unique_ptr<AtomicFile> openTarget(const std::string& path)
 
 // One case: the three depths, or with --solve-for the unknown that gives the
 // depth and the three depths recomputed with it.
-int runSingle(const Options& o, std::ostream& out, std::ostream& err, Language lang)
+int runSingle(const Options& o, const Model& model, std::ostream& out, std::ostream& err, Language lang)
 {
     CaseResult r;
     std::optional<double> solved;
     if (o.solveFor.empty()) {
-        solveCase(o.input(), r);
+        solveCase(o.input(), model, r);
     } else {
         // the unknown's own option is ignored, even where its text reads as no usable number
         CaseInput input = o.input();
         input.values[unknownNamed(o.solveFor).input] = {};
-        readCase(input, r);
-        if (r.ok()) {
-            const InverseResult inv =
-                solveForNormalDepth(r.state, unknownNamed(o.solveFor).unknown, leadingNumber(o.depth));
-            if (inv.ok()) {
-                solved = inv.value;
-                r.state = inv.solved;
-                r.texts = {ErrorKind::None, formatResult(inv.solved.hk), formatResult(inv.solved.ik),
-                           formatResult(inv.solved.h0)};
-            } else {
-                r.error = inv.error;
-            }
-        }
+        solved = solveForCase(input, model, unknownNamed(o.solveFor).unknown, leadingNumber(o.depth), r);
     }
+    const Units& units = *model.units;
 
     // opened first, so that an unwritable target stops the run before any output
     const auto drawing = r.ok() ? openTarget(o.svg) : nullptr;
     if (o.json) {
-        nlohmann::json j = caseJson(o, r, lang);
+        nlohmann::json j = caseJson(o, model, r, lang);
         if (!o.solveFor.empty()) {
             nlohmann::json s{{"unknown", o.solveFor}, {"depth", leadingNumber(o.depth)}};
             if (solved) {
@@ -205,22 +217,28 @@ int runSingle(const Options& o, std::ostream& out, std::ostream& err, Language l
         return statusFor(r.error);
     }
 
-    if (drawing) drawing->stream() << sectionSvg(r.state);
+    if (drawing) drawing->stream() << sectionSvg(r.state, {}, units);
     if (!o.json) {
         if (solved) {
             const UnknownInfo& u = unknownNamed(o.solveFor);
-            out << (lang == Language::Chinese ? u.chinese : u.english) << shortNumber(*solved) << u.unit << '\n';
+            const std::string_view unit = unitOf(u, units);
+            out << (lang == Language::Chinese ? u.chinese : u.english) << shortNumber(*solved);
+            if (!unit.empty()) out << ' ' << unit;
+            out << '\n';
         }
         const Labels l = labelsFor(lang);
-        out << l.hk << r.texts.hk << " m\n" << l.ik << r.texts.ik << '\n' << l.h0 << r.texts.h0 << " m\n";
-        out << flowBlock(caseFlow(r.state), lang);
+        out << l.hk << r.texts.hk << ' ' << units.length << '\n' << l.ik << r.texts.ik << '\n' << l.h0 << r.texts.h0
+            << ' ' << units.length << '\n';
+        out << flowBlock(caseFlow(r.state, r.geometry.get()), lang, units);
+        if (!r.geometry)
+            if (const auto note = seriesNote(r.state)) out << seriesNoteText(*note, lang, units.length) << '\n';
     }
     out.flush();
     if (drawing) drawing->commit();
     return EXIT_DONE;
 }
 
-void runBatchFiles(const Options& o, std::istream& stdIn, std::ostream& stdOut, Language lang)
+void runBatchFiles(const Options& o, const Model& model, std::istream& stdIn, std::ostream& stdOut, Language lang)
 {
     std::ifstream file;
     std::istream* in = &stdIn;
@@ -235,15 +253,15 @@ void runBatchFiles(const Options& o, std::istream& stdIn, std::ostream& stdOut, 
     }
 
     if (o.output.empty()) {
-        runBatch(*in, inName, stdOut, STDOUT_NAME, lang);
+        runBatch(*in, inName, stdOut, STDOUT_NAME, lang, model);
         return;
     }
     AtomicFile target(o.output);
-    runBatch(*in, inName, target.stream(), o.output, lang);
+    runBatch(*in, inName, target.stream(), o.output, lang, model);
     target.commit();
 }
 
-int runTable(const TableOptions& t, std::ostream& out, std::ostream& err, Language lang)
+int runTable(const TableOptions& t, const Model& model, std::ostream& out, std::ostream& err, Language lang)
 {
     CaseResult r;
     readCase(t.input(), r);
@@ -253,8 +271,8 @@ int runTable(const TableOptions& t, std::ostream& out, std::ostream& err, Langua
     }
     const bool byDepth = !t.depthFrom.empty();
     const std::vector<RatingRow> rows =
-        byDepth ? ratingByDepth(r.state, leadingNumber(t.depthFrom), leadingNumber(t.depthTo), t.steps)
-                : ratingByDischarge(r.state, leadingNumber(t.qFrom), leadingNumber(t.qTo), t.steps);
+        byDepth ? ratingTable(r.state, model, true, leadingNumber(t.depthFrom), leadingNumber(t.depthTo), t.steps)
+                : ratingTable(r.state, model, false, leadingNumber(t.qFrom), leadingNumber(t.qTo), t.steps);
 
     // both opened first, so that an unwritable target stops the run before any output
     const auto drawing = openTarget(t.svg);
@@ -262,11 +280,12 @@ int runTable(const TableOptions& t, std::ostream& out, std::ostream& err, Langua
     if (drawing) {
         RatingSvgOptions options;
         options.lang = lang;
+        options.units = *model.units;
         drawing->stream() << ratingSvg(rows, options);
     }
     {
         CsvWriter writer(table ? table->stream() : out, table ? t.output : std::string(STDOUT_NAME));
-        writeRatingTable(rows, writer, lang);
+        writeRatingTable(rows, writer, lang, *model.units);
     }
     if (table) table->commit();
     if (drawing) drawing->commit();
@@ -338,6 +357,7 @@ int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     auto* batch = app.add_option("--batch", o.batch, "compute every row of a CSV file (- for standard input)");
     auto* output = app.add_option("--output", o.output, "write the batch results to this file instead");
     output->needs(batch);
+    addModelOptions(app, o.model);  // for batches too
     // Checked here rather than with CLI11's excludes(), whose report names
     // the pair in an order that varies from build to build.
     for (CLI::Option* opt : {json, svg, solveFor, depth}) caseOptions.push_back(opt);
@@ -359,6 +379,7 @@ int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& ou
         ->capture_default_str();
     table->add_option("--output", t.output, "write the table to this file instead");
     table->add_option("--svg", t.svg, "also draw the rating curves to this SVG file");
+    addModelOptions(*table, t.model);
 
     try {
         app.parse(argc, argv);
@@ -372,6 +393,8 @@ int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& ou
                 throw CLI::ExcludesError("--depth-from excludes --Q-from", CLI::ExitCodes::ExcludesError);
         } else {
             if (batch->count() == 0 && section->count() == 0) throw CLI::RequiredError("--section or --batch");
+            if (o.solveFor == "F" && geometryNamed(o.model.geometry) == Geometry::Exact)
+                throw CLI::ExcludesError("--solve-for F excludes --geometry exact", CLI::ExitCodes::ExcludesError);
             if (batch->count() != 0)
                 for (const CLI::Option* opt : caseOptions)
                     if (opt->count() != 0)
@@ -386,10 +409,16 @@ int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& ou
         return EXIT_BAD_INPUT;
     }
 
+    Model model;
+    std::string detail;
+    if (ErrorKind e = readModel(table->parsed() ? t.model : o.model, model, detail); e != ErrorKind::None) {
+        err << errorText(e, lang, detail) << '\n';
+        return statusFor(e);
+    }
     try {
-        if (table->parsed()) return runTable(t, out, err, lang);
-        if (batch->count() == 0) return runSingle(o, out, err, lang);
-        runBatchFiles(o, in, out, lang);
+        if (table->parsed()) return runTable(t, model, out, err, lang);
+        if (batch->count() == 0) return runSingle(o, model, out, err, lang);
+        runBatchFiles(o, model, in, out, lang);
     } catch (const Failure& f) {
         out.flush();
         err << f.message(lang) << '\n';

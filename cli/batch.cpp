@@ -1,6 +1,7 @@
 #include "batch.h"
 
 #include <array>
+#include <optional>
 
 #include "calc_case.h"
 #include "failure.h"
@@ -15,6 +16,7 @@ constexpr std::size_t NONE = static_cast<std::size_t>(-1);
 struct Layout {
     std::size_t section = NONE;
     std::size_t alpha = NONE;
+    std::size_t geometry = NONE;
     std::array<std::size_t, INPUT_COUNT> values;
     Layout() { values.fill(NONE); }
 };
@@ -47,6 +49,7 @@ Layout readHeader(const Record& header)
         const std::string_view name = trimmed(header[k]);
         if (sameName(name, "section")) claim(layout.section, k, name);
         else if (sameName(name, "alpha")) claim(layout.alpha, k, name);
+        else if (sameName(name, "geometry")) claim(layout.geometry, k, name);
         else
             for (std::size_t v = 0; v < INPUT_COUNT; ++v)
                 if (sameName(name, INPUT_NAMES[v])) claim(layout.values[v], k, name);
@@ -59,9 +62,28 @@ std::string_view column(const Record& row, std::size_t k)
     return k == NONE ? std::string_view() : row[k];
 }
 
+// A result column's name; outside SI with its unit, as hk_ft.
+void resultColumn(CsvWriter& out, std::string_view name, std::string_view unit, const Units& units)
+{
+    if (units.system == UnitSystem::SI || unit.empty()) {
+        out.field(name);
+        return;
+    }
+    std::string named(name);
+    named += '_';
+    named += unit;
+    out.field(named);
+}
+
+// The units of the columns hk, ik, h0 and FLOW_COLUMNS, in that order.
+std::array<std::string_view, 3 + FLOW_COLUMNS.size()> resultUnits(const Units& u)
+{
+    return {u.length, "", u.length, u.velocity, "", u.length, u.velocity, u.length, "", ""};
+}
+
 }  // namespace
 
-BatchSummary runBatch(CsvReader& in, CsvWriter& out, Language lang)
+BatchSummary runBatch(CsvReader& in, CsvWriter& out, Language lang, const Model& model)
 {
     Record header;
     if (!in.next(header)) throw Failure(ErrorKind::CsvNoHeader, {});
@@ -69,8 +91,10 @@ BatchSummary runBatch(CsvReader& in, CsvWriter& out, Language lang)
     const std::size_t width = header.size();
 
     for (std::size_t k = 0; k < width; ++k) out.field(header[k]);
-    for (std::string_view name : {"hk", "ik", "h0"}) out.field(name);
-    for (std::string_view name : FLOW_COLUMNS) out.field(name);
+    const auto units = resultUnits(*model.units);
+    std::size_t next = 0;
+    for (std::string_view name : {"hk", "ik", "h0"}) resultColumn(out, name, units[next++], *model.units);
+    for (std::string_view name : FLOW_COLUMNS) resultColumn(out, name, units[next++], *model.units);
     for (std::string_view name : {"status", "message"}) out.field(name);
     out.endRecord();
 
@@ -85,14 +109,25 @@ BatchSummary runBatch(CsvReader& in, CsvWriter& out, Language lang)
         input.section = column(row, layout.section);
         input.alpha = column(row, layout.alpha);
         for (std::size_t v = 0; v < INPUT_COUNT; ++v) input.values[v] = column(row, layout.values[v]);
-        solveCase(input, result);
+        Model rowModel = model;
+        const std::string_view geometry = column(row, layout.geometry);
+        const std::optional<Geometry> named = geometryNamed(geometry);
+        if (named) rowModel.geometry = *named;
+        if (named || geometry.find_first_not_of(" \t") == std::string_view::npos) {
+            solveCase(input, rowModel, result);
+        } else {
+            result.error = ErrorKind::UnknownGeometry;
+            result.detail.assign(geometry);
+            result.texts = {};
+            result.geometry.reset();
+        }
 
         for (std::size_t k = 0; k < width; ++k) out.field(row[k]);
         out.field(result.texts.hk);
         out.field(result.texts.ik);
         out.field(result.texts.h0);
         if (result.ok()) {
-            flowFields(caseFlow(result.state), flow);
+            flowFields(caseFlow(result.state, result.geometry.get()), flow);
             for (const std::string& f : flow) out.field(f);
             out.field("ok");
             out.field({});
@@ -111,11 +146,11 @@ BatchSummary runBatch(CsvReader& in, CsvWriter& out, Language lang)
 }
 
 BatchSummary runBatch(std::istream& in, const std::string& inName, std::ostream& out, const std::string& outName,
-                      Language lang)
+                      Language lang, const Model& model)
 {
     CsvReader reader(in, inName);
     CsvWriter writer(out, outName);
-    return runBatch(reader, writer, lang);
+    return runBatch(reader, writer, lang, model);
 }
 
 }  // namespace velmora::cli

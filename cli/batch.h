@@ -9,6 +9,7 @@
 
 #include "csv.h"
 #include "errors.h"
+#include "model.h"
 
 namespace velmora::cli {
 
@@ -29,15 +30,20 @@ struct BatchSummary {
 // gets status "error", empty result fields and the catalogue's message in
 // lang; it does not stop the run. Each row is computed on a fresh record.
 //
+// The model (geometry, units, g) applies to every row; a column named
+// geometry (classic or exact) sets a row's own, and a value it does not know
+// is an UnknownGeometry error row. In US units the result columns carry their
+// unit in the header (hk_ft, V0_ft/s, ...).
+//
 // Throws Failure(CsvNoHeader) for input without a header row,
 // Failure(CsvDuplicateColumn) naming a column named twice,
 // Failure(CsvFieldCount) naming the line of a row whose field count differs
 // from the header's, the reader's failures for a broken quoted field, and
 // Failure(InputUnreadable) or Failure(OutputUnwritable) when a stream fails.
-BatchSummary runBatch(CsvReader& in, CsvWriter& out, Language lang);
+BatchSummary runBatch(CsvReader& in, CsvWriter& out, Language lang, const Model& model = {});
 
 // The same over streams; the names are how messages refer to them.
 BatchSummary runBatch(std::istream& in, const std::string& inName, std::ostream& out, const std::string& outName,
-                      Language lang);
+                      Language lang, const Model& model = {});
 
 }  // namespace velmora::cli

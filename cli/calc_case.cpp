@@ -49,6 +49,7 @@ bool setUp(const CaseInput& in, CaseResult& out)
     out.texts.h0.clear();
     out.state = CalcState{};
     out.section = 0;
+    out.geometry.reset();
 
     if (trimmed(in.section).empty()) {
         out.error = ErrorKind::MissingSection;

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "calc_state.h"
 #include "errors.h"
+#include "section.h"
 #include "solver.h"
 
 namespace velmora::cli {
@@ -36,6 +38,9 @@ struct CaseResult {
     DepthTexts texts;    // the window's texts; empty on error
     CalcState state;     // the record after the computation
     int section = 0;     // section code, 0 when the section was not understood
+    // The geometry the case was solved on where it is not the engine's own
+    // (exact geometry); null for the engine's.
+    std::shared_ptr<const Section> geometry;
     bool ok() const { return error == ErrorKind::None; }
     std::string message(Language lang) const { return ok() ? std::string() : errorText(error, lang, detail); }
 };

@@ -7,16 +7,17 @@
 
 namespace velmora::cli {
 
-CaseFlow caseFlow(const CalcState& solved)
+CaseFlow caseFlow(const CalcState& solved, const Section* geometry)
 {
+    const auto at = [&](double h) { return geometry ? describeFlow(*geometry, solved, h) : describeFlow(solved, h); };
     CaseFlow f;
     f.slope = slopeRegime(solved);
     f.hasNormal = solved.i > 0;
     if (f.hasNormal) {
-        f.normal = describeFlow(solved, solved.h0);
+        f.normal = at(solved.h0);
         f.normalRegime = flowRegime(f.normal.Fr);
     }
-    f.critical = describeFlow(solved, solved.hk);
+    f.critical = at(solved.hk);
     return f;
 }
 
@@ -48,29 +49,32 @@ BlockLabels blockLabels(Language lang)
             "bed slope: ", "flow at h0: ", "; "};
 }
 
-void stateLine(std::string& out, const BlockLabels& l, std::string_view where, const FlowState& f)
+void stateLine(std::string& out, const BlockLabels& l, std::string_view where, const FlowState& f, const Units& u)
 {
     out += where;
     out += l.velocity;
     out += numberText(f.V);
-    out += " m/s";
+    out += ' ';
+    out += u.velocity;
     out += l.separator;
     out += l.froude;
     out += numberText(f.Fr);
     out += l.separator;
     out += l.energy;
     out += numberText(f.E);
-    out += " m\n";
+    out += ' ';
+    out += u.length;
+    out += '\n';
 }
 
 }  // namespace
 
-std::string flowBlock(const CaseFlow& flow, Language lang)
+std::string flowBlock(const CaseFlow& flow, Language lang, const Units& units)
 {
     const BlockLabels l = blockLabels(lang);
     std::string out;
-    if (flow.hasNormal) stateLine(out, l, l.atNormal, flow.normal);
-    stateLine(out, l, l.atCritical, flow.critical);
+    if (flow.hasNormal) stateLine(out, l, l.atNormal, flow.normal, units);
+    stateLine(out, l, l.atCritical, flow.critical, units);
     out += l.slope;
     out += regimeName(flow.slope, lang);
     if (flow.hasNormal) {

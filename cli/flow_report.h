@@ -9,6 +9,8 @@
 #include "calc_state.h"
 #include "errors.h"
 #include "flow.h"
+#include "section.h"
+#include "units.h"
 
 namespace velmora::cli {
 
@@ -20,8 +22,9 @@ struct CaseFlow {
     FlowState critical;      // at hk
 };
 
-// The flow of a record mmx has run on without error.
-CaseFlow caseFlow(const CalcState& solved);
+// The flow of a record mmx has run on without error; with a geometry, the
+// flow through that geometry's elements (exact sections).
+CaseFlow caseFlow(const CalcState& solved, const Section* geometry = nullptr);
 
 // A number in the engine's four-decimal text; empty for NaN or an infinity.
 std::string numberText(double value);
@@ -32,8 +35,9 @@ std::string shortNumber(double value);
 
 // The readable block printed under the three results, one line each for the
 // flow at h0 (left out when there is none) and at hk, and one for the
-// regimes; every line ends with LF.
-std::string flowBlock(const CaseFlow& flow, Language lang);
+// regimes; every line ends with LF. Velocities and energies carry the units'
+// names.
+std::string flowBlock(const CaseFlow& flow, Language lang, const Units& units = SI_UNITS);
 
 // The batch columns that follow h0: velocity, Froude number and specific
 // energy at h0, velocity and specific energy at hk, then the regime keys.

@@ -8,6 +8,7 @@
 #include "csv.h"
 #include "errors.h"
 #include "rating.h"
+#include "units.h"
 
 namespace velmora::cli {
 
@@ -16,7 +17,9 @@ inline constexpr std::array<std::string_view, 7> RATING_COLUMNS{"Q", "h0", "hk",
 // Writes the header and one record per row: the numbers in the engine's
 // four-decimal text, empty where the row has none; status "ok" with an empty
 // message, or "error" with the catalogue's message in lang. Throws
-// Failure(OutputUnwritable) when the stream fails.
-void writeRatingTable(const std::vector<RatingRow>& rows, CsvWriter& out, Language lang);
+// Failure(OutputUnwritable) when the stream fails. Outside SI the header
+// names each column's unit (Q_ft3/s, h0_ft, ...).
+void writeRatingTable(const std::vector<RatingRow>& rows, CsvWriter& out, Language lang,
+                      const Units& units = SI_UNITS);
 
 }  // namespace velmora::cli

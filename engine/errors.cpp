@@ -51,12 +51,16 @@ constexpr std::array catalogue{
     Entry{ErrorKind::InvalidAlpha, "invalid-alpha",
           "动能系数须为正数：{}",
           "The kinetic-energy coefficient must be a positive number: {}"},
+    Entry{ErrorKind::InvalidGravity, "invalid-gravity",
+          "重力加速度g须为正数：{}",
+          "The gravitational acceleration g must be a positive number: {}"},
     Entry{ErrorKind::NumberTooLarge, "number-too-large",
           "输入的数值过大，超出计算范围。",
           "A number is too large to compute with."},
     Entry{ErrorKind::SeriesOutOfRange, "series-out-of-range",
-          "抛物线断面的湿周级数在此水深失效（F×h过大），无物理解。",
-          "The parabola's wetted-perimeter series fails at this depth (F times h too large): no physical solution."},
+          "抛物线断面的湿周级数在此水深已不能描述断面：F×h超过(1+√3)/2≈1.366，级数算出的湿周不再随水深增大，无物理解。",
+          "The parabola's wetted-perimeter series no longer describes the section at this depth: F times h is above "
+          "(1 + sqrt 3)/2 = 1.366, where the series perimeter stops growing with depth. No physical solution."},
     Entry{ErrorKind::PipeOverCapacity, "pipe-over-capacity",
           "流量超过圆管的最大过流能力，不存在正常水深。",
           "The discharge exceeds what the circular pipe can carry: there is no normal depth."},
@@ -73,8 +77,9 @@ constexpr std::array catalogue{
           "给定的正常水深须大于零。",
           "The given normal depth must be greater than zero."},
     Entry{ErrorKind::DepthAboveSection, "depth-above-section",
-          "给定水深超出断面范围（圆管已满或抛物线湿周级数失效）。",
-          "The given depth lies outside the section (a full pipe, or past the parabola's perimeter series)."},
+          "给定水深超出断面范围（圆管已满，或抛物线湿周级数在此水深已不能描述断面）。",
+          "The given depth lies outside the section (a full pipe, or a parabola where its perimeter series no longer "
+          "describes the section)."},
     Entry{ErrorKind::DepthAboveCapacity, "depth-above-capacity",
           "给定水深高于圆管最大流量对应的水深（约0.938倍管径），不可能是正常水深。",
           "The given depth is above the pipe's depth of greatest discharge (about 0.938 of the diameter): it cannot be a normal depth."},
@@ -129,6 +134,9 @@ constexpr std::array catalogue{
     Entry{ErrorKind::MissingSection, "missing-section",
           "未给出断面形式（section列为空）。",
           "No section is given (the section column is empty)."},
+    Entry{ErrorKind::UnknownGeometry, "unknown-geometry",
+          "未知的几何模式：{}（可用 classic 或 exact）",
+          "Unknown geometry: {} (use classic or exact)"},
 };
 
 const Entry& entryFor(ErrorKind kind)

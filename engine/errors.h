@@ -22,6 +22,7 @@ enum class ErrorKind {
     MissingArcAngle,
     ArcAngleOutOfRange,
     InvalidAlpha,
+    InvalidGravity,
     NumberTooLarge,
     SeriesOutOfRange,
     PipeOverCapacity,
@@ -51,6 +52,7 @@ enum class ErrorKind {
     CsvDuplicateColumn,
     CsvNoHeader,
     MissingSection,
+    UnknownGeometry,
 };
 
 enum class Language { Chinese, English };

@@ -12,8 +12,13 @@ namespace velmora {
 
 double parabolaSeriesLimit(double F)
 {
-    const double x2 = (2.0 / 3.0 + std::sqrt(4.0 / 9.0 + 1.6)) / 0.8;
-    return x2 / F;
+    return PARABOLA_SERIES_FH / F;
+}
+
+double parabolaSeriesZero(double F)
+{
+    const double u = (2.0 / 3.0 + std::sqrt(4.0 / 9.0 + 1.6)) / 0.8;
+    return u / F;
 }
 
 double circleCapacityDepth(double radius)
@@ -42,6 +47,15 @@ double depthLimit(const CalcState& s)
     switch (sectionKindOf(s)) {
     case SectionKind::Circle: return 2 * s.F;
     case SectionKind::Parabola: return parabolaSeriesLimit(s.F);
+    default: return std::numeric_limits<double>::infinity();
+    }
+}
+
+double formulaLimit(const CalcState& s)
+{
+    switch (sectionKindOf(s)) {
+    case SectionKind::Circle: return 2 * s.F;
+    case SectionKind::Parabola: return parabolaSeriesZero(s.F);
     default: return std::numeric_limits<double>::infinity();
     }
 }

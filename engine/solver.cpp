@@ -227,7 +227,7 @@ double uniformResidual(CalcState& s, double h)
 
 ErrorKind criticalDepth(CalcState& s)
 {
-    const double top = depthLimit(s);
+    const double top = formulaLimit(s);
     // The critical-flow function does not use the perimeter, so a parabola's
     // iteration may pass beyond its series and come back; only a circle's
     // diameter bounds the iteration itself.
@@ -283,7 +283,7 @@ ErrorKind normalDepth(CalcState& s)
         return ErrorKind::None;
     }
 
-    const double limit = depthLimit(s);
+    const double limit = formulaLimit(s);
     CalcState probe = s;
     const auto fn = [&](double h) { return uniformResidual(probe, h); };
     Known last{};
@@ -326,8 +326,15 @@ ErrorKind mmx(CalcState& s)
     // A section that cannot exist (a negative width, an arc beyond the full
     // circle) can still lead the formulas to numbers; they would mean nothing.
     if (ErrorKind e = dimensionProblem(s); e != ErrorKind::None) return e;
+    // The iterations run wherever the formulas give numbers, so that answers
+    // below the parabola's series limit keep the digits they always had; an
+    // answer above it is refused rather than shown.
+    const auto pastSeries = [&](double h) { return h > depthLimit(s); };
     if (ErrorKind e = criticalDepth(s); e != ErrorKind::None) return e;
-    return normalDepth(s);
+    if (pastSeries(s.hk)) return ErrorKind::SeriesOutOfRange;
+    if (ErrorKind e = normalDepth(s); e != ErrorKind::None) return e;
+    if (s.i > 0 && pastSeries(s.h0)) return ErrorKind::SeriesOutOfRange;
+    return ErrorKind::None;
 }
 
 DepthTexts solveAndFormat(CalcState& s)

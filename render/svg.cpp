@@ -253,7 +253,8 @@ std::string dimension(Pt a, Pt b, std::string_view id)
 }
 
 std::string levelLine(const Geometry& g, const Painter& p, double h, double labelX, double labelDy, double mark,
-                      std::string_view id, std::string_view name, std::string_view colour, bool dashed)
+                      std::string_view id, std::string_view name, std::string_view colour, bool dashed,
+                      const Units& units)
 {
     const Pt a = p.at(-g.halfWidth(h), h), b = p.at(g.halfWidth(h), h);
     const std::string style = "stroke=\"" + std::string(colour) + "\" stroke-width=\"2\"" +
@@ -264,13 +265,14 @@ std::string levelLine(const Geometry& g, const Painter& p, double h, double labe
     const Pt c{a.x + (b.x - a.x) * mark, a.y};
     out += "<polygon points=\"" + points({{c.x - 6, c.y - 10}, {c.x + 6, c.y - 10}, {c.x, c.y}}) +
            "\" fill=\"none\" stroke=\"" + std::string(colour) + "\" stroke-width=\"1.2\"/>\n";
-    out += text({labelX, b.y + 4 + labelDy}, std::string(name) + " = " + formatResult(h) + " m",
+    out += text({labelX, b.y + 4 + labelDy}, std::string(name) + " = " + formatResult(h) + " " + std::string(units.length),
                 "fill=\"" + std::string(colour) + "\"");
     return out;
 }
 
-std::string sectionDimensions(const Geometry& g, const Painter& p)
+std::string sectionDimensions(const Geometry& g, const Painter& p, const Units& units)
 {
+    const std::string metres = " " + std::string(units.length);
     std::string out;
     const std::string thin = "stroke=\"#333333\" stroke-width=\"0.8\"";
     const std::string dashDot = "stroke=\"#777777\" stroke-width=\"0.8\" stroke-dasharray=\"10 3 2 3\"";
@@ -283,7 +285,7 @@ std::string sectionDimensions(const Geometry& g, const Painter& p)
         const double y = l.y + 26;
         out += line({l.x, l.y + 4}, {l.x, y + 5}, thin) + line({r.x, r.y + 4}, {r.x, y + 5}, thin);
         out += dimension({l.x, y}, {r.x, y}, "width-dimension");
-        out += text({(l.x + r.x) / 2, y + 16}, "F = " + formatResult(g.F) + " m", "text-anchor=\"middle\"");
+        out += text({(l.x + r.x) / 2, y + 16}, "F = " + formatResult(g.F) + metres, "text-anchor=\"middle\"");
     }
     if ((g.kind == SectionKind::Trapezoid || g.kind == SectionKind::Triangle) && g.m > 0) {
         // slope triangle on the right bank, above the water: one up, m across
@@ -296,7 +298,7 @@ std::string sectionDimensions(const Geometry& g, const Painter& p)
     }
     if (g.kind == SectionKind::Parabola) {
         const Pt t = p.at(0, g.top);
-        out += text({t.x, t.y - 14}, "y = F x\u00b2,  F = " + formatResult(g.F) + " m\u207b\u00b9",
+        out += text({t.x, t.y - 14}, "y = F x\u00b2,  F = " + formatResult(g.F) + " " + std::string(units.inverseLengthSet),
                     "text-anchor=\"middle\"");
     }
     if (g.kind == SectionKind::Circle || g.kind == SectionKind::UShape) {
@@ -310,7 +312,7 @@ std::string sectionDimensions(const Geometry& g, const Painter& p)
         double angle = std::atan2(e.y - c.y, e.x - c.x) / DEG;
         if (angle > 90) angle -= 180;
         if (angle < -90) angle += 180;
-        out += text({mid.x, mid.y - 5}, "r = F = " + formatResult(g.F) + " m",
+        out += text({mid.x, mid.y - 5}, "r = F = " + formatResult(g.F) + metres,
                     "text-anchor=\"middle\" transform=\"rotate(" + px(angle) + " " + px(mid.x) + " " + px(mid.y) +
                         ")\"");
     }
@@ -355,7 +357,7 @@ SectionFrame sectionFrame(const CalcState& solved, SvgSize size)
     return frameFor(geometryOf(solved), size);
 }
 
-std::string sectionSvg(const CalcState& solved, SvgSize size)
+std::string sectionSvg(const CalcState& solved, SvgSize size, const Units& units)
 {
     const Geometry g = geometryOf(solved);
     const Painter p{frameFor(g, size)};
@@ -370,7 +372,7 @@ std::string sectionSvg(const CalcState& solved, SvgSize size)
     out += hatching(bed);
     out += "<polyline id=\"bed\" points=\"" + points(bed) +
            "\" fill=\"none\" stroke=\"#222222\" stroke-width=\"2.5\" stroke-linejoin=\"round\"/>\n";
-    out += sectionDimensions(g, p);
+    out += sectionDimensions(g, p, units);
 
     // labels to the right of the section; pulled apart when the levels are close
     const double halfSpan = g.kind == SectionKind::Circle ? g.F : g.halfWidth(g.top) + g.berm;
@@ -381,12 +383,14 @@ std::string sectionSvg(const CalcState& solved, SvgSize size)
         (lv.h0 >= lv.hk ? dyNormal : dyCritical) = -apart;
         (lv.h0 >= lv.hk ? dyCritical : dyNormal) = apart;
     }
-    if (lv.hk > 0) out += levelLine(g, p, lv.hk, labelX, dyCritical, 0.56, "critical-level", "hk", "#c0392b", true);
-    if (lv.hasNormal()) out += levelLine(g, p, lv.h0, labelX, dyNormal, 0.72, "normal-level", "h0", "#1f5fa8", false);
+    if (lv.hk > 0) out += levelLine(g, p, lv.hk, labelX, dyCritical, 0.56, "critical-level", "hk", "#c0392b", true, units);
+    if (lv.hasNormal()) out += levelLine(g, p, lv.h0, labelX, dyNormal, 0.72, "normal-level", "h0", "#1f5fa8", false, units);
 
     // the inputs under the drawing (SVG collapses runs of blanks, so commas part them)
-    std::string caption = "Q = " + shortNumber(solved.Q) + " m\u00b3/s,  n = " + shortNumber(solved.n) +
-                          ",  i = " + shortNumber(solved.i);
+    std::string caption = "Q = " + shortNumber(solved.Q);
+    caption += ' ';
+    caption += units.dischargeSet;
+    caption += ",  n = " + shortNumber(solved.n * units.manning) + ",  i = " + shortNumber(solved.i);
     const double below = std::min(p.at(0, 0).y + 64, size.height - 14.0);
     out += text({MARGIN_LEFT, below}, caption, "fill=\"#333333\"");
     return out + "</svg>\n";
@@ -434,9 +438,18 @@ struct Words {
     std::string_view title, xTitle, yTitle, normal, critical;
 };
 
-constexpr Words ENGLISH{"Rating curves", "Discharge Q (m\u00b3/s)", "Depth h (m)", "Normal depth h0",
-                        "Critical depth hk"};
-constexpr Words CHINESE{"水位流量关系曲线", "流量 Q (m\u00b3/s)", "水深 h (m)", "正常水深 h0", "临界水深 hk"};
+constexpr Words ENGLISH{"Rating curves", "Discharge Q", "Depth h", "Normal depth h0", "Critical depth hk"};
+constexpr Words CHINESE{"水位流量关系曲线", "流量 Q", "水深 h", "正常水深 h0", "临界水深 hk"};
+
+// An axis title with its unit, "Depth h (m)".
+std::string withUnit(std::string_view title, std::string_view unit)
+{
+    std::string out(title);
+    out += " (";
+    out += unit;
+    out += ')';
+    return out;
+}
 
 }  // namespace
 
@@ -479,8 +492,8 @@ std::string ratingSvg(const std::vector<RatingRow>& rows, const RatingSvgOptions
     }
     out += "<polyline points=\"" + points({{L, T}, {L, H - B}, {W - R, H - B}}) +
            "\" fill=\"none\" stroke=\"#333333\" stroke-width=\"1.2\"/>\n";
-    out += text({(L + W - R) / 2, H - 18}, w.xTitle, "text-anchor=\"middle\"");
-    out += text({18, (T + H - B) / 2}, w.yTitle,
+    out += text({(L + W - R) / 2, H - 18}, withUnit(w.xTitle, o.units.dischargeSet), "text-anchor=\"middle\"");
+    out += text({18, (T + H - B) / 2}, withUnit(w.yTitle, o.units.length),
                 "text-anchor=\"middle\" transform=\"rotate(-90 18 " + px((T + H - B) / 2) + ")\"");
 
     // the curves, broken at rows without an answer

@@ -9,6 +9,7 @@
 #include "calc_state.h"
 #include "errors.h"
 #include "rating.h"
+#include "units.h"
 
 namespace velmora {
 
@@ -36,13 +37,15 @@ SectionFrame sectionFrame(const CalcState& solved, SvgSize size = {});
 // "critical-level"; the normal level only where there is a normal depth), and
 // the dimensions of the kind: bottom width F and side slope 1:m, parabola
 // coefficient, radius and arc angle theta0. The inputs Q, n and i are noted
-// beneath.
-std::string sectionSvg(const CalcState& solved, SvgSize size = {});
+// beneath. Lengths and discharge are labelled in `units`; the record holds
+// the engine's roughness, shown as typed (times Manning's factor).
+std::string sectionSvg(const CalcState& solved, SvgSize size = {}, const Units& units = SI_UNITS);
 
 struct RatingSvgOptions {
     Language lang = Language::English;  // axis titles, legend, default title
     SvgSize size = {720, 480};
     std::string title;                  // empty: "Rating curves" in lang
+    Units units = SI_UNITS;             // of the axis titles
 };
 
 // Normal depth (id "normal-curve") and critical depth (id "critical-curve")

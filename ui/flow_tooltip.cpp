@@ -6,6 +6,7 @@
 
 #include "errors.h"
 #include "flow.h"
+#include "series_note.h"
 #include "text_number.h"
 
 namespace velmora::ui {
@@ -80,6 +81,13 @@ ResultTips resultTips(const CalcState& solved)
         normal << slopeLine(slope)
                << QStringLiteral("流态：") + qs(regimeName(flowRegime(atNormal.Fr), Language::Chinese));
         tips.normalDepth = normal.join(u'\n');
+    }
+
+    // where the parabola's perimeter series falls short of the true arc
+    if (const auto note = seriesNote(solved)) {
+        const QString line = qs(seriesNoteText(*note, Language::Chinese));
+        tips.criticalSlope += u'\n' + line;
+        tips.normalDepth += u'\n' + line;
     }
     return tips;
 }

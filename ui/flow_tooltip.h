@@ -15,7 +15,10 @@ struct ResultTips {
 };
 
 // For a record that a computation has just solved (hk, ik and h0 set). Every
-// number has four decimals, as the results themselves.
+// number has four decimals, as the results themselves. For a parabola whose
+// perimeter series falls short of the exact arc by more than 1% at hk or h0,
+// the critical-slope and normal-depth tips end with a note giving the
+// shortfall and the results with the exact arc.
 ResultTips resultTips(const CalcState& solved);
 
 }  // namespace velmora::ui

@@ -77,14 +77,19 @@ TEST(Inverse, RecoversTheInputsOfAComputedChannel)
     }
 }
 
-TEST(Inverse, ParabolaTakesTheWideBranch)
+TEST(Inverse, ParabolaCoefficientStaysWhereTheSeriesHolds)
 {
-    // Q(F) at a fixed depth falls to a least value at F h = 1.51 and rises
-    // again; the answer must be on the falling branch.
+    // With the series perimeter Q(F) at a fixed depth falls to a least value
+    // at F h = 1.51 and rises again; only F h below (1 + sqrt 3)/2 describes
+    // a channel, and there Q(F) falls throughout.
     const InverseResult r = solveForNormalDepth(record({4, 2, 0.014, 0, 0.0005, 0, 0}), Unknown::SectionParameter, 1.0);
     ASSERT_TRUE(r.ok());
-    EXPECT_LT(r.value * 1.0, 1.51);
+    EXPECT_LT(r.value * 1.0, 1.366);
     EXPECT_NEAR(r.value, 0.5, 0.01);
+    // 1.25 m3/s would take F h of about 1.42 at this depth
+    const InverseResult small =
+        solveForNormalDepth(record({4, 1.25, 0.014, 0, 0.0005, 0, 0}), Unknown::SectionParameter, 1.0);
+    EXPECT_EQ(small.why, InverseFailure::NoParabolaCoefficient);
 }
 
 struct Failure {
@@ -114,6 +119,9 @@ const Failure failures[] = {
      InverseFailure::DepthAboveCapacity, ErrorKind::DepthAboveCapacity},
     {"parabola_past_series", {4, 2, 0.014, 1, 0.001, 0, 0}, Unknown::Slope, 2.7, InverseFailure::DepthAboveSection,
      ErrorKind::DepthAboveSection},
+    // the series perimeter still has a length at F h = 1.4, but it already shrinks with depth
+    {"parabola_past_series_limit", {4, 2, 0.014, 1, 0.001, 0, 0}, Unknown::Discharge, 1.4,
+     InverseFailure::DepthAboveSection, ErrorKind::DepthAboveSection},
     {"flat_slope", {1, 10, 0.014, 2, 0, 0, 0}, Unknown::Discharge, 1, InverseFailure::FlatOrAdverseSlope,
      ErrorKind::FlatOrAdverseSlope},
     {"adverse_slope", {2, 10, 0.014, 0, -0.001, 1.5, 0}, Unknown::SectionParameter, 1,

@@ -87,7 +87,8 @@ double Shape::width(double h) const
 double Shape::top() const
 {
     if (code == 6) return 2 * F;
-    if (code == 4) return (2.0 / 3.0 + std::sqrt(4.0 / 9.0 + 1.6)) / 0.8 / F;
+    // the series perimeter grows with depth only up to F h = (1 + sqrt 3)/2
+    if (code == 4) return (1 + std::sqrt(3.0)) / 2 / F;
     return 1e6;
 }
 
@@ -211,9 +212,8 @@ TEST_P(PhysicalCheck, EveryAnswerIsPhysicalOrAnError)
                         continue;
                     }
                     if (a.error == ErrorKind::SeriesOutOfRange) {
-                        // the perimeter series is gone at the critical depth, so there is no critical slope
-                        const double hk = *critical;
-                        EXPECT_LE(shape.perimeter(hk - 2 * tol), 1e-3 * shape.width(hk)) << describe(c);
+                        // refused at the edge: a depth within the tolerance of the series limit
+                        EXPECT_NEAR(std::max(*critical, *normal), shape.top(), 2 * tol) << describe(c);
                         ++errors;
                         continue;
                     }

@@ -55,6 +55,8 @@ const Case classicCases[] = {
     {2, "10", "0.014", "2", "0.001", "1.5", "", "1.0620", "0.0024", "1.3180"},
     {3, "10", "0.014", "", "0.001", "1.5", "", "1.5695", "0.0025", "1.8685"},
     {5, "1", "0.014", "1", "0.001", "", "180", "0.4723", "0.0033", "0.6429"},
+    // F h0 = 1.008: the parabola's perimeter series still describes the section
+    {4, "2", "0.014", "1", "0.001", "", "", "0.7755", "0.0032", "1.0083"},
     {2, "10", "0.014", "2", "0", "1.5", "", "1.0620", "0.0024", "-1.0001"},
     {2, "10", "0.014", "2", "-0.002", "1.5", "", "1.0620", "0.0024", "-1.0001"},
 };
@@ -114,6 +116,11 @@ const ErrorCase errorCases[] = {
     {6, "1", "0.014", "0.5", "0.001", "", "", ErrorKind::PipeOverCapacity},
     // the parabola's perimeter series is gone at this critical depth
     {4, "50", "0.014", "1", "0.001", "", "", ErrorKind::SeriesOutOfRange},
+    // the series still has a length at these depths but shrinks as the water
+    // rises: at the critical depth (F hk = 1.73), at the normal depth alone
+    // (F hk = 1.30, F h0 = 2.12)
+    {4, "10", "0.014", "1", "0.001", "", "", ErrorKind::SeriesOutOfRange},
+    {4, "1", "0.025", "2", "0.0005", "", "", ErrorKind::SeriesOutOfRange},
 };
 
 class ErrorResults : public ::testing::TestWithParam<ErrorCase> {};

@@ -1,0 +1,160 @@
+#include "model.h"
+
+#include <cmath>
+
+#include <CLI/CLI.hpp>
+
+#include "exact_sections.h"
+#include "section_case.h"
+#include "solver.h"
+#include "text_number.h"
+
+namespace velmora::cli {
+namespace {
+
+std::string_view trimmed(std::string_view t)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!t.empty() && blank(t.front())) t.remove_prefix(1);
+    while (!t.empty() && blank(t.back())) t.remove_suffix(1);
+    return t;
+}
+
+bool sameWord(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[k]) != lower(b[k])) return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Section> exactGeometry(const CalcState& s)
+{
+    return exactSection(s);
+}
+
+// The three texts of a solved record, or the error.
+void finish(CaseResult& out, ErrorKind error)
+{
+    out.error = error;
+    out.texts.error = error;
+    if (error == ErrorKind::None) {
+        out.texts.hk = formatResult(out.state.hk);
+        out.texts.ik = formatResult(out.state.ik);
+        out.texts.h0 = formatResult(out.state.h0);
+    }
+}
+
+bool isDefault(const Model& m)
+{
+    return m.geometry == Geometry::Classic && m.units->system == UnitSystem::SI && m.g == GRAVITY;
+}
+
+}  // namespace
+
+std::vector<CLI::Option*> addModelOptions(CLI::App& app, ModelOptions& o)
+{
+    return {
+        app.add_option("--geometry", o.geometry,
+                       "classic (default): the calculator's formulas, the parabola's perimeter by its series; "
+                       "exact: the parabola's exact arc length and pi to full precision in circle and U sections")
+            ->check(CLI::IsMember({"classic", "exact"}, CLI::ignore_case)),
+        app.add_option("--units", o.units,
+                       "si (default): m, m3/s, g = 9.8 m/s2; us: ft, ft3/s, g = 32.174 ft/s2, Manning's 1.486")
+            ->check(CLI::IsMember({"si", "us"}, CLI::ignore_case)),
+        app.add_option("--g", o.g, "gravitational acceleration in the units' length per s2 (default 9.8 or 32.174)"),
+    };
+}
+
+std::optional<Geometry> geometryNamed(std::string_view text)
+{
+    text = trimmed(text);
+    if (sameWord(text, "classic")) return Geometry::Classic;
+    if (sameWord(text, "exact")) return Geometry::Exact;
+    return std::nullopt;
+}
+
+std::string_view geometryKey(Geometry geometry)
+{
+    return geometry == Geometry::Exact ? "exact" : "classic";
+}
+
+ErrorKind readModel(const ModelOptions& o, Model& out, std::string& detail)
+{
+    out.geometry = geometryNamed(o.geometry).value_or(Geometry::Classic);
+    out.units = sameWord(trimmed(o.units), "us") ? &US_UNITS : &SI_UNITS;
+    out.g = out.units->gravity;
+    if (!trimmed(o.g).empty()) {
+        const double g = leadingNumber(o.g);
+        if (!(g > 0) || !std::isfinite(g)) {
+            detail = o.g;
+            return ErrorKind::InvalidGravity;
+        }
+        out.g = g;
+    }
+    return ErrorKind::None;
+}
+
+void applyModel(const Model& model, CalcState& s)
+{
+    s.g = model.g;
+    s.n = s.n / model.units->manning;
+}
+
+double typedRoughness(const Model& model, double engineN)
+{
+    return engineN * model.units->manning;
+}
+
+void solveCase(const CaseInput& in, const Model& model, CaseResult& out)
+{
+    if (isDefault(model)) {  // the window's computation exactly
+        solveCase(in, out);
+        return;
+    }
+    readCase(in, out);
+    if (!out.ok()) return;
+    applyModel(model, out.state);
+    if (model.geometry == Geometry::Classic) {
+        out.texts = solveAndFormat(out.state);
+        out.error = out.texts.error;
+        return;
+    }
+    std::shared_ptr<const Section> section = exactSection(out.state);
+    finish(out, solveOnSection(out.state, *section));
+    if (out.ok()) out.geometry = std::move(section);
+}
+
+std::optional<double> solveForCase(const CaseInput& in, const Model& model, Unknown what, double depth,
+                                   CaseResult& out)
+{
+    readCase(in, out);
+    if (!out.ok()) return std::nullopt;
+    applyModel(model, out.state);
+    const InverseResult inv = model.geometry == Geometry::Classic
+                                  ? solveForNormalDepth(out.state, what, depth)
+                                  : solveForNormalDepth(out.state, exactGeometry, what, depth);
+    if (!inv.ok()) {
+        out.error = inv.error;
+        return std::nullopt;
+    }
+    out.state = inv.solved;
+    finish(out, ErrorKind::None);
+    if (model.geometry == Geometry::Exact) out.geometry = exactSection(out.state);
+    return what == Unknown::Roughness ? typedRoughness(model, inv.value) : inv.value;
+}
+
+std::vector<RatingRow> ratingTable(const CalcState& read, const Model& model, bool byDepth, double from, double to,
+                                   int steps)
+{
+    CalcState s = read;
+    applyModel(model, s);
+    if (model.geometry == Geometry::Exact)
+        return byDepth ? ratingByDepth(s, exactGeometry, from, to, steps)
+                       : ratingByDischarge(s, exactGeometry, from, to, steps);
+    return byDepth ? ratingByDepth(s, from, to, steps) : ratingByDischarge(s, from, to, steps);
+}
+
+}  // namespace velmora::cli

@@ -1,0 +1,74 @@
+// How a case is computed beyond its inputs: the geometry (the classic
+// formulas, or the exact parabola arc and pi), the units (SI or US
+// customary) and the gravitational acceleration. The window always computes
+// classic, SI, g = 9.8.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc_case.h"
+#include "errors.h"
+#include "inverse.h"
+#include "rating.h"
+#include "units.h"
+
+namespace CLI {
+class App;
+class Option;
+}  // namespace CLI
+
+namespace velmora::cli {
+
+enum class Geometry { Classic, Exact };
+
+// The options as given on the command line.
+struct ModelOptions {
+    std::string geometry = "classic";
+    std::string units = "si";
+    std::string g;  // empty: the unit system's default
+};
+
+struct Model {
+    Geometry geometry = Geometry::Classic;
+    const Units* units = &SI_UNITS;
+    double g = SI_UNITS.gravity;
+};
+
+// Adds --geometry, --units and --g to app; returns the three options.
+std::vector<CLI::Option*> addModelOptions(CLI::App& app, ModelOptions& o);
+
+// The model the options give; InvalidGravity (detail: the text) for a g
+// that is not a positive number.
+ErrorKind readModel(const ModelOptions& o, Model& out, std::string& detail);
+
+// "classic" or "exact", any case, blanks around ignored.
+std::optional<Geometry> geometryNamed(std::string_view text);
+std::string_view geometryKey(Geometry geometry);
+
+// Solves one case under the model: classic geometry by the engine, exact
+// geometry by the generic searches on exactSection (out.geometry holds it).
+// The record takes g and, in US units, n / 1.486, so out.state.n is the
+// engine's roughness; the inputs are read as solveCase reads them.
+void solveCase(const CaseInput& in, const Model& model, CaseResult& out);
+
+// The case with one unknown solved for so that `depth` is the normal depth
+// (classic: the engine's inverse solutions; exact: Q, i and n only). On
+// success out holds the solved case and the value is returned in the
+// user's units (the roughness as typed, not the engine's).
+std::optional<double> solveForCase(const CaseInput& in, const Model& model, Unknown what, double depth,
+                                   CaseResult& out);
+
+// A rating table under the model, over discharges or over normal depths.
+std::vector<RatingRow> ratingTable(const CalcState& read, const Model& model, bool byDepth, double from, double to,
+                                   int steps);
+
+// The record as readCase leaves it, made ready for the model's units and g.
+void applyModel(const Model& model, CalcState& s);
+
+// The roughness as the user typed it, from the engine's.
+double typedRoughness(const Model& model, double engineN);
+
+}  // namespace velmora::cli
