@@ -323,7 +323,8 @@ constexpr const char* FOOTER =
     "slope_regime (none, mild, critical, steep); flow_regime at h0 (subcritical,\n"
     "critical, supercritical); status (ok or error) and message.\n"
     "Rating table: velmora-calc table --help. Exit status: 0 done, 1 not computed,\n"
-    "2 bad command line, input or output.";
+    "2 bad command line, input or output. With --units us every m above is ft (m3/s\n"
+    "ft3/s) and the result columns carry their unit (hk_ft, V0_ft/s, ...).";
 
 constexpr const char* TABLE_FOOTER =
     "Prints the CSV columns Q,h0,hk,V,Fr,status,message: discharge m3/s, normal and\n"

@@ -516,6 +516,9 @@ private slots:
                                     << ErrorKind::NegativeDischarge;
         QTest::newRow("U arc angle empty") << "uxdm" << Inputs{"1", "0.014", "1", "0.001", "", ""}
                                            << ErrorKind::MissingArcAngle;
+        // the normal depth lies at F h = 2.1, where the perimeter series shrinks as the water rises
+        QTest::newRow("parabola past its series") << "puxdm" << Inputs{"1", "0.025", "2", "0.0005", "", ""}
+                                                  << ErrorKind::SeriesOutOfRange;
     }
 
     void computeFaultKeepsWindowAndResults()
@@ -525,8 +528,9 @@ private slots:
         QFETCH(ErrorKind, kind);
         if (!section.isEmpty()) {
             action(section)->trigger();
-            type(section == "uxdm" ? Inputs{"1", "0.014", "1", "0.001", "", "180"}
-                                   : Inputs{"10", "0.014", "2", "0.001", "1.5", ""});
+            type(section == "uxdm"     ? Inputs{"1", "0.014", "1", "0.001", "", "180"}
+                 : section == "puxdm" ? Inputs{"2", "0.014", "1", "0.001", "", ""}
+                                      : Inputs{"10", "0.014", "2", "0.001", "1.5", ""});
             pressCompute();
             QVERIFY(messages.isEmpty());
         }
@@ -640,6 +644,28 @@ private slots:
                 QVERIFY2(shown[k].contains(part), qPrintable(QStringLiteral("Label%1 lacks %2 in\n").arg(10 + k).arg(part) + shown[k]));
         for (const QString& part : notAtNormalDepth)
             QVERIFY2(!shown[2].contains(part), qPrintable(part + " in\n" + shown[2]));
+    }
+
+    // Where the parabola's perimeter series falls more than 1% short of its
+    // arc, the slope and normal-depth tips say by how much and what the exact
+    // arc gives; the critical depth does not depend on the perimeter.
+    void parabolaTooltipsNoteTheSeriesShortfall()
+    {
+        action("puxdm")->trigger();
+        type({"2", "0.014", "1", "0.001", "", ""});
+        pressCompute();
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+        QCOMPARE(results(), (QStringList{"0.7755", "0.0032", "1.0083"}));
+        const QString note = QStringLiteral("注：抛物线湿周级数比精确弧长短，hk处8.2%，h0处14.6%；按精确弧长 ik = 0.0035，h0 = 1.0630 m。");
+        const QStringList shown = tooltips();
+        QVERIFY2(!shown[0].contains(QStringLiteral("注：")), qPrintable(shown[0]));
+        QVERIFY2(shown[1].endsWith(note), qPrintable(shown[1]));
+        QVERIFY2(shown[2].endsWith(note), qPrintable(shown[2]));
+
+        type({"0.05", "0.014", "0.2", "0.001", "", ""});  // within 1% of the arc
+        pressCompute();
+        QVERIFY(messages.isEmpty());
+        QVERIFY(!tooltips().join(QString()).contains(QStringLiteral("注：")));
     }
 
     // The tooltips go with the results the labels show: none before a
