@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "classic_section.h"
 #include "exact_sections.h"
 #include "section_case.h"
 #include "solver.h"
@@ -50,6 +51,15 @@ void finish(CaseResult& out, ErrorKind error)
 bool isDefault(const Model& m)
 {
     return m.geometry == Geometry::Classic && m.units->system == UnitSystem::SI && m.g == GRAVITY;
+}
+
+// Where the exact geometry is the calculator's own (straight walls), the
+// calculator's solver stays the reference and gives its digits.
+Geometry effective(const Model& m, const CalcState& s)
+{
+    if (m.geometry == Geometry::Exact && dynamic_cast<const ClassicSection*>(exactSection(s).get()))
+        return Geometry::Classic;
+    return m.geometry;
 }
 
 }  // namespace
@@ -117,7 +127,7 @@ void solveCase(const CaseInput& in, const Model& model, CaseResult& out)
     readCase(in, out);
     if (!out.ok()) return;
     applyModel(model, out.state);
-    if (model.geometry == Geometry::Classic) {
+    if (effective(model, out.state) == Geometry::Classic) {
         out.texts = solveAndFormat(out.state);
         out.error = out.texts.error;
         return;
@@ -133,7 +143,8 @@ std::optional<double> solveForCase(const CaseInput& in, const Model& model, Unkn
     readCase(in, out);
     if (!out.ok()) return std::nullopt;
     applyModel(model, out.state);
-    const InverseResult inv = model.geometry == Geometry::Classic
+    const Geometry geometry = effective(model, out.state);
+    const InverseResult inv = geometry == Geometry::Classic
                                   ? solveForNormalDepth(out.state, what, depth)
                                   : solveForNormalDepth(out.state, exactGeometry, what, depth);
     if (!inv.ok()) {
@@ -142,7 +153,7 @@ std::optional<double> solveForCase(const CaseInput& in, const Model& model, Unkn
     }
     out.state = inv.solved;
     finish(out, ErrorKind::None);
-    if (model.geometry == Geometry::Exact) out.geometry = exactSection(out.state);
+    if (geometry == Geometry::Exact) out.geometry = exactSection(out.state);
     return what == Unknown::Roughness ? typedRoughness(model, inv.value) : inv.value;
 }
 
@@ -151,7 +162,7 @@ std::vector<RatingRow> ratingTable(const CalcState& read, const Model& model, bo
 {
     CalcState s = read;
     applyModel(model, s);
-    if (model.geometry == Geometry::Exact)
+    if (effective(model, s) == Geometry::Exact)
         return byDepth ? ratingByDepth(s, exactGeometry, from, to, steps)
                        : ratingByDischarge(s, exactGeometry, from, to, steps);
     return byDepth ? ratingByDepth(s, from, to, steps) : ratingByDischarge(s, from, to, steps);

@@ -49,7 +49,9 @@ std::optional<Geometry> geometryNamed(std::string_view text);
 std::string_view geometryKey(Geometry geometry);
 
 // Solves one case under the model: classic geometry by the engine, exact
-// geometry by the generic searches on exactSection (out.geometry holds it).
+// geometry by the generic searches on exactSection (out.geometry holds it);
+// the rectangle, trapezoid and triangle, exact already, by the engine in
+// both.
 // The record takes g and, in US units, n / 1.486, so out.state.n is the
 // engine's roughness; the inputs are read as solveCase reads them.
 void solveCase(const CaseInput& in, const Model& model, CaseResult& out);
