@@ -118,4 +118,10 @@ std::unique_ptr<Section> exactSection(const CalcState& record)
     }
 }
 
+bool classicIsExact(const CalcState& record)
+{
+    const SectionKind kind = sectionKindOf(record);
+    return kind != SectionKind::Parabola && kind != SectionKind::Circle && kind != SectionKind::UShape;
+}
+
 }  // namespace velmora

@@ -57,4 +57,8 @@ private:
 // triangle, whose classic formulas are exact already, as ClassicSection.
 std::unique_ptr<Section> exactSection(const CalcState& record);
 
+// True where exactSection gives the classic routines themselves, so that the
+// calculator's own solver (mmx) remains the reference for the record.
+bool classicIsExact(const CalcState& record);
+
 }  // namespace velmora

@@ -4,7 +4,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include "classic_section.h"
 #include "exact_sections.h"
 #include "section_case.h"
 #include "solver.h"
@@ -57,8 +56,7 @@ bool isDefault(const Model& m)
 // calculator's solver stays the reference and gives its digits.
 Geometry effective(const Model& m, const CalcState& s)
 {
-    if (m.geometry == Geometry::Exact && dynamic_cast<const ClassicSection*>(exactSection(s).get()))
-        return Geometry::Classic;
+    if (m.geometry == Geometry::Exact && classicIsExact(s)) return Geometry::Classic;
     return m.geometry;
 }
 
