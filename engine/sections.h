@@ -35,4 +35,9 @@ void mx7(CalcState& s);
 // mx8: hydraulic radius and Manning's Chezy coefficient from A, chi and n.
 void mx8(CalcState& s);
 
+// mx1 for the critical-flow function, which does not use the Chezy
+// coefficient: every element as mx1 computes it except C, which keeps its
+// last value; running mx8 afterwards completes the elements exactly.
+void mx1WithoutChezy(CalcState& s);
+
 }  // namespace velmora

@@ -1,14 +1,17 @@
 #include "solver.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include <boost/math/tools/toms748_solve.hpp>
 
+#include "exact_powers.h"
 #include "section_limits.h"
 #include "sections.h"
+#include "shortcuts.h"
 #include "text_number.h"
 
 namespace velmora {
@@ -41,6 +44,26 @@ bool evaluate(CalcState& s, double h)
     return elementsFinite(s);
 }
 
+// Whether the critical-flow function may be evaluated without the Chezy
+// coefficient and still fail exactly where a full mx1 fails: C = R^(1/6) / n,
+// and with 1/n a moderate number C is finite exactly where R is, because the
+// sixth root of any finite double is below 3e51.
+bool chezyFollowsRadius(const CalcState& s)
+{
+    const double n = std::fabs(s.n);
+    return SHORTCUTS && n >= 1e-200 && n <= 1e200;
+}
+
+// The elements the critical-flow function reads, at depth h, with the verdict
+// of evaluate on faults; without C where chezyFollowsRadius allows it.
+bool evaluateCritical(CalcState& s, double h, bool withoutChezy)
+{
+    if (!withoutChezy) return evaluate(s, h);
+    s.h = h;
+    mx1WithoutChezy(s);
+    return finite(s.A) && finite(s.chi) && finite(s.R) && finite(s.B) && finite(s.dB);
+}
+
 // Uniform-flow residual Q - A C sqrt(R i) at the current elements.
 double residual(const CalcState& s)
 {
@@ -53,24 +76,35 @@ double criticalSlope(const CalcState& s)
     return (s.Q * s.Q) / ((((s.A * s.A) * s.C) * s.C) * s.R);
 }
 
-// A point the iteration has already evaluated, next to its answer.
+// A point the iteration has already evaluated, next to its answer; a NaN
+// depth where there is none.
 struct Known {
-    double x, fx;
+    double x = NaN, fx = NaN;
 };
+
+// The iteration's last two evaluations.
+using LastTwo = std::array<Known, 2>;
 
 // True when fn changes sign from positive to negative within [x - d, x + d],
 // with both ends inside (0, top): x is then within d of a root on a falling
-// branch, which is where the physical depth lies. The iteration's last
-// evaluation lies within d of x on one side, so where its sign already fits,
-// only the other side needs a new evaluation.
+// branch, which is where the physical depth lies. A side of the window is
+// settled by a point the iteration evaluated on that side of x within d
+// where the sign already fits, otherwise by fn at that end of the window.
+// The last evaluation always lies within d of x, so one side at most takes a
+// new evaluation, and often neither.
 template <class Fn>
-bool fallsThroughZeroAt(Fn fn, double x, Known last, double top, double d)
+bool fallsThroughZeroAt(Fn fn, double x, const LastTwo& known, double top, double d)
 {
     const double lo = x - d, hi = x + d;
     if (!(lo > 0) || !(hi < top)) return false;
-    if (last.x > x && last.x <= hi && last.fx < 0) return fn(lo) > 0;
-    if (last.x < x && last.x >= lo && last.fx > 0) return fn(hi) < 0;
-    return fn(lo) > 0 && fn(hi) < 0;
+    bool above = false, below = false;
+    if constexpr (SHORTCUTS) {
+        for (const Known& k : known) {
+            above = above || (k.x >= lo && k.x < x && k.fx > 0);
+            below = below || (k.x > x && k.x <= hi && k.fx < 0);
+        }
+    }
+    return (above || fn(lo) > 0) && (below || fn(hi) < 0);
 }
 
 enum class RootStatus { Found, NoneBelowTop, Fault };
@@ -161,39 +195,50 @@ ErrorKind failureFor(RootStatus status, const CalcState& s, ErrorKind noneBelowT
 // Newton's iteration from 0.3 as the method has always run it, given up as
 // soon as a step leaves the physical depths (0, top). True when it converged;
 // hk and ik are then written, ik from the elements of the last evaluation,
-// one step before hk.
-bool classicCriticalDepth(CalcState& s, double top)
+// one step before hk, and `known` holds the last two evaluations.
+bool classicCriticalDepth(CalcState& s, double top, LastTwo& known)
 {
+    // The passes need no C; it is completed for ik at the last evaluation.
+    const bool withoutChezy = chezyFollowsRadius(s);
+    Known before;
     s.h = NEWTON_START;
     for (int pass = 0; pass < MAX_PASSES; ++pass) {
-        mx1(s);
-        if (!elementsFinite(s)) return false;
+        if (!evaluateCritical(s, s.h, withoutChezy)) return false;
         mx9(s);
         if (!finite(s.f) || !finite(s.df)) return false;
+        const Known here{s.h, s.f};
         s.dh = s.f / s.df;
         s.h = s.h - s.dh;
         if (!finite(s.dh) || !(s.h > 0) || !(s.h < top)) return false;
         if (std::fabs(s.dh) <= s.eps) {
+            if (withoutChezy) mx8(s);
             const double ik = criticalSlope(s);
             if (!finite(ik)) return false;
             s.hk = s.h;
             s.ik = ik;
+            known = {here, before};
             return true;
         }
+        before = here;
     }
     return false;
 }
 
 // The secant iteration on the uniform-flow residual between h1 and h2, given
 // up as soon as an estimate leaves (0, top). True when it converged; h0 is
-// then written, and `last` holds the final step's starting point.
-bool classicNormalDepth(CalcState& s, double top, Known& last)
+// then written, and `known` holds the final pass's two points. A pass's
+// first point is the one before's second, so its residual is the same number
+// and is not computed again.
+bool classicNormalDepth(CalcState& s, double top, LastTwo& known)
 {
+    double r1 = NaN;
     for (int pass = 0; pass < MAX_PASSES; ++pass) {
-        s.h = s.h1;
-        mx1(s);
-        const double r1 = residual(s);
-        if (!elementsFinite(s) || !finite(r1)) return false;
+        if (!SHORTCUTS || pass == 0) {
+            s.h = s.h1;
+            mx1(s);
+            r1 = residual(s);
+            if (!elementsFinite(s) || !finite(r1)) return false;
+        }
         s.h = s.h2;
         mx1(s);
         const double r2 = residual(s);
@@ -202,19 +247,20 @@ bool classicNormalDepth(CalcState& s, double top, Known& last)
         if (!(h3 > 0) || !(h3 < top)) return false;
         if (std::fabs(h3 - s.h2) < s.eps) {
             s.h0 = h3;
-            last = {s.h2, r2};
+            known = {Known{s.h2, r2}, Known{s.h1, r1}};
             return true;
         }
         s.h1 = s.h2;
         s.h2 = h3;
+        r1 = r2;
     }
     return false;
 }
 
 // Critical-flow function at depth h for the acceptance check, NaN on a fault.
-double criticalFunction(CalcState& s, double h)
+double criticalFunction(CalcState& s, double h, bool withoutChezy)
 {
-    if (!evaluate(s, h)) return NaN;
+    if (!evaluateCritical(s, h, withoutChezy)) return NaN;
     mx9(s);
     return finite(s.df) ? s.f : NaN;
 }
@@ -232,11 +278,11 @@ ErrorKind criticalDepth(CalcState& s)
     // iteration may pass beyond its series and come back; only a circle's
     // diameter bounds the iteration itself.
     const bool circle = sectionKindOf(s) == SectionKind::Circle;
-    if (classicCriticalDepth(s, circle ? top : INF)) {
+    const bool withoutChezy = chezyFollowsRadius(s);
+    if (LastTwo known; classicCriticalDepth(s, circle ? top : INF, known)) {
         CalcState probe = s;
-        const auto fn = [&](double h) { return criticalFunction(probe, h); };
-        const Known last{s.hk + s.dh, s.f};  // the final step started here
-        if (s.ik > 0 && fallsThroughZeroAt(fn, s.hk, last, top, 2 * s.eps)) return ErrorKind::None;
+        const auto fn = [&](double h) { return criticalFunction(probe, h, withoutChezy); };
+        if (s.ik > 0 && fallsThroughZeroAt(fn, s.hk, known, top, 2 * s.eps)) return ErrorKind::None;
     }
     if (ErrorKind e = inputProblem(s, false); e != ErrorKind::None) return e;
 
@@ -245,7 +291,7 @@ ErrorKind criticalDepth(CalcState& s)
     CalcState probe = s;
     const double logDemand = std::log((s.alpha * s.Q * s.Q) / s.g);
     const auto phi = [&](double x) {
-        if (!evaluate(probe, std::exp(x)) || !(probe.A > 0) || !(probe.B >= 0)) return NaN;
+        if (!evaluateCritical(probe, std::exp(x), withoutChezy) || !(probe.A > 0) || !(probe.B >= 0)) return NaN;
         return 3 * std::log(probe.A) - std::log(probe.B) - logDemand;
     };
     const SectionKind kind = sectionKindOf(s);
@@ -286,8 +332,7 @@ ErrorKind normalDepth(CalcState& s)
     const double limit = formulaLimit(s);
     CalcState probe = s;
     const auto fn = [&](double h) { return uniformResidual(probe, h); };
-    Known last{};
-    if (classicNormalDepth(s, limit, last) && fallsThroughZeroAt(fn, s.h0, last, limit, 2 * s.eps))
+    if (LastTwo known; classicNormalDepth(s, limit, known) && fallsThroughZeroAt(fn, s.h0, known, limit, 2 * s.eps))
         return ErrorKind::None;
     if (ErrorKind e = inputProblem(s, true); e != ErrorKind::None) return e;
 
@@ -313,9 +358,9 @@ ErrorKind normalDepth(CalcState& s)
 void mx9(CalcState& s)
 {
     const double K = ((s.alpha * s.Q) * s.Q) / s.g;
-    const double A3 = std::pow(s.A, 3);  // the same value both times it appears
+    const double A3 = cube(s.A);  // the same value both times it appears
     s.f = (K / A3) * s.B - 1;
-    s.df = K * (((-3 / std::pow(s.A, 4)) * s.B) * s.B + (1 / A3) * s.dB);
+    s.df = K * (((-3 / fourth(s.A)) * s.B) * s.B + (1 / A3) * s.dB);
 }
 
 ErrorKind mmx(CalcState& s)

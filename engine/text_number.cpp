@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "shortcuts.h"
+
 namespace velmora {
 namespace {
 
@@ -92,7 +94,8 @@ bool readPlainNumber(std::string_view text, double& value)
 
 double leadingNumber(std::string_view text)
 {
-    if (double value; readPlainNumber(text, value)) return value;
+    if constexpr (SHORTCUTS)
+        if (double value; readPlainNumber(text, value)) return value;
     Cursor cur(text);
     if (cur.peek() == '&') {
         cur.next();
@@ -156,39 +159,53 @@ double leadingNumber(std::string_view text)
     return negative ? -value : value;
 }
 
+namespace {
+
+// A result text is at most a sign, 309 digits, the point and four decimals.
+constexpr std::size_t RESULT_ROOM = 320;
+
+// Lays out value * 10^4, given as its decimal digits, as "0.0000": a minus
+// sign unless negative is false or the digits are all zeros. Returns the end.
+char* layOut(bool negative, const char* digits, int n, char* out)
+{
+    bool zero = true;
+    for (int k = 0; k < n && zero; ++k) zero = digits[k] == '0';
+    if (negative && !zero) *out++ = '-';
+    const int whole = n - 4;  // digits before the point
+    if (whole > 0) {
+        out = std::copy(digits, digits + whole, out);
+        *out++ = '.';
+        return std::copy(digits + whole, digits + n, out);
+    }
+    *out++ = '0';
+    *out++ = '.';
+    out = std::fill_n(out, -whole, '0');
+    return std::copy(digits, digits + n, out);
+}
+
 // The usual case without the 15-digit text: below 10^5 every boundary
 // k / 10^4 is itself a 15-digit decimal, so rounding to 15 digits cannot carry
 // a value across one, and it moves the value by less than 5e-15 of itself; so
 // unless value * 10^4 lies that close to a half, rounding the binary value
-// gives the same four decimals as rounding its 15-digit text.
-bool formatPlainResult(double value, std::string& out)
+// gives the same four decimals as rounding its 15-digit text. Returns the end
+// of the text, or nullptr where the long way must decide.
+char* formatPlainResult(double value, char* out)
 {
     const double scaled = std::fabs(value) * 1e4;
-    if (!(scaled < 1e9)) return false;
+    if (!(scaled < 1e9)) return nullptr;
     const double whole = std::floor(scaled);
     const double fraction = scaled - whole;
-    if (std::fabs(fraction - 0.5) <= 1e-14 * scaled + 1e-300) return false;
+    if (std::fabs(fraction - 0.5) <= 1e-14 * scaled + 1e-300) return nullptr;
     const auto units = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1 : 0);
     char digits[24];
     const int len = static_cast<int>(std::to_chars(digits, digits + sizeof digits, units).ptr - digits);
-    out.reserve(16);
-    if (value < 0 && units != 0) out += '-';
-    if (len > 4) {
-        out.append(digits, static_cast<std::size_t>(len - 4));
-        out += '.';
-        out.append(digits + len - 4, 4);
-    } else {
-        out += "0.";
-        out.append(static_cast<std::size_t>(4 - len), '0');
-        out.append(digits, static_cast<std::size_t>(len));
-    }
-    return true;
+    return layOut(value < 0, digits, len, out);
 }
 
-std::string formatResult(double value)
+// The rule as written: the 15-significant-digit text, rounded half away from
+// zero at the fourth decimal. Returns the end of the text.
+char* formatLongWay(double value, char* out)
 {
-    if (std::string out; formatPlainResult(value, out)) return out;
-
     // 15 significant digits: d.dddddddddddddde±x
     char sci[40];
     const auto res = std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, 14);
@@ -205,7 +222,7 @@ std::string formatResult(double value)
     // digits are value * 10^4 as a decimal integer; buf[0] takes a carry out
     // of the rounding. A double stays below 10^309.
     const int keep = exp10 + 5;
-    char buf[1 + 320];
+    char buf[1 + RESULT_ROOM];
     buf[0] = '0';
     char* const kept = buf + 1;
     int len = std::max(keep, 0);
@@ -217,24 +234,20 @@ std::string formatResult(double value)
         else buf[0] = '1';
     }
     const char* start = buf[0] == '1' ? buf : kept;
-    const int n = len + (start == buf);
+    return layOut(value < 0, start, len + (start == buf), out);
+}
 
-    bool zero = true;
-    for (int k = 0; k < n && zero; ++k) zero = start[k] == '0';
-    std::string out;
-    out.reserve(static_cast<std::size_t>(std::max(n, 4)) + 3);
-    if (value < 0 && !zero) out += '-';
-    const int whole = n - 4;  // digits before the point
-    if (whole > 0) {
-        out.append(start, static_cast<std::size_t>(whole));
-        out += '.';
-        out.append(start + whole, 4);
-    } else {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-whole), '0');
-        out.append(start, static_cast<std::size_t>(n));
-    }
-    return out;
+}  // namespace
+
+// The text is built on the stack and copied once into the string, which
+// holds up to 15 characters in place: no result below 10^10 allocates.
+std::string formatResult(double value)
+{
+    char text[RESULT_ROOM];
+    char* end = nullptr;
+    if constexpr (SHORTCUTS) end = formatPlainResult(value, text);
+    if (!end) end = formatLongWay(value, text);
+    return std::string(text, end);
 }
 
 }  // namespace velmora
