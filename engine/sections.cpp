@@ -3,63 +3,74 @@
 #include <cmath>
 
 #include "exact_powers.h"
+#include "shortcuts.h"
 
 namespace velmora {
 namespace {
 
-// Each routine is written once for both uses: with Chezy, as mx1 runs it;
-// without, for the critical-flow function, which needs no C, so mx8 stops
-// after R and the sixth root is not taken.
-template <bool Chezy>
+bool finite(double x) { return std::isfinite(x); }
+
+// Each routine is written once for three uses: All, as mx1 runs it; for the
+// critical-flow function, which reads A, B and dB, so mx8 stops after R and
+// the sixth root is not taken; and for the uniform-flow residual, which reads
+// A, R and C, so B and dB may be left out. A routine returns false where it
+// left B and dB out, which it does only where they are sure to be finite.
+enum class Use { All, CriticalFlow, UniformFlow };
+
+template <Use U>
 void resistance(CalcState& s)
 {
     s.R = s.A / s.chi;
-    if constexpr (Chezy) s.C = (1 / s.n) * std::pow(std::fabs(s.R), 1.0 / 6.0);
+    if constexpr (U != Use::CriticalFlow) s.C = (1 / s.n) * std::pow(std::fabs(s.R), 1.0 / 6.0);
 }
 
-template <bool Chezy>
-void rectangle(CalcState& s)
+template <Use U>
+bool rectangle(CalcState& s)
 {
     s.A = s.F * s.h;
     s.chi = s.F + 2 * s.h;
-    resistance<Chezy>(s);
+    resistance<U>(s);
     s.B = s.F;
     s.dB = 0;
+    return true;
 }
 
-template <bool Chezy>
-void trapezoid(CalcState& s)
+template <Use U>
+bool trapezoid(CalcState& s)
 {
     s.A = s.h * (s.F + s.m * s.h);
     s.chi = s.F + (2 * s.h) * std::sqrt(square(s.m) + 1);
-    resistance<Chezy>(s);
+    resistance<U>(s);
     s.B = s.F + (2 * s.m) * s.h;
     s.dB = 2 * s.m;
+    return true;
 }
 
-template <bool Chezy>
-void triangle(CalcState& s)
+template <Use U>
+bool triangle(CalcState& s)
 {
     s.A = (s.m * s.h) * s.h;
     s.chi = (2 * s.h) * std::sqrt(square(s.m) + 1);
-    resistance<Chezy>(s);
+    resistance<U>(s);
     s.B = (2 * s.m) * s.h;
     s.dB = 2 * s.m;
+    return true;
 }
 
-template <bool Chezy>
-void parabola(CalcState& s)
+template <Use U>
+bool parabola(CalcState& s)
 {
     constexpr double twoThirds = 2.0 / 3.0;
     s.Bt = 2 * std::sqrt(s.h / s.F);
     s.A = (twoThirds * s.Bt) * s.h;
     const double x = (2 * s.h) / s.Bt;
     s.chi = s.Bt * ((1 + twoThirds * square(x)) - 0.4 * fourth(x));
-    resistance<Chezy>(s);
+    resistance<U>(s);
     const double u = 1 / std::sqrt(s.F * s.h);
     s.B = twoThirds * (s.Bt + s.h * u);
     const double v = -0.5 / std::sqrt(s.F * cube(s.h));
     s.dB = twoThirds * (2 * u + s.h * v);
+    return true;
 }
 
 // Half the wetted angle, in radians, from its cosine c and sine s. Below half
@@ -74,71 +85,101 @@ double halfWettedAngle(double s, double c)
 // The circular segment of radius F at depth h. The cosine c is the same
 // number both times the formulas compute it, and so are the root of 1 - c^2
 // and the sine and cosine of b, so each is computed once.
-template <bool Chezy>
-void circularSegment(CalcState& s)
+template <Use U>
+bool circularSegment(CalcState& s)
 {
     const double c = 1 - s.h / s.F;
     const double sine = std::sqrt(1 - square(c));
     s.theta = ((2 * halfWettedAngle(sine, c)) * 180) / PI_9;
     const double a = (PI_5 * s.theta) / 180;
     const double b = (s.theta * PI_9) / 180;
-    const double sinB = std::sin(b), cosB = std::cos(b);
+    const double sinB = std::sin(b);
     s.A = ((0.5 * s.F) * s.F) * (a - sinB);
     s.chi = ((s.F * PI_5) * s.theta) / 180;
-    resistance<Chezy>(s);
+    resistance<U>(s);
+    const double w = (2 * s.h) / s.F - ((s.h * s.h) / s.F) / s.F;
+    // With the radius within 10^+-50 and both the sine and w (1 - c^2 by
+    // another road) above 10^-50, t1 stays below 2e100 and t2 below 2e175,
+    // so B below 2e200 and dB below 2e300: finite, and not needed here.
+    if constexpr (U == Use::UniformFlow)
+        if (s.F >= 1e-50 && s.F <= 1e50 && sine >= 1e-50 && w >= 1e-50) return false;
+    const double cosB = std::cos(b);
     const double t1 = (2 / s.F) / sine;  // d(angle)/dh
     s.B = (((0.5 * s.F) * s.F) * t1) * (1 - cosB);
-    const double w = (2 * s.h) / s.F - ((s.h * s.h) / s.F) / s.F;
     const double t2 = (((2 / s.F) / s.F) * std::pow(w, -1.5)) * (s.h / s.F - 1);  // d2(angle)/dh2
     s.dB = ((0.5 * s.F) * s.F) * ((t2 + (sinB * t1) * t1) - cosB * t2);
+    return true;
 }
 
-template <bool Chezy>
-void uShape(CalcState& s)
+template <Use U>
+bool uShape(CalcState& s)
 {
     const double ha = (1 - std::cos(((s.theta0 / 2) * PI_11) / 180)) * s.F;  // height of the arc
-    if (s.h < ha) {
-        circularSegment<Chezy>(s);
-        return;
-    }
+    if (s.h < ha) return circularSegment<U>(s);
     s.Bt = (2 * s.F) * std::sin(((s.theta0 / 2) * PI_9) / 180);
     const double sector = (((s.theta0 / 360) * PI_5) * s.F) * s.F;
     const double segment = sector - (0.5 * (s.F - ha)) * s.Bt;
     s.A = segment + (s.h - ha) * s.Bt;
     s.chi = (((s.theta0 / 360) * 2) * PI_5) * s.F + 2 * (s.h - ha);
-    resistance<Chezy>(s);
+    resistance<U>(s);
     s.B = s.Bt;
     s.dB = 0;
+    return true;
 }
 
-template <bool Chezy>
-void dispatch(CalcState& s)
+template <Use U>
+bool dispatch(CalcState& s)
 {
     switch (sectionKindOf(s)) {
-    case SectionKind::Rectangle: rectangle<Chezy>(s); break;
-    case SectionKind::Trapezoid: trapezoid<Chezy>(s); break;
-    case SectionKind::Triangle: triangle<Chezy>(s); break;
-    case SectionKind::Parabola: parabola<Chezy>(s); break;
-    case SectionKind::UShape: uShape<Chezy>(s); break;
-    case SectionKind::Circle: circularSegment<Chezy>(s); break;
+    case SectionKind::Rectangle: return rectangle<U>(s);
+    case SectionKind::Trapezoid: return trapezoid<U>(s);
+    case SectionKind::Triangle: return triangle<U>(s);
+    case SectionKind::Parabola: return parabola<U>(s);
+    case SectionKind::UShape: return uShape<U>(s);
+    case SectionKind::Circle: return circularSegment<U>(s);
     }
+    return true;
 }
 
 }  // namespace
 
-void mx1(CalcState& s) { dispatch<true>(s); }
-void mx2(CalcState& s) { rectangle<true>(s); }
-void mx3(CalcState& s) { trapezoid<true>(s); }
-void mx4(CalcState& s) { triangle<true>(s); }
-void mx5(CalcState& s) { parabola<true>(s); }
-void mx6(CalcState& s) { uShape<true>(s); }
-void mx7(CalcState& s) { circularSegment<true>(s); }
-void mx8(CalcState& s) { resistance<true>(s); }
+void mx1(CalcState& s) { dispatch<Use::All>(s); }
+void mx2(CalcState& s) { rectangle<Use::All>(s); }
+void mx3(CalcState& s) { trapezoid<Use::All>(s); }
+void mx4(CalcState& s) { triangle<Use::All>(s); }
+void mx5(CalcState& s) { parabola<Use::All>(s); }
+void mx6(CalcState& s) { uShape<Use::All>(s); }
+void mx7(CalcState& s) { circularSegment<Use::All>(s); }
+void mx8(CalcState& s) { resistance<Use::All>(s); }
 
-void mx1WithoutChezy(CalcState& s)
+bool elementsFinite(const CalcState& s)
 {
-    if constexpr (SHORTCUTS) dispatch<false>(s);
-    else mx1(s);
+    return finite(s.A) && finite(s.chi) && finite(s.R) && finite(s.C) && finite(s.B) && finite(s.dB);
+}
+
+bool criticalFlowElements(CalcState& s)
+{
+    // C = R^(1/6) / n: with 1/n a moderate number it is finite exactly where
+    // R is, because the sixth root of any finite double is below 3e51.
+    const double n = std::fabs(s.n);
+    if (!SHORTCUTS || !(n >= 1e-200 && n <= 1e200)) {
+        mx1(s);
+        return elementsFinite(s);
+    }
+    dispatch<Use::CriticalFlow>(s);
+    return finite(s.A) && finite(s.chi) && finite(s.R) && finite(s.B) && finite(s.dB);
+}
+
+bool uniformFlowElements(CalcState& s)
+{
+    if constexpr (!SHORTCUTS) {
+        mx1(s);
+        return elementsFinite(s);
+    } else {
+        const bool slopes = dispatch<Use::UniformFlow>(s);
+        return finite(s.A) && finite(s.chi) && finite(s.R) && finite(s.C) &&
+               (!slopes || (finite(s.B) && finite(s.dB)));
+    }
 }
 
 }  // namespace velmora

@@ -35,9 +35,17 @@ void mx7(CalcState& s);
 // mx8: hydraulic radius and Manning's Chezy coefficient from A, chi and n.
 void mx8(CalcState& s);
 
-// mx1 for the critical-flow function, which does not use the Chezy
-// coefficient: every element as mx1 computes it except C, which keeps its
-// last value; running mx8 afterwards completes the elements exactly.
-void mx1WithoutChezy(CalcState& s);
+// Whether all six elements of the last mx1 are finite numbers.
+bool elementsFinite(const CalcState& s);
+
+// The elements one function of the solver reads at depth h, each the number
+// mx1 would leave, and the verdict elementsFinite would give after a full
+// mx1. The elements left out keep their last values.
+// criticalFlowElements: A, chi, R, B and dB; C is left out where that cannot
+// change the verdict, and mx8 run afterwards completes the elements.
+bool criticalFlowElements(CalcState& s);
+// uniformFlowElements: A, chi, R and C; B and dB are left out where they are
+// sure to be finite.
+bool uniformFlowElements(CalcState& s);
 
 }  // namespace velmora

@@ -31,11 +31,6 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 bool finite(double x) { return std::isfinite(x); }
 
-bool elementsFinite(const CalcState& s)
-{
-    return finite(s.A) && finite(s.chi) && finite(s.R) && finite(s.C) && finite(s.B) && finite(s.dB);
-}
-
 // Geometry at depth h; false on an arithmetic fault in the section formulas.
 bool evaluate(CalcState& s, double h)
 {
@@ -44,24 +39,20 @@ bool evaluate(CalcState& s, double h)
     return elementsFinite(s);
 }
 
-// Whether the critical-flow function may be evaluated without the Chezy
-// coefficient and still fail exactly where a full mx1 fails: C = R^(1/6) / n,
-// and with 1/n a moderate number C is finite exactly where R is, because the
-// sixth root of any finite double is below 3e51.
-bool chezyFollowsRadius(const CalcState& s)
+// The elements the critical-flow function reads at depth h, with the verdict
+// of evaluate.
+bool evaluateCritical(CalcState& s, double h)
 {
-    const double n = std::fabs(s.n);
-    return SHORTCUTS && n >= 1e-200 && n <= 1e200;
+    s.h = h;
+    return criticalFlowElements(s);
 }
 
-// The elements the critical-flow function reads, at depth h, with the verdict
-// of evaluate on faults; without C where chezyFollowsRadius allows it.
-bool evaluateCritical(CalcState& s, double h, bool withoutChezy)
+// The elements the uniform-flow residual reads at depth h, with the verdict
+// of evaluate.
+bool evaluateUniform(CalcState& s, double h)
 {
-    if (!withoutChezy) return evaluate(s, h);
     s.h = h;
-    mx1WithoutChezy(s);
-    return finite(s.A) && finite(s.chi) && finite(s.R) && finite(s.B) && finite(s.dB);
+    return uniformFlowElements(s);
 }
 
 // Uniform-flow residual Q - A C sqrt(R i) at the current elements.
@@ -198,12 +189,10 @@ ErrorKind failureFor(RootStatus status, const CalcState& s, ErrorKind noneBelowT
 // one step before hk, and `known` holds the last two evaluations.
 bool classicCriticalDepth(CalcState& s, double top, LastTwo& known)
 {
-    // The passes need no C; it is completed for ik at the last evaluation.
-    const bool withoutChezy = chezyFollowsRadius(s);
     Known before;
     s.h = NEWTON_START;
     for (int pass = 0; pass < MAX_PASSES; ++pass) {
-        if (!evaluateCritical(s, s.h, withoutChezy)) return false;
+        if (!evaluateCritical(s, s.h)) return false;
         mx9(s);
         if (!finite(s.f) || !finite(s.df)) return false;
         const Known here{s.h, s.f};
@@ -211,7 +200,7 @@ bool classicCriticalDepth(CalcState& s, double top, LastTwo& known)
         s.h = s.h - s.dh;
         if (!finite(s.dh) || !(s.h > 0) || !(s.h < top)) return false;
         if (std::fabs(s.dh) <= s.eps) {
-            if (withoutChezy) mx8(s);
+            mx8(s);  // C, which the passes may have left out
             const double ik = criticalSlope(s);
             if (!finite(ik)) return false;
             s.hk = s.h;
@@ -234,15 +223,13 @@ bool classicNormalDepth(CalcState& s, double top, LastTwo& known)
     double r1 = NaN;
     for (int pass = 0; pass < MAX_PASSES; ++pass) {
         if (!SHORTCUTS || pass == 0) {
-            s.h = s.h1;
-            mx1(s);
+            const bool sound = evaluateUniform(s, s.h1);
             r1 = residual(s);
-            if (!elementsFinite(s) || !finite(r1)) return false;
+            if (!sound || !finite(r1)) return false;
         }
-        s.h = s.h2;
-        mx1(s);
+        const bool sound = evaluateUniform(s, s.h2);
         const double r2 = residual(s);
-        if (!elementsFinite(s) || !finite(r2)) return false;
+        if (!sound || !finite(r2)) return false;
         const double h3 = s.h2 - ((s.h2 - s.h1) / (r2 - r1)) * r2;
         if (!(h3 > 0) || !(h3 < top)) return false;
         if (std::fabs(h3 - s.h2) < s.eps) {
@@ -258,9 +245,9 @@ bool classicNormalDepth(CalcState& s, double top, LastTwo& known)
 }
 
 // Critical-flow function at depth h for the acceptance check, NaN on a fault.
-double criticalFunction(CalcState& s, double h, bool withoutChezy)
+double criticalFunction(CalcState& s, double h)
 {
-    if (!evaluateCritical(s, h, withoutChezy)) return NaN;
+    if (!evaluateCritical(s, h)) return NaN;
     mx9(s);
     return finite(s.df) ? s.f : NaN;
 }
@@ -268,7 +255,7 @@ double criticalFunction(CalcState& s, double h, bool withoutChezy)
 // Uniform-flow residual at depth h, NaN on a fault.
 double uniformResidual(CalcState& s, double h)
 {
-    return evaluate(s, h) ? residual(s) : NaN;
+    return evaluateUniform(s, h) ? residual(s) : NaN;
 }
 
 ErrorKind criticalDepth(CalcState& s)
@@ -278,10 +265,9 @@ ErrorKind criticalDepth(CalcState& s)
     // iteration may pass beyond its series and come back; only a circle's
     // diameter bounds the iteration itself.
     const bool circle = sectionKindOf(s) == SectionKind::Circle;
-    const bool withoutChezy = chezyFollowsRadius(s);
     if (LastTwo known; classicCriticalDepth(s, circle ? top : INF, known)) {
         CalcState probe = s;
-        const auto fn = [&](double h) { return criticalFunction(probe, h, withoutChezy); };
+        const auto fn = [&](double h) { return criticalFunction(probe, h); };
         if (s.ik > 0 && fallsThroughZeroAt(fn, s.hk, known, top, 2 * s.eps)) return ErrorKind::None;
     }
     if (ErrorKind e = inputProblem(s, false); e != ErrorKind::None) return e;
@@ -291,7 +277,7 @@ ErrorKind criticalDepth(CalcState& s)
     CalcState probe = s;
     const double logDemand = std::log((s.alpha * s.Q * s.Q) / s.g);
     const auto phi = [&](double x) {
-        if (!evaluateCritical(probe, std::exp(x), withoutChezy) || !(probe.A > 0) || !(probe.B >= 0)) return NaN;
+        if (!evaluateCritical(probe, std::exp(x)) || !(probe.A > 0) || !(probe.B >= 0)) return NaN;
         return 3 * std::log(probe.A) - std::log(probe.B) - logDemand;
     };
     const SectionKind kind = sectionKindOf(s);
@@ -343,7 +329,7 @@ ErrorKind normalDepth(CalcState& s)
     const double top = circle ? circleCapacityDepth(s.F) : limit;
     const double logQ = std::log(s.Q);
     const auto phi = [&](double x) {
-        if (!evaluate(probe, std::exp(x)) || !(probe.A > 0) || !(probe.R > 0) || !(probe.C > 0)) return NaN;
+        if (!evaluateUniform(probe, std::exp(x)) || !(probe.A > 0) || !(probe.R > 0) || !(probe.C > 0)) return NaN;
         return std::log(probe.A) + std::log(probe.C) + 0.5 * std::log(probe.R * s.i) - logQ;
     };
     const Root root = findLogRoot(phi, s.hk > 0 && s.hk < top ? s.hk : NEWTON_START, top, 5.0 / 3.0);

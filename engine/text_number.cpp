@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -69,7 +70,57 @@ private:
     std::string heap_;
 };
 
-}  // namespace
+constexpr double POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// from_chars for the numbers people type, at a fraction of its cost: where
+// the digits make an integer M below 2^53 and the decimal exponent k is at
+// most 22 in size, M and 10^k are exact doubles, so the one division or
+// multiplication that joins them is correctly rounded, which is what
+// from_chars returns. Reads the text as from_chars would (a sign, digits
+// with one point, an exponent only when digits follow the e) and returns
+// where it stopped, or nullptr where it leaves the number to from_chars.
+const char* readShortDecimal(const char* p, const char* end, double& value)
+{
+    const bool negative = p < end && *p == '-';
+    p += negative;
+    std::uint64_t mantissa = 0;
+    int digits = 0, exponent = 0;
+    bool any = false;
+    for (; p < end && isDigit(*p); ++p, any = true) {
+        if (mantissa != 0 || *p != '0') ++digits;
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+        if (digits > 15) return nullptr;
+    }
+    if (p < end && *p == '.')
+        for (++p; p < end && isDigit(*p); ++p, any = true) {
+            if (mantissa != 0 || *p != '0') ++digits;
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+            --exponent;
+            if (digits > 15) return nullptr;
+        }
+    if (!any) return nullptr;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        const char* q = p + 1;
+        const bool minus = q < end && *q == '-';
+        q += q < end && (*q == '-' || *q == '+');
+        if (q < end && isDigit(*q)) {
+            int e = 0;
+            for (; q < end && isDigit(*q); ++q) {
+                e = e * 10 + (*q - '0');
+                if (e > 1000) return nullptr;
+            }
+            exponent += minus ? -e : e;
+            p = q;
+        }
+    }
+    // 15 digits stay below 2^53
+    if (exponent < -22 || exponent > 22) return nullptr;
+    const auto m = static_cast<double>(mantissa);
+    const double magnitude = exponent < 0 ? m / POWERS_OF_TEN[-exponent] : m * POWERS_OF_TEN[exponent];
+    value = negative ? -magnitude : magnitude;
+    return p;
+}
 
 // Plain decimal text, the usual case, converts in one call; anything that
 // might continue past what from_chars reads (blanks, a D exponent) goes the
@@ -80,8 +131,12 @@ bool readPlainNumber(std::string_view text, double& value)
     const char* end = p + text.size();
     const char* digits = p + (p < end && *p == '-');
     if (digits == end || !(isDigit(*digits) || *digits == '.')) return false;
-    const auto [stop, ec] = std::from_chars(p, end, value);
-    if (ec != std::errc()) return false;
+    const char* stop = readShortDecimal(p, end, value);
+    if (!stop) {
+        const auto [where, ec] = std::from_chars(p, end, value);
+        if (ec != std::errc()) return false;
+        stop = where;
+    }
     if (stop != end) {
         const char c = *stop;
         if (isBlank(c) || isDigit(c) || c == '.' || c == 'e' || c == 'E' || c == 'd' || c == 'D' || c == '+' ||
@@ -91,6 +146,8 @@ bool readPlainNumber(std::string_view text, double& value)
     if (value == 0) value = 0;  // no negative zero
     return true;
 }
+
+}  // namespace
 
 double leadingNumber(std::string_view text)
 {
@@ -196,10 +253,17 @@ char* formatPlainResult(double value, char* out)
     const double whole = std::floor(scaled);
     const double fraction = scaled - whole;
     if (std::fabs(fraction - 0.5) <= 1e-14 * scaled + 1e-300) return nullptr;
-    const auto units = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1 : 0);
-    char digits[24];
-    const int len = static_cast<int>(std::to_chars(digits, digits + sizeof digits, units).ptr - digits);
-    return layOut(value < 0, digits, len, out);
+    const auto units = static_cast<std::uint32_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    // written backwards from the last decimal
+    char text[16];
+    char* p = text + sizeof text;
+    std::uint32_t rest = units;
+    for (int k = 0; k < 4; ++k, rest /= 10) *--p = static_cast<char>('0' + rest % 10);
+    *--p = '.';
+    do *--p = static_cast<char>('0' + rest % 10);
+    while ((rest /= 10) != 0);
+    if (value < 0 && units != 0) *--p = '-';
+    return std::copy(p, text + sizeof text, out);
 }
 
 // The rule as written: the 15-significant-digit text, rounded half away from
