@@ -1,15 +1,19 @@
-// Integer powers at a quarter of the cost of the general power function, with
-// the value it aims at: the exact power rounded once. The product is carried
-// as an unevaluated sum of two doubles, each partial product made exact by
-// Dekker's splitting (no fused multiply-add needed, so this holds on any
-// x86-64), and rounded at the end. The pair is within about 2^-104 of the
-// exact power, so the result is the correctly rounded power unless the exact
-// power lies that close to a halfway point between two doubles without being
-// on it. The general power function itself rounds the other way on about one
-// argument in 1200, where it is off by a hair less than half a unit.
+// Integer powers with the value of the general power function at a fraction
+// of its cost. The general power function (glibc's pow) returns the exact
+// power correctly rounded except where the exact power lies within 0.04 of
+// a unit in the last place of a halfway point between two doubles (its error
+// is at most 0.54 of such a unit); it rounds the other way on about one
+// argument in 1200. So the power is carried here as an unevaluated sum of two
+// doubles, each partial product made exact by Dekker's splitting (no fused
+// multiply-add needed, so this holds on any x86-64), and rounded once; where
+// the exact power lies farther than 1/16 of a unit from a halfway point, that
+// is the number the general power function returns, and for the rest (about
+// one call in eight) the general power function is asked.
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "shortcuts.h"
 
@@ -17,7 +21,7 @@ namespace velmora {
 namespace exact {
 
 struct Sum {
-    double hi, lo;  // the value is hi + lo exactly
+    double hi, lo;  // the value is hi + lo
 };
 
 // a = hi + lo with both halves 26 bits or less, so their products are exact.
@@ -45,35 +49,55 @@ inline bool inRange(double x)
     return a > 0x1p-200 && a < 0x1p200;
 }
 
+// v = hi + lo, within 2^-100 of itself, rounded to r; true when v lies
+// farther than 1/16 of a unit in the last place of r from the halfway points
+// around r, so that any rounding of v off by less than 9/16 of a unit is r.
+inline bool roundsClearly(Sum v, double& r)
+{
+    r = v.hi + v.lo;
+    const double dropped = (v.hi - r) + v.lo;
+    const auto bits = std::bit_cast<std::uint64_t>(r);
+    // at a power of two the unit below is half the unit above: let pow decide
+    if ((bits & 0x000f'ffff'ffff'ffffu) == 0) return false;
+    const double unit = std::bit_cast<double>(bits & 0x7ff0'0000'0000'0000u) * 0x1p-52;
+    return std::fabs(dropped) <= 0.4375 * unit;
+}
+
 }  // namespace exact
 
-// x^2: one product, already correctly rounded.
 inline double square(double x)
 {
-    if constexpr (!SHORTCUTS) return std::pow(x, 2);
-    else return x * x;
+    if constexpr (SHORTCUTS) {
+        double r;
+        if (exact::inRange(x) && exact::roundsClearly(exact::product(x, x), r)) return r;
+    }
+    return std::pow(x, 2);
 }
 
 inline double cube(double x)
 {
-    if constexpr (!SHORTCUTS) return std::pow(x, 3);
-    else {
-        if (!exact::inRange(x)) return std::pow(x, 3);
-        const exact::Sum x2 = exact::product(x, x);
-        const exact::Sum x3 = exact::product(x2.hi, x);
-        return x3.hi + (x3.lo + x2.lo * x);
+    if constexpr (SHORTCUTS) {
+        if (exact::inRange(x)) {
+            const exact::Sum x2 = exact::product(x, x);
+            const exact::Sum x3 = exact::product(x2.hi, x);
+            double r;
+            if (exact::roundsClearly({x3.hi, x3.lo + x2.lo * x}, r)) return r;
+        }
     }
+    return std::pow(x, 3);
 }
 
 inline double fourth(double x)
 {
-    if constexpr (!SHORTCUTS) return std::pow(x, 4);
-    else {
-        if (!exact::inRange(x)) return std::pow(x, 4);
-        const exact::Sum x2 = exact::product(x, x);
-        const exact::Sum x4 = exact::product(x2.hi, x2.hi);
-        return x4.hi + (x4.lo + 2 * x2.hi * x2.lo);
+    if constexpr (SHORTCUTS) {
+        if (exact::inRange(x)) {
+            const exact::Sum x2 = exact::product(x, x);
+            const exact::Sum x4 = exact::product(x2.hi, x2.hi);
+            double r;
+            if (exact::roundsClearly({x4.hi, x4.lo + 2 * x2.hi * x2.lo}, r)) return r;
+        }
     }
+    return std::pow(x, 4);
 }
 
 }  // namespace velmora

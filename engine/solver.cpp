@@ -82,18 +82,19 @@ using LastTwo = std::array<Known, 2>;
 // settled by a point the iteration evaluated on that side of x within d
 // where the sign already fits, otherwise by fn at that end of the window.
 // The last evaluation always lies within d of x, so one side at most takes a
-// new evaluation, and often neither.
+// new evaluation, and sometimes neither. (This is the rule, in the plain
+// path too: where the depth is so large that the window spans only a few
+// units of its last binary digit, the function's sign there is rounding
+// noise, and the rule takes the iteration's own evaluations over new ones.)
 template <class Fn>
 bool fallsThroughZeroAt(Fn fn, double x, const LastTwo& known, double top, double d)
 {
     const double lo = x - d, hi = x + d;
     if (!(lo > 0) || !(hi < top)) return false;
     bool above = false, below = false;
-    if constexpr (SHORTCUTS) {
-        for (const Known& k : known) {
-            above = above || (k.x >= lo && k.x < x && k.fx > 0);
-            below = below || (k.x > x && k.x <= hi && k.fx < 0);
-        }
+    for (const Known& k : known) {
+        above = above || (k.x >= lo && k.x < x && k.fx > 0);
+        below = below || (k.x > x && k.x <= hi && k.fx < 0);
     }
     return (above || fn(lo) > 0) && (below || fn(hi) < 0);
 }
