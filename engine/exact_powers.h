@@ -65,13 +65,12 @@ inline bool roundsClearly(Sum v, double& r)
 
 }  // namespace exact
 
+// x^2: the one product, correctly rounded; g++ compiles pow(x, 2) to this
+// very product (without optimisation it calls pow, which can differ).
 inline double square(double x)
 {
-    if constexpr (SHORTCUTS) {
-        double r;
-        if (exact::inRange(x) && exact::roundsClearly(exact::product(x, x), r)) return r;
-    }
-    return std::pow(x, 2);
+    if constexpr (SHORTCUTS) return x * x;
+    else return std::pow(x, 2);
 }
 
 inline double cube(double x)
