@@ -1,6 +1,8 @@
 #include "sections.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "exact_powers.h"
 #include "shortcuts.h"
@@ -66,6 +68,10 @@ bool parabola(CalcState& s)
     const double x = (2 * s.h) / s.Bt;
     s.chi = s.Bt * ((1 + twoThirds * square(x)) - 0.4 * fourth(x));
     resistance<U>(s);
+    // With F and h within 10^+-50, u stays below 1e50 and v below 1e100, so B
+    // and dB are finite, and not needed here.
+    if constexpr (U == Use::UniformFlow)
+        if (s.F >= 1e-50 && s.F <= 1e50 && s.h >= 1e-50 && s.h <= 1e50) return false;
     const double u = 1 / std::sqrt(s.F * s.h);
     s.B = twoThirds * (s.Bt + s.h * u);
     const double v = -0.5 / std::sqrt(s.F * cube(s.h));
@@ -111,12 +117,41 @@ bool circularSegment(CalcState& s)
     return true;
 }
 
+// The U section's arc: its height and the chord at its top, which is the
+// width between the walls.
+struct Arc {
+    double ha, Bt;
+};
+
+Arc arcOf(double F, double theta0)
+{
+    return {(1 - std::cos(((theta0 / 2) * PI_11) / 180)) * F, (2 * F) * std::sin(((theta0 / 2) * PI_9) / 180)};
+}
+
+// The arc depends on F and theta0 alone, yet the formulas take its cosine
+// and sine again at every trial depth; the last arc is kept, per thread,
+// keyed on the exact bits of both.
+Arc arcFor(const CalcState& s)
+{
+    if constexpr (!SHORTCUTS) return arcOf(s.F, s.theta0);
+    struct Kept {
+        bool valid;
+        std::uint64_t F, theta0;
+        Arc arc;
+    };
+    thread_local Kept kept{};
+    const auto F = std::bit_cast<std::uint64_t>(s.F), theta0 = std::bit_cast<std::uint64_t>(s.theta0);
+    if (!kept.valid || kept.F != F || kept.theta0 != theta0) kept = {true, F, theta0, arcOf(s.F, s.theta0)};
+    return kept.arc;
+}
+
 template <Use U>
 bool uShape(CalcState& s)
 {
-    const double ha = (1 - std::cos(((s.theta0 / 2) * PI_11) / 180)) * s.F;  // height of the arc
+    const Arc arc = arcFor(s);
+    const double ha = arc.ha;  // height of the arc
     if (s.h < ha) return circularSegment<U>(s);
-    s.Bt = (2 * s.F) * std::sin(((s.theta0 / 2) * PI_9) / 180);
+    s.Bt = arc.Bt;
     const double sector = (((s.theta0 / 360) * PI_5) * s.F) * s.F;
     const double segment = sector - (0.5 * (s.F - ha)) * s.Bt;
     s.A = segment + (s.h - ha) * s.Bt;

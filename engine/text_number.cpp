@@ -151,8 +151,10 @@ bool readPlainNumber(std::string_view text, double& value)
 
 double leadingNumber(std::string_view text)
 {
-    if constexpr (SHORTCUTS)
+    if constexpr (SHORTCUTS) {
+        if (text.empty()) return 0;
         if (double value; readPlainNumber(text, value)) return value;
+    }
     Cursor cur(text);
     if (cur.peek() == '&') {
         cur.next();
