@@ -1,7 +1,6 @@
 #include "solver.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -67,36 +66,28 @@ double criticalSlope(const CalcState& s)
     return (s.Q * s.Q) / ((((s.A * s.A) * s.C) * s.C) * s.R);
 }
 
-// A point the iteration has already evaluated, next to its answer; a NaN
-// depth where there is none.
+// A point the iteration has already evaluated, next to its answer.
 struct Known {
-    double x = NaN, fx = NaN;
+    double x, fx;
 };
-
-// The iteration's last two evaluations.
-using LastTwo = std::array<Known, 2>;
 
 // True when fn changes sign from positive to negative within [x - d, x + d],
 // with both ends inside (0, top): x is then within d of a root on a falling
-// branch, which is where the physical depth lies. A side of the window is
-// settled by a point the iteration evaluated on that side of x within d
-// where the sign already fits, otherwise by fn at that end of the window.
-// The last evaluation always lies within d of x, so one side at most takes a
-// new evaluation, and sometimes neither. (This is the rule, in the plain
-// path too: where the depth is so large that the window spans only a few
-// units of its last binary digit, the function's sign there is rounding
-// noise, and the rule takes the iteration's own evaluations over new ones.)
+// branch, which is where the physical depth lies. The iteration's last
+// evaluation lies within d of x on one side, so where its sign already fits,
+// only the other side needs a new evaluation. (An earlier evaluation that
+// happens to lie in the window would spare that one too, in about one check
+// in twenty; but where a depth is so large that the window spans a few units
+// of its last binary digit, the sign there is rounding noise, and the answer
+// would then differ from the one this rule has always given.)
 template <class Fn>
-bool fallsThroughZeroAt(Fn fn, double x, const LastTwo& known, double top, double d)
+bool fallsThroughZeroAt(Fn fn, double x, Known last, double top, double d)
 {
     const double lo = x - d, hi = x + d;
     if (!(lo > 0) || !(hi < top)) return false;
-    bool above = false, below = false;
-    for (const Known& k : known) {
-        above = above || (k.x >= lo && k.x < x && k.fx > 0);
-        below = below || (k.x > x && k.x <= hi && k.fx < 0);
-    }
-    return (above || fn(lo) > 0) && (below || fn(hi) < 0);
+    if (last.x > x && last.x <= hi && last.fx < 0) return fn(lo) > 0;
+    if (last.x < x && last.x >= lo && last.fx > 0) return fn(hi) < 0;
+    return fn(lo) > 0 && fn(hi) < 0;
 }
 
 enum class RootStatus { Found, NoneBelowTop, Fault };
@@ -187,16 +178,14 @@ ErrorKind failureFor(RootStatus status, const CalcState& s, ErrorKind noneBelowT
 // Newton's iteration from 0.3 as the method has always run it, given up as
 // soon as a step leaves the physical depths (0, top). True when it converged;
 // hk and ik are then written, ik from the elements of the last evaluation,
-// one step before hk, and `known` holds the last two evaluations.
-bool classicCriticalDepth(CalcState& s, double top, LastTwo& known)
+// one step before hk.
+bool classicCriticalDepth(CalcState& s, double top)
 {
-    Known before;
     s.h = NEWTON_START;
     for (int pass = 0; pass < MAX_PASSES; ++pass) {
         if (!evaluateCritical(s, s.h)) return false;
         mx9(s);
         if (!finite(s.f) || !finite(s.df)) return false;
-        const Known here{s.h, s.f};
         s.dh = s.f / s.df;
         s.h = s.h - s.dh;
         if (!finite(s.dh) || !(s.h > 0) || !(s.h < top)) return false;
@@ -206,20 +195,18 @@ bool classicCriticalDepth(CalcState& s, double top, LastTwo& known)
             if (!finite(ik)) return false;
             s.hk = s.h;
             s.ik = ik;
-            known = {here, before};
             return true;
         }
-        before = here;
     }
     return false;
 }
 
 // The secant iteration on the uniform-flow residual between h1 and h2, given
 // up as soon as an estimate leaves (0, top). True when it converged; h0 is
-// then written, and `known` holds the final pass's two points. A pass's
+// then written, and `last` holds the final step's starting point. A pass's
 // first point is the one before's second, so its residual is the same number
 // and is not computed again.
-bool classicNormalDepth(CalcState& s, double top, LastTwo& known)
+bool classicNormalDepth(CalcState& s, double top, Known& last)
 {
     double r1 = NaN;
     for (int pass = 0; pass < MAX_PASSES; ++pass) {
@@ -235,7 +222,7 @@ bool classicNormalDepth(CalcState& s, double top, LastTwo& known)
         if (!(h3 > 0) || !(h3 < top)) return false;
         if (std::fabs(h3 - s.h2) < s.eps) {
             s.h0 = h3;
-            known = {Known{s.h2, r2}, Known{s.h1, r1}};
+            last = {s.h2, r2};
             return true;
         }
         s.h1 = s.h2;
@@ -266,10 +253,11 @@ ErrorKind criticalDepth(CalcState& s)
     // iteration may pass beyond its series and come back; only a circle's
     // diameter bounds the iteration itself.
     const bool circle = sectionKindOf(s) == SectionKind::Circle;
-    if (LastTwo known; classicCriticalDepth(s, circle ? top : INF, known)) {
+    if (classicCriticalDepth(s, circle ? top : INF)) {
         CalcState probe = s;
         const auto fn = [&](double h) { return criticalFunction(probe, h); };
-        if (s.ik > 0 && fallsThroughZeroAt(fn, s.hk, known, top, 2 * s.eps)) return ErrorKind::None;
+        const Known last{s.hk + s.dh, s.f};  // the final step started here
+        if (s.ik > 0 && fallsThroughZeroAt(fn, s.hk, last, top, 2 * s.eps)) return ErrorKind::None;
     }
     if (ErrorKind e = inputProblem(s, false); e != ErrorKind::None) return e;
 
@@ -319,7 +307,8 @@ ErrorKind normalDepth(CalcState& s)
     const double limit = formulaLimit(s);
     CalcState probe = s;
     const auto fn = [&](double h) { return uniformResidual(probe, h); };
-    if (LastTwo known; classicNormalDepth(s, limit, known) && fallsThroughZeroAt(fn, s.h0, known, limit, 2 * s.eps))
+    Known last{};
+    if (classicNormalDepth(s, limit, last) && fallsThroughZeroAt(fn, s.h0, last, limit, 2 * s.eps))
         return ErrorKind::None;
     if (ErrorKind e = inputProblem(s, true); e != ErrorKind::None) return e;
 
