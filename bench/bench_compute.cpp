@@ -100,9 +100,9 @@ void BM_ComputeDepthsSection(benchmark::State& state)
 }
 BENCHMARK(BM_ComputeDepthsSection)->DenseRange(1, 6);
 
-// The three on the cases the classic method solves by itself (about two
-// thirds of the mix), numbers in, numbers out for the first two: the goal is
-// the engine faster than the literal method.
+// The three on the cases the classic method solves by itself (a little over
+// half the mix), numbers in, numbers out for the first two: the goal is the
+// engine faster than the literal method.
 void BM_ClassicLiteral(benchmark::State& state)
 {
     const std::vector<const Case*> cases = select(0, true);
