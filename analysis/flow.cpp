@@ -20,6 +20,8 @@ FlowState describeFlow(const CalcState& s, double depth)
     f.B = probe.B;
     f.V = s.Q / probe.A;
     f.Fr = std::sqrt((s.alpha * s.Q * s.Q * probe.B) / (s.g * probe.A * probe.A * probe.A));
+    // Q^2 or A^3 beyond the range of a double although the number itself is not
+    if (!std::isfinite(f.Fr)) f.Fr = std::fabs(f.V) * std::sqrt((s.alpha * probe.B) / (s.g * probe.A));
     f.E = depth + s.alpha * f.V * f.V / (2 * s.g);
     return f;
 }

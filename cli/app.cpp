@@ -2,22 +2,20 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
-
-#include "atomic_file.h"
 #include "batch.h"
 #include "calc_case.h"
+#include "case_json.h"
 #include "errors.h"
 #include "failure.h"
 #include "flow_report.h"
 #include "inverse.h"
 #include "model.h"
+#include "output_file.h"
 #include "rating.h"
 #include "rating_table.h"
 #include "series_note.h"
@@ -109,81 +107,38 @@ int statusFor(ErrorKind kind)
                                                                                   : EXIT_NOT_COMPUTED;
 }
 
-nlohmann::json stateJson(const FlowState& f)
+// A file option given on the command line ("-" for a standard stream).
+struct PathOption {
+    const CLI::Option* option;
+    const std::string& path;
+    bool given() const { return option->count() != 0; }
+    bool standard() const { return given() && path == "-"; }
+};
+
+// The drawing's text; one that would hold a coordinate that is not a finite
+// number is refused.
+template <class Draw>
+std::string drawing(Draw draw)
 {
-    return {{"h", f.h}, {"A", f.A}, {"chi", f.chi}, {"R", f.R}, {"B", f.B}, {"V", f.V}, {"Fr", f.Fr}, {"E", f.E}};
+    try {
+        return draw();
+    } catch (const DrawingNotFinite&) {
+        throw Failure(ErrorKind::DrawingNotFinite, {});
+    }
 }
 
-nlohmann::json flowJson(const CaseFlow& flow, Language lang)
+// Standard output flushed; throws Failure(OutputUnwritable) when writing to it
+// has failed (a full disk, a closed descriptor).
+void flushStandardOutput(std::ostream& out)
 {
-    nlohmann::json j;
-    j["slopeRegime"] = std::string(regimeKey(flow.slope));
-    j["slopeRegimeName"] = std::string(regimeName(flow.slope, lang));
-    if (flow.hasNormal) {
-        nlohmann::json normal = stateJson(flow.normal);
-        normal["regime"] = std::string(regimeKey(flow.normalRegime));
-        normal["regimeName"] = std::string(regimeName(flow.normalRegime, lang));
-        j["normal"] = normal;
-    } else {
-        j["normal"] = nullptr;
-    }
-    j["critical"] = stateJson(flow.critical);
-    return j;
-}
-
-nlohmann::json caseJson(const Options& o, const Model& model, const CaseResult& r, Language lang)
-{
-    nlohmann::json j;
-    j["status"] = r.ok() ? "ok" : "error";
-    j["geometry"] = std::string(geometryKey(model.geometry));
-    const Units& u = *model.units;
-    j["units"] = {{"system", std::string(u.key)},        {"length", std::string(u.length)},
-                  {"discharge", std::string(u.discharge)}, {"velocity", std::string(u.velocity)},
-                  {"g", model.g},                          {"gUnit", std::string(u.gravityUnit)}};
-    if (!r.ok()) {
-        j["error"] = std::string(errorKey(r.error));
-        j["message"] = r.message(lang);
-    }
-    if (r.section > 0) {
-        j["section"] = std::string(SECTION_NAMES[r.section - 1]);
-        j["sectionCode"] = r.section;
-    } else {
-        j["section"] = o.section;
-        j["sectionCode"] = nullptr;
-    }
-    nlohmann::json inputs;
-    for (std::size_t v = 0; v < INPUT_COUNT; ++v) inputs[std::string(INPUT_NAMES[v])] = o.values[v];
-    inputs["alpha"] = o.alpha;
-    if (!o.solveFor.empty()) inputs["depth"] = o.depth;
-    j["inputs"] = inputs;
-    if (r.ok()) {
-        j["alpha"] = r.state.alpha;
-        j["texts"] = {{"hk", r.texts.hk}, {"ik", r.texts.ik}, {"h0", r.texts.h0}};
-        j["values"] = {{"hk", r.state.hk}, {"ik", r.state.ik}, {"h0", r.state.h0}};
-        j["flow"] = flowJson(caseFlow(r.state, r.geometry.get()), lang);
-        if (!r.geometry) {
-            if (const auto note = seriesNote(r.state)) {
-                j["note"] = {{"text", seriesNoteText(*note, lang, u.length)},
-                             {"seriesShortAtHk", note->shortAtHk},
-                             {"seriesShortAtH0", note->shortAtH0},
-                             {"exactIk", note->exactIk},
-                             {"exactH0", note->exactH0}};
-            }
-        }
-    }
-    return j;
-}
-
-// A file that appears whole once commit() is called, or not at all; none
-// when no path is given.
-std::unique_ptr<AtomicFile> openTarget(const std::string& path)
-{
-    return path.empty() ? nullptr : std::make_unique<AtomicFile>(path);
+    out.flush();
+    if (!out) throw Failure(ErrorKind::OutputUnwritable, STDOUT_NAME);
 }
 
 // One case: the three depths, or with --solve-for the unknown that gives the
-// depth and the three depths recomputed with it.
-int runSingle(const Options& o, const Model& model, std::ostream& out, std::ostream& err, Language lang)
+// depth and the three depths recomputed with it. With --svg - the drawing is
+// printed in place of the text.
+int runSingle(const Options& o, const Model& model, const PathOption& svg, std::ostream& out, std::ostream& err, Language lang)
 {
     CaseResult r;
     std::optional<double> solved;
@@ -197,28 +152,22 @@ int runSingle(const Options& o, const Model& model, std::ostream& out, std::ostr
     }
     const Units& units = *model.units;
 
-    // opened first, so that an unwritable target stops the run before any output
-    const auto drawing = r.ok() ? openTarget(o.svg) : nullptr;
-    if (o.json) {
-        nlohmann::json j = caseJson(o, model, r, lang);
-        if (!o.solveFor.empty()) {
-            nlohmann::json s{{"unknown", o.solveFor}, {"depth", leadingNumber(o.depth)}};
-            if (solved) {
-                s["value"] = *solved;
-                s["text"] = shortNumber(*solved);
-            }
-            j["solveFor"] = s;
-        }
-        out << j.dump() << '\n';
+    // made and opened first, so that a drawing that cannot be made or an
+    // unwritable target stops the run before any output
+    std::string picture;
+    std::optional<Output> target;
+    if (r.ok() && svg.given()) {
+        picture = drawing([&] { return sectionSvg(r.state, {}, units); });
+        target.emplace(o.svg, out, STDOUT_NAME);
     }
+    if (o.json) out << caseJson({o.input(), o.solveFor, o.depth}, model, r, solved, lang) << '\n';
     if (!r.ok()) {
-        out.flush();
+        flushStandardOutput(out);
         err << r.message(lang) << '\n';
         return statusFor(r.error);
     }
 
-    if (drawing) drawing->stream() << sectionSvg(r.state, {}, units);
-    if (!o.json) {
+    if (!o.json && !svg.standard()) {
         if (solved) {
             const UnknownInfo& u = unknownNamed(o.solveFor);
             const std::string_view unit = unitOf(u, units);
@@ -233,8 +182,9 @@ int runSingle(const Options& o, const Model& model, std::ostream& out, std::ostr
         if (!r.geometry)
             if (const auto note = seriesNote(r.state)) out << seriesNoteText(*note, lang, units.length) << '\n';
     }
-    out.flush();
-    if (drawing) drawing->commit();
+    if (target) target->stream() << picture;
+    flushStandardOutput(out);
+    if (target) target->commit();
     return EXIT_DONE;
 }
 
@@ -252,16 +202,12 @@ void runBatchFiles(const Options& o, const Model& model, std::istream& stdIn, st
         in = &file;
     }
 
-    if (o.output.empty()) {
-        runBatch(*in, inName, stdOut, STDOUT_NAME, lang, model);
-        return;
-    }
-    AtomicFile target(o.output);
-    runBatch(*in, inName, target.stream(), o.output, lang, model);
+    Output target(o.output.empty() ? "-" : o.output, stdOut, STDOUT_NAME);
+    runBatch(*in, inName, target.stream(), target.name(), lang, model);
     target.commit();
 }
 
-int runTable(const TableOptions& t, const Model& model, std::ostream& out, std::ostream& err, Language lang)
+int runTable(const TableOptions& t, const Model& model, const PathOption& svg, std::ostream& out, std::ostream& err, Language lang)
 {
     CaseResult r;
     readCase(t.input(), r);
@@ -274,22 +220,36 @@ int runTable(const TableOptions& t, const Model& model, std::ostream& out, std::
         byDepth ? ratingTable(r.state, model, true, leadingNumber(t.depthFrom), leadingNumber(t.depthTo), t.steps)
                 : ratingTable(r.state, model, false, leadingNumber(t.qFrom), leadingNumber(t.qTo), t.steps);
 
-    // both opened first, so that an unwritable target stops the run before any output
-    const auto drawing = openTarget(t.svg);
-    const auto table = openTarget(t.output);
-    if (drawing) {
+    // made and opened first, so that a drawing that cannot be made or an
+    // unwritable target stops the run before any output
+    std::string picture;
+    std::optional<Output> drawingTarget;
+    if (svg.given()) {
         RatingSvgOptions options;
         options.lang = lang;
         options.units = *model.units;
-        drawing->stream() << ratingSvg(rows, options);
+        picture = drawing([&] { return ratingSvg(rows, options); });
+        drawingTarget.emplace(t.svg, out, STDOUT_NAME);
     }
+    Output table(t.output.empty() ? "-" : t.output, out, STDOUT_NAME);
+    if (drawingTarget) drawingTarget->stream() << picture;
     {
-        CsvWriter writer(table ? table->stream() : out, table ? t.output : std::string(STDOUT_NAME));
+        CsvWriter writer(table.stream(), table.name());
         writeRatingTable(rows, writer, lang, *model.units);
     }
-    if (table) table->commit();
-    if (drawing) drawing->commit();
+    table.commit();
+    if (drawingTarget) drawingTarget->commit();
     return EXIT_DONE;
+}
+
+// Output paths checked before anything is computed: none may be empty, and
+// standard output carries one output only.
+void checkPaths(std::initializer_list<PathOption> paths, bool otherOnStandardOutput, const PathOption* toStandard)
+{
+    for (const PathOption& p : paths)
+        if (p.given() && p.path.empty()) throw Failure(ErrorKind::EmptyFileName, p.option->get_name());
+    if (toStandard && toStandard->standard() && otherOnStandardOutput)
+        throw Failure(ErrorKind::StandardOutputShared, toStandard->option->get_name() + " -");
 }
 
 const std::array<const char*, INPUT_COUNT> INPUT_HELP{
@@ -331,6 +291,16 @@ constexpr const char* TABLE_FOOTER =
     "critical depth m, velocity m/s and Froude number at h0. A row the engine cannot\n"
     "compute has status error and the message; the table goes on.";
 
+// The status of a run that printed its help or version, unless standard
+// output could not take it.
+int helpPrinted(int status, std::ostream& out, std::ostream& err, Language lang)
+{
+    out.flush();
+    if (out) return status;
+    err << errorText(ErrorKind::OutputUnwritable, lang, STDOUT_NAME) << '\n';
+    return EXIT_BAD_INPUT;
+}
+
 }  // namespace
 
 int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err)
@@ -347,7 +317,8 @@ int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     std::vector<CLI::Option*> caseOptions = addCaseOptions(app, o, {});
     CLI::Option* const section = caseOptions.front();
     auto* json = app.add_flag("--json", o.json, "print the result as JSON");
-    auto* svg = app.add_option("--svg", o.svg, "also draw the cross-section with its water levels to this SVG file");
+    auto* svg = app.add_option("--svg", o.svg, "also draw the cross-section with its water levels to this SVG file (- for standard "
+                                "output, in place of the text)");
     auto* solveFor = app.add_option("--solve-for", o.solveFor,
                                     "solve for Q, i, n or F so that --depth is the normal depth; the value of "
                                     "the unknown's own option, if given, is ignored")
@@ -356,7 +327,7 @@ int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     solveFor->needs(depth);
     depth->needs(solveFor);
     auto* batch = app.add_option("--batch", o.batch, "compute every row of a CSV file (- for standard input)");
-    auto* output = app.add_option("--output", o.output, "write the batch results to this file instead");
+    auto* output = app.add_option("--output", o.output, "write the batch results to this file instead (- for standard output)");
     output->needs(batch);
     addModelOptions(app, o.model);  // for batches too
     // Checked here rather than with CLI11's excludes(), whose report names
@@ -378,8 +349,10 @@ int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     table->add_option("--steps", t.steps, "equal steps from first to last; the table has steps + 1 rows")
         ->check(CLI::Range(0, MAX_RATING_STEPS))
         ->capture_default_str();
-    table->add_option("--output", t.output, "write the table to this file instead");
-    table->add_option("--svg", t.svg, "also draw the rating curves to this SVG file");
+    auto* tableOutput =
+        table->add_option("--output", t.output, "write the table to this file instead (- for standard output)");
+    auto* tableSvg =
+        table->add_option("--svg", t.svg, "also draw the rating curves to this SVG file (- for standard output)");
     addModelOptions(*table, t.model);
 
     try {
@@ -402,9 +375,9 @@ int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& ou
                         throw CLI::ExcludesError(opt->get_name() + " excludes --batch", CLI::ExitCodes::ExcludesError);
         }
     } catch (const CLI::CallForHelp& e) {
-        return app.exit(e, out, err);
+        return helpPrinted(app.exit(e, out, err), out, err, lang);
     } catch (const CLI::CallForVersion& e) {
-        return app.exit(e, out, err);
+        return helpPrinted(app.exit(e, out, err), out, err, lang);
     } catch (const CLI::ParseError& e) {
         err << errorText(ErrorKind::UsageError, lang, e.what()) << '\n';
         return EXIT_BAD_INPUT;
@@ -417,8 +390,17 @@ int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& ou
         return statusFor(e);
     }
     try {
-        if (table->parsed()) return runTable(t, model, out, err, lang);
-        if (batch->count() == 0) return runSingle(o, model, out, err, lang);
+        if (table->parsed()) {
+            const PathOption drawing{tableSvg, t.svg}, csv{tableOutput, t.output};
+            checkPaths({drawing, csv}, !csv.given() || csv.standard(), &drawing);
+            return runTable(t, model, drawing, out, err, lang);
+        }
+        if (batch->count() == 0) {
+            const PathOption drawing{svg, o.svg};
+            checkPaths({drawing}, o.json, &drawing);
+            return runSingle(o, model, drawing, out, err, lang);
+        }
+        checkPaths({PathOption{batch, o.batch}, PathOption{output, o.output}}, false, nullptr);
         runBatchFiles(o, model, in, out, lang);
     } catch (const Failure& f) {
         out.flush();

@@ -1,7 +1,10 @@
 #include "batch.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "calc_case.h"
 #include "failure.h"
@@ -28,32 +31,58 @@ std::string_view trimmed(std::string_view t)
     return t;
 }
 
+char lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 bool sameName(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size()) return false;
-    for (std::size_t k = 0; k < a.size(); ++k) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (std::size_t k = 0; k < a.size(); ++k)
         if (lower(a[k]) != lower(b[k])) return false;
-    }
     return true;
 }
 
-Layout readHeader(const Record& header)
+// Throws Failure(CsvDuplicateColumn) for the leftmost column whose name an
+// earlier column already has; a column without a name names nothing.
+void checkNamesOnce(const Record& header)
+{
+    std::vector<std::pair<std::string, std::size_t>> names;  // lower case, column
+    for (std::size_t k = 0; k < header.size(); ++k) {
+        const std::string_view name = trimmed(header[k]);
+        if (name.empty()) continue;
+        std::string key(name);
+        for (char& c : key) c = lower(c);
+        names.emplace_back(std::move(key), k);
+    }
+    std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::size_t again = NONE;
+    for (std::size_t k = 1; k < names.size(); ++k)
+        if (names[k].first == names[k - 1].first) again = std::min(again, names[k].second);
+    if (again != NONE) throw Failure(ErrorKind::CsvDuplicateColumn, std::string(trimmed(header[again])));
+}
+
+Layout readHeader(const Record& header, std::size_t line)
 {
     Layout layout;
-    const auto claim = [&](std::size_t& slot, std::size_t column, std::string_view name) {
-        if (slot != NONE) throw Failure(ErrorKind::CsvDuplicateColumn, std::string(name));
+    bool known = false;
+    const auto claim = [&](std::size_t& slot, std::size_t column) {
         slot = column;
+        known = true;
     };
     for (std::size_t k = 0; k < header.size(); ++k) {
         const std::string_view name = trimmed(header[k]);
-        if (sameName(name, "section")) claim(layout.section, k, name);
-        else if (sameName(name, "alpha")) claim(layout.alpha, k, name);
-        else if (sameName(name, "geometry")) claim(layout.geometry, k, name);
+        if (sameName(name, "section")) claim(layout.section, k);
+        else if (sameName(name, "alpha")) claim(layout.alpha, k);
+        else if (sameName(name, "geometry")) claim(layout.geometry, k);
         else
             for (std::size_t v = 0; v < INPUT_COUNT; ++v)
-                if (sameName(name, INPUT_NAMES[v])) claim(layout.values[v], k, name);
+                if (sameName(name, INPUT_NAMES[v])) claim(layout.values[v], k);
     }
+    // most likely a table without its header, whose first row would be lost
+    if (!known) throw Failure(ErrorKind::CsvNoKnownColumn, std::to_string(line));
+    checkNamesOnce(header);
     return layout;
 }
 
@@ -87,7 +116,7 @@ BatchSummary runBatch(CsvReader& in, CsvWriter& out, Language lang, const Model&
 {
     Record header;
     if (!in.next(header)) throw Failure(ErrorKind::CsvNoHeader, {});
-    const Layout layout = readHeader(header);
+    const Layout layout = readHeader(header, in.line());
     const std::size_t width = header.size();
 
     for (std::size_t k = 0; k < width; ++k) out.field(header[k]);

@@ -36,7 +36,9 @@ struct BatchSummary {
 // unit in the header (hk_ft, V0_ft/s, ...).
 //
 // Throws Failure(CsvNoHeader) for input without a header row,
-// Failure(CsvDuplicateColumn) naming a column named twice,
+// Failure(CsvNoKnownColumn) with its line for a header that names none of
+// the columns read (a table without its header), Failure(CsvDuplicateColumn)
+// naming any column named twice (columns without a name excepted),
 // Failure(CsvFieldCount) naming the line of a row whose field count differs
 // from the header's, the reader's failures for a broken quoted field, and
 // Failure(InputUnreadable) or Failure(OutputUnwritable) when a stream fails.

@@ -33,6 +33,21 @@ void CsvReader::malformed(ErrorKind kind) const
     throw Failure(kind, std::to_string(recordLine_));
 }
 
+std::string& CsvReader::addField(Record& r)
+{
+    if (r.size() == MAX_FIELDS) malformed(ErrorKind::CsvTooManyFields);
+    return r.add();
+}
+
+void CsvReader::append(std::string& field, const char* from, const char* to)
+{
+    const auto n = static_cast<std::size_t>(to - from);
+    if (n > MAX_FIELD_BYTES - field.size()) malformed(ErrorKind::CsvFieldTooLong);
+    if (n > MAX_RECORD_BYTES - recordBytes_) malformed(ErrorKind::CsvRecordTooLong);
+    field.append(from, to);
+    recordBytes_ += n;
+}
+
 bool CsvReader::next(Record& r)
 {
     if (!started_) {
@@ -41,9 +56,15 @@ bool CsvReader::next(Record& r)
         // The mark is three bytes; a first chunk shorter than that cannot hold it.
         if (peek() >= 0 && end_ - pos_ >= 3 && std::memcmp(buf_.data() + pos_, bom, 3) == 0) pos_ += 3;
     }
+    // after a CR, the LF of a CRLF; either way one line has ended
+    const auto endLine = [this] {
+        if (peek() == '\n') ++pos_;
+        ++lineNo_;
+    };
 
     for (;;) {
         r.clear();
+        recordBytes_ = 0;
         recordLine_ = lineNo_;
         int c = peek();
         if (c < 0) return false;
@@ -53,55 +74,45 @@ bool CsvReader::next(Record& r)
             ++lineNo_;
             continue;
         }
-        bool leadingCR = false;
         if (c == '\r') {
             ++pos_;
-            const int after = peek();
-            if (after < 0) return false;
-            if (after == '\n') {
-                ++pos_;
-                ++lineNo_;
-                continue;
-            }
-            leadingCR = true;  // a lone CR is text, the start of an unquoted field
+            endLine();
+            continue;
         }
 
         for (;;) {  // one field per pass
-            std::string& f = r.add();
+            std::string& f = addField(r);
             c = peek();
-            if (leadingCR) {
-                f += '\r';
-                leadingCR = false;
-            } else if (c == '"') {
+            if (c == '"') {
                 ++pos_;
+                bool afterCR = false;  // a CR just before the run, whose LF would not be a line of its own
                 for (;;) {
                     // copy the run up to the next quote in one go
                     if (pos_ == end_ && !refill()) malformed(ErrorKind::CsvUnterminatedQuote);
                     const char* from = buf_.data() + pos_;
                     const char* quote = static_cast<const char*>(std::memchr(from, '"', end_ - pos_));
                     const char* stop = quote ? quote : buf_.data() + end_;
-                    for (const char* p = from; p != stop; ++p)
-                        if (*p == '\n') ++lineNo_;
-                    f.append(from, stop);
+                    for (const char* p = from; p != stop; ++p) {
+                        if (*p == '\r' || (*p == '\n' && !afterCR)) ++lineNo_;
+                        afterCR = *p == '\r';
+                    }
+                    append(f, from, stop);
                     pos_ = static_cast<std::size_t>(stop - buf_.data());
                     if (!quote) continue;
                     ++pos_;  // the quote
+                    afterCR = false;
                     if (peek() == '"') {
                         ++pos_;
-                        f += '"';
+                        append(f, '"');
                         continue;
                     }
                     break;
                 }
                 c = get();
-                if (c == '\r') {
-                    const int after = peek();
-                    if (after < 0) return true;
-                    if (after == '\n') c = get();
-                }
                 if (c == ',') continue;
+                if (c == '\r') endLine();
                 if (c == '\n') ++lineNo_;
-                if (c == '\n' || c < 0) return true;
+                if (c == '\r' || c == '\n' || c < 0) return true;
                 malformed(ErrorKind::CsvTextAfterQuote);
             }
             for (;;) {
@@ -110,24 +121,14 @@ bool CsvReader::next(Record& r)
                 const char* e = buf_.data() + end_;
                 const char* q = p;
                 while (q != e && *q != ',' && *q != '\n' && *q != '\r') ++q;
-                f.append(p, q);
+                append(f, p, q);
                 pos_ = static_cast<std::size_t>(q - buf_.data());
                 if (q == e) continue;
                 ++pos_;
                 if (*q == ',') break;
-                if (*q == '\n') {
-                    ++lineNo_;
-                    return true;
-                }
-                // CR: the end of the record before LF or the end of input, else part of the field
-                const int after = peek();
-                if (after < 0) return true;
-                if (after == '\n') {
-                    ++pos_;
-                    ++lineNo_;
-                    return true;
-                }
-                f += '\r';
+                if (*q == '\r') endLine();
+                else ++lineNo_;
+                return true;
             }
         }
     }

@@ -13,15 +13,28 @@
 
 namespace velmora::cli {
 
+// Bounds on what one record may hold, so that memory stays bounded whatever
+// the input holds; far beyond any table of channels.
+inline constexpr std::size_t MAX_FIELDS = 10000;
+inline constexpr std::size_t MAX_FIELD_BYTES = std::size_t{1} << 20;
+inline constexpr std::size_t MAX_RECORD_BYTES = std::size_t{16} << 20;
+
 // The fields of one record. The strings are kept between records so that
-// reading a file does not allocate once the longest record has been seen.
+// reading a file does not allocate once the longest record has been seen;
+// but a long field's storage is let go when the next record starts, so that
+// long fields in ever other columns cannot pile up.
 class Record {
 public:
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     std::string_view operator[](std::size_t k) const { return fields_[k]; }
 
-    void clear() { size_ = 0; }
+    void clear()
+    {
+        for (std::size_t k = 0; k < size_; ++k)
+            if (fields_[k].capacity() > KEPT_CAPACITY) std::string().swap(fields_[k]);
+        size_ = 0;
+    }
     std::string& add()
     {
         if (size_ == fields_.size()) fields_.emplace_back();
@@ -31,14 +44,16 @@ public:
     }
 
 private:
+    static constexpr std::size_t KEPT_CAPACITY = 1024;
+
     std::vector<std::string> fields_;
     std::size_t size_ = 0;
 };
 
 // Reads records from a stream. A UTF-8 byte-order mark at the start is
-// skipped; records end at LF or CRLF; a field in double quotes may hold
-// commas, CR, LF and doubled quotes; a quote inside an unquoted field is kept
-// as it is. Empty lines are skipped.
+// skipped; records end at LF, CRLF or a lone CR; a field in double quotes may
+// hold commas, CR, LF and doubled quotes; a quote inside an unquoted field is
+// kept as it is. Empty lines are skipped.
 class CsvReader {
 public:
     // name is how messages refer to the input.
@@ -47,8 +62,10 @@ public:
     // Reads the next record into r. False at the end of the input. Throws
     // Failure(CsvUnterminatedQuote) for a quoted field that is never closed,
     // Failure(CsvTextAfterQuote) for one followed by anything but a comma or
-    // a line end (both with the record's first line as detail), and
-    // Failure(InputUnreadable) when the stream fails.
+    // a line end, Failure(CsvTooManyFields), Failure(CsvFieldTooLong) or
+    // Failure(CsvRecordTooLong) for a record beyond the bounds above (all with
+    // the record's first line as detail), and Failure(InputUnreadable) when
+    // the stream fails.
     bool next(Record& r);
 
     // The line on which the last record read starts, counted from 1.
@@ -68,12 +85,16 @@ private:
     }
     bool refill();
     [[noreturn]] void malformed(ErrorKind kind) const;
+    std::string& addField(Record& r);
+    void append(std::string& field, const char* from, const char* to);
+    void append(std::string& field, char c) { append(field, &c, &c + 1); }
 
     std::istream& in_;
     std::string name_;
     std::vector<char> buf_;
     std::size_t pos_ = 0, end_ = 0;
     std::size_t lineNo_ = 1, recordLine_ = 0;
+    std::size_t recordBytes_ = 0;
     bool started_ = false;
 };
 

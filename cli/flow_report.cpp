@@ -37,31 +37,38 @@ std::string shortNumber(double value)
 namespace {
 
 struct BlockLabels {
-    std::string_view atNormal, atCritical, velocity, froude, energy, separator, slope, flowAtNormal, regimeSeparator;
+    std::string_view atNormal, atCritical, velocity, froude, energy, separator, slope, flowAtNormal, regimeSeparator,
+        outOfRange;
 };
 
 BlockLabels blockLabels(Language lang)
 {
     if (lang == Language::Chinese)
         return {"正常水深处：", "临界水深处：", "流速 V = ", "弗劳德数 Fr = ", "断面比能 E = ", "，",
-                "底坡：", "正常水深处流态：", "；"};
+                "底坡：", "正常水深处流态：", "；", "超出数值范围"};
     return {"at h0: ", "at hk: ", "velocity V = ", "Froude number Fr = ", "specific energy E = ", ", ",
-            "bed slope: ", "flow at h0: ", "; "};
+            "bed slope: ", "flow at h0: ", "; ", "out of range"};
+}
+
+// A value in the text, where a blank would read as a value left out.
+std::string shown(double value, const BlockLabels& l)
+{
+    return std::isfinite(value) ? numberText(value) : std::string(l.outOfRange);
 }
 
 void stateLine(std::string& out, const BlockLabels& l, std::string_view where, const FlowState& f, const Units& u)
 {
     out += where;
     out += l.velocity;
-    out += numberText(f.V);
+    out += shown(f.V, l);
     out += ' ';
     out += u.velocity;
     out += l.separator;
     out += l.froude;
-    out += numberText(f.Fr);
+    out += shown(f.Fr, l);
     out += l.separator;
     out += l.energy;
-    out += numberText(f.E);
+    out += shown(f.E, l);
     out += ' ';
     out += u.length;
     out += '\n';

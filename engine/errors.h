@@ -53,6 +53,13 @@ enum class ErrorKind {
     CsvNoHeader,
     MissingSection,
     UnknownGeometry,
+    CsvNoKnownColumn,
+    CsvTooManyFields,
+    CsvFieldTooLong,
+    CsvRecordTooLong,
+    EmptyFileName,
+    StandardOutputShared,
+    DrawingNotFinite,
 };
 
 enum class Language { Chinese, English };

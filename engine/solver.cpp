@@ -123,7 +123,15 @@ Root findLogRoot(Phi phi, double guess, double top, double power)
     double slope = power;
     double x1 = x0, p1 = p0;
     for (int k = 0;; ++k) {
-        if (k > 200) return {RootStatus::Fault};
+        if (k > 200) {
+            // Where phi flattens towards the top (a pipe near its greatest
+            // discharge) the clamped slope makes the steps creep; the probe
+            // below the top already closes a bracket with a point still
+            // short of the root.
+            if (!(xTop < INF) || !(p1 < 0)) return {RootStatus::Fault};
+            x0 = x1, p0 = p1, x1 = xTop, p1 = pTop;
+            break;
+        }
         const double step = std::clamp(-p1 / slope, -8.0, 8.0);
         // as close as the bracket would be closed: phi is zero to rounding here
         if (std::fabs(step) <= ROOT_TOLERANCE) return {RootStatus::Found, std::exp(x1)};

@@ -15,9 +15,14 @@ namespace {
 constexpr double DEG = 3.14159265358979323846 / 180;
 constexpr std::string_view FONT = "DejaVu Sans, WenQuanYi Micro Hei, AR PL UMing CN, sans-serif";
 
+// Set when a number that is not finite was to be written; the drawing being
+// made is then refused as a whole.
+thread_local bool notFinite = false;
+
 // Pixel coordinates: two decimals, '.' whatever the locale.
 std::string px(double v)
 {
+    if (!std::isfinite(v)) notFinite = true;
     std::array<char, 64> buf{};
     const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(v) < 0.005 ? 0.0 : v,
                                  std::chars_format::fixed, 2);
@@ -34,6 +39,7 @@ std::string shortNumber(double v)
 
 std::string fixed(double v, int decimals)
 {
+    if (!std::isfinite(v)) notFinite = true;
     std::array<char, 64> buf{};
     const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, decimals);
     return std::string(buf.data(), r.ptr);
@@ -240,6 +246,7 @@ std::string hatching(const std::vector<Pt>& pts)
 std::string arrowHead(Pt tip, Pt from)
 {
     const double len = std::hypot(tip.x - from.x, tip.y - from.y);
+    if (!(len > 0)) return {};  // a dimension too small to show has no direction
     const double ux = (tip.x - from.x) / len, uy = (tip.y - from.y) / len;
     const Pt a{tip.x - 8 * ux + 3 * uy, tip.y - 8 * uy - 3 * ux}, b{tip.x - 8 * ux - 3 * uy, tip.y - 8 * uy + 3 * ux};
     return "<polygon points=\"" + points({tip, a, b}) + "\" fill=\"#333333\"/>\n";
@@ -330,6 +337,16 @@ std::string sectionDimensions(const Geometry& g, const Painter& p, const Units& 
     return out;
 }
 
+// The drawing made by draw, unless it wrote a number that is not finite.
+template <class Draw>
+std::string finiteDrawing(Draw draw)
+{
+    notFinite = false;
+    std::string out = draw();
+    if (notFinite) throw DrawingNotFinite();
+    return out;
+}
+
 }  // namespace
 
 std::string xmlEscape(std::string_view in)
@@ -357,7 +374,9 @@ SectionFrame sectionFrame(const CalcState& solved, SvgSize size)
     return frameFor(geometryOf(solved), size);
 }
 
-std::string sectionSvg(const CalcState& solved, SvgSize size, const Units& units)
+namespace {
+
+std::string sectionDrawing(const CalcState& solved, SvgSize size, const Units& units)
 {
     const Geometry g = geometryOf(solved);
     const Painter p{frameFor(g, size)};
@@ -394,6 +413,13 @@ std::string sectionSvg(const CalcState& solved, SvgSize size, const Units& units
     const double below = std::min(p.at(0, 0).y + 64, size.height - 14.0);
     out += text({MARGIN_LEFT, below}, caption, "fill=\"#333333\"");
     return out + "</svg>\n";
+}
+
+}  // namespace
+
+std::string sectionSvg(const CalcState& solved, SvgSize size, const Units& units)
+{
+    return finiteDrawing([&] { return sectionDrawing(solved, size, units); });
 }
 
 // ---------------------------------------------------------------- rating
@@ -451,9 +477,7 @@ std::string withUnit(std::string_view title, std::string_view unit)
     return out;
 }
 
-}  // namespace
-
-std::string ratingSvg(const std::vector<RatingRow>& rows, const RatingSvgOptions& o)
+std::string ratingDrawing(const std::vector<RatingRow>& rows, const RatingSvgOptions& o)
 {
     const Words& w = o.lang == Language::Chinese ? CHINESE : ENGLISH;
     const double W = o.size.width, H = o.size.height;
@@ -523,6 +547,13 @@ std::string ratingSvg(const std::vector<RatingRow>& rows, const RatingSvgOptions
     out += line({lx + 10, ly + 17}, {lx + 44, ly + 17}, normalStyle) + text({lx + 52, ly + 21}, w.normal);
     out += line({lx + 10, ly + 37}, {lx + 44, ly + 37}, criticalStyle) + text({lx + 52, ly + 41}, w.critical);
     return out + "</svg>\n";
+}
+
+}  // namespace
+
+std::string ratingSvg(const std::vector<RatingRow>& rows, const RatingSvgOptions& o)
+{
+    return finiteDrawing([&] { return ratingDrawing(rows, o); });
 }
 
 }  // namespace velmora

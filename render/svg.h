@@ -2,6 +2,7 @@
 // water levels, and the rating curves. Written by hand, no graphics library.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,13 @@
 #include "units.h"
 
 namespace velmora {
+
+// Thrown by the drawings in place of a drawing that would hold a coordinate
+// that is not a finite number.
+class DrawingNotFinite : public std::runtime_error {
+public:
+    DrawingNotFinite() : std::runtime_error(errorText(ErrorKind::DrawingNotFinite, Language::English)) {}
+};
 
 struct SvgSize {
     int width = 640;   // px, also the viewBox width
@@ -38,7 +46,8 @@ SectionFrame sectionFrame(const CalcState& solved, SvgSize size = {});
 // the dimensions of the kind: bottom width F and side slope 1:m, parabola
 // coefficient, radius and arc angle theta0. The inputs Q, n and i are noted
 // beneath. Lengths and discharge are labelled in `units`; the record holds
-// the engine's roughness, shown as typed (times Manning's factor).
+// the engine's roughness, shown as typed (times Manning's factor). Throws
+// DrawingNotFinite rather than draw a coordinate that is not a finite number.
 std::string sectionSvg(const CalcState& solved, SvgSize size = {}, const Units& units = SI_UNITS);
 
 struct RatingSvgOptions {
@@ -51,6 +60,7 @@ struct RatingSvgOptions {
 // Normal depth (id "normal-curve") and critical depth (id "critical-curve")
 // against discharge, from the ok rows of a rating table; an error row breaks
 // the curves. Axes with round tick values and titles with units, a legend.
+// Throws DrawingNotFinite as sectionSvg does.
 std::string ratingSvg(const std::vector<RatingRow>& rows, const RatingSvgOptions& options = {});
 
 // Text made safe for XML character data and attribute values.

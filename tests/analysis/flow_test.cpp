@@ -56,6 +56,16 @@ TEST_P(HandWorked, MatchesTheHandComputation)
 INSTANTIATE_TEST_SUITE_P(Table, HandWorked, ::testing::ValuesIn(handCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Q^2 and A^3 are each beyond the range of a double, the Froude number is
+// not: rectangle F = 1e10, h = 1e140, Q = 1e155, A = 1e150, B = 1e10, so
+// Fr^2 = 1.05 x 1e310 x 1e10 / (9.8 x 1e450) = 1.07143e-130.
+TEST(Froude, FiniteWhereItsSquareWouldOverflow)
+{
+    const FlowState f = describeFlow(channel(1, 1e155, 0.014, 1e10, 0.001), 1e140);
+    EXPECT_NEAR(f.Fr / std::sqrt(1.05 / 9.8 * 1e-130), 1, 1e-12);
+    EXPECT_NEAR(f.V, 1e5, 1e-9);
+}
+
 struct SolvedCase {
     const char* name;
     CalcState s;

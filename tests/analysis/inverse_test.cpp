@@ -32,6 +32,8 @@ const RoundTrip roundTrips[] = {
     {"u270_in_arc", {5, 3, 0.014, 1, 0.001, 0, 270}, 1.3},
     {"circle", {6, 0.5, 0.014, 0.5, 0.001, 0, 0}, 0.6},
     {"circle_shallow", {6, 0.05, 0.013, 0.8, 0.002, 0, 0}, 0.12},
+    // just below the depth of greatest discharge, 0.9382 m
+    {"circle_near_capacity", {6, 0.757, 0.014, 0.5, 0.001, 0, 0}, 0.937},
 };
 
 class InverseRoundTrip : public ::testing::TestWithParam<RoundTrip> {};

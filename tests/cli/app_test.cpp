@@ -53,6 +53,9 @@ const KnownCase knownCases[] = {
      "1.0620", "0.0024", "1.3180", MILD},
     {{"--section", "u", "--Q=1", "--n=0.014", "--F=1", "--i=-0.001", "--theta0=180"}, "0.4723", "0.0033", "-1.0001",
      FLAT},
+    // a pipe just below its greatest discharge, 0.757324 m3/s at 0.9382 m
+    {{"--section", "circle", "--Q", "0.75732", "--n", "0.014", "--F", "0.5", "--i", "0.001"}, "0.5019", "0.0046",
+     "0.9373", MILD},
 };
 
 std::vector<std::string> lines(const std::string& text)
@@ -194,6 +197,45 @@ TEST(Json, NoNormalDepthOnAFlatBed)
     EXPECT_NEAR(j.at("flow").at("critical").at("Fr").get<double>(), 1, 1e-3);
 }
 
+// Bytes that are not UTF-8 (a legacy code page, a stray byte) come out as
+// U+FFFD; the document always parses, and the run ends as it would anyway.
+struct NotUtf8Case {
+    const char* name;
+    Args args;
+    int status;
+    const char* key;  // where the text lands in the document, as a JSON pointer
+    std::string expected;
+};
+
+const std::string REPLACEMENT = "\xEF\xBF\xBD";
+
+const NotUtf8Case notUtf8Cases[] = {
+    {"Discharge", trapezoid({"--Q", "10\xff"}), 0, "/inputs/Q", "10" + REPLACEMENT},
+    {"Roughness", trapezoid({"--n", "0.014 \xe6\xb7"}), 0, "/inputs/n", "0.014 " + REPLACEMENT},
+    {"Coefficient", trapezoid({"--alpha", "1.05\xc0\xaf"}), 0, "/inputs/alpha", "1.05" + REPLACEMENT + REPLACEMENT},
+    {"Section", {"--section", "\xb5\xd7", "--Q", "1", "--json"}, 2, "/section", REPLACEMENT + REPLACEMENT},
+    {"MessageDetail", trapezoid({"--alpha", "-\xff"}), 1, "/message",
+     errorText(ErrorKind::InvalidAlpha, Language::English, "-" + REPLACEMENT)},
+    {"Depth", trapezoid({"--solve-for", "Q", "--depth", "1.318\xfe"}), 0, "/inputs/depth", "1.318" + REPLACEMENT},
+    {"ValidTextKept", trapezoid({"--Q", "10 立方米每秒"}), 0, "/inputs/Q", "10 立方米每秒"},
+};
+
+class JsonNotUtf8 : public ::testing::TestWithParam<NotUtf8Case> {};
+
+TEST_P(JsonNotUtf8, ComesOutAsReplacementCharacters)
+{
+    const auto& c = GetParam();
+    Args args = c.args;
+    if (args.back() != "--json") args.push_back("--json");
+    const auto r = runCli(args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    ASSERT_TRUE(nlohmann::json::accept(r.out)) << r.out;
+    EXPECT_EQ(nlohmann::json::parse(r.out).at(nlohmann::json::json_pointer(c.key)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, JsonNotUtf8, ::testing::ValuesIn(notUtf8Cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Json, ErrorCarriesKeyAndMessage)
 {
     for (const std::string lang : {"C", "zh_CN.UTF-8"}) {
@@ -234,6 +276,10 @@ const StatusCase statusCases[] = {
     {"BatchWithErrorRows", {"--batch", "-"}, goodTable, 0, ErrorKind::None, ""},
     {"BatchMalformed", {"--batch", "-"}, "section,Q\n1,2\n\n1\n", 2, ErrorKind::CsvFieldCount, "4"},
     {"EmptySection", {"--section", " ", "--Q", "1"}, "", 2, ErrorKind::MissingSection, ""},
+    {"BatchWithoutHeader", {"--batch", "-"}, "2,10,0.014,2,0.001,1.5\n2,10,0,2,0.001,1.5\n", 2,
+     ErrorKind::CsvNoKnownColumn, "1"},
+    {"BatchFieldsBeyondBound", {"--batch", "-"}, "section\n1\n" + std::string(1000000, ','), 2,
+     ErrorKind::CsvTooManyFields, "3"},
     {"BatchWithSvg", {"--batch", "-", "--svg", "x.svg"}, goodTable, 2, ErrorKind::UsageError,
      "--svg excludes --batch"},
     {"SvgIntoMissingDirectory", trapezoid({"--svg", "/nonexistent/s.svg"}), "", 2, ErrorKind::OutputUnwritable,
@@ -259,6 +305,35 @@ TEST_P(ExitStatus, AndMessageFromTheCatalogue)
 
 INSTANTIATE_TEST_SUITE_P(Table, ExitStatus, ::testing::ValuesIn(statusCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The option is not a column: outside a batch the message must not speak of one.
+TEST(ExitStatus, EmptySectionOptionIsNotCalledAColumn)
+{
+    for (const std::string lang : {"C", "zh_CN.UTF-8"}) {
+        const auto r = runCli({"--section", "", "--Q", "1"}, {}, lang);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.find("column"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("列"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("rect"), std::string::npos) << r.err;
+    }
+}
+
+// Q^2 B beyond the range of a double, the Froude number itself small: a
+// number in the text, not a blank.
+TEST(SingleCase, FroudeNumberOfAHugeDischargeIsPrinted)
+{
+    const auto r = runCli({"--section", "rect", "--Q", "1e154", "--n", "0.014", "--F", "1e10", "--i", "0.001"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto all = lines(r.out);
+    for (std::size_t k : {3u, 4u}) {
+        const auto at = all.at(k).find("Froude number Fr = ");
+        ASSERT_NE(at, std::string::npos) << all.at(k);
+        const std::string value = all.at(k).substr(at + 19, all.at(k).find(',', at) - at - 19);
+        EXPECT_FALSE(value.empty()) << all.at(k);
+        EXPECT_TRUE(std::isfinite(std::stod(value))) << all.at(k);
+    }
+    EXPECT_NE(all.at(4).find("Fr = 1.0000,"), std::string::npos) << all.at(4);
+}
 
 TEST(ExitStatus, HelpAndVersionSucceed)
 {

@@ -203,6 +203,25 @@ TEST(Batch, HeaderInAnyOrderWithOtherColumnsPassedThrough)
     EXPECT_EQ(run.rows[1][19], "");
 }
 
+// Columns without a name are not named twice; one known column is enough.
+TEST(Batch, UnnamedColumnsAndOneKnownColumnAreAccepted)
+{
+    const BatchRun run = batch("id,,section,\n7,,rect,\n");
+    ASSERT_EQ(run.rows.size(), 2u);
+    EXPECT_EQ(run.rows[1][14], "error");
+    EXPECT_EQ(run.rows[1][15], errorText(ErrorKind::MissingSectionParameter, Language::English));
+}
+
+// Old spreadsheets end their lines with CR alone.
+TEST(Batch, CarriageReturnLineEnds)
+{
+    const BatchRun run = batch("section,Q,n,F,i\r1,10,0.014,2,0.001\r2,10,0,2,0.001\r");
+    ASSERT_EQ(run.rows.size(), 3u);
+    EXPECT_EQ(run.rows[1][7], "2.7263");
+    EXPECT_EQ(run.rows[2][15], "error");
+    EXPECT_EQ(run.summary.rows, 2u);
+}
+
 struct MalformedCase {
     const char* name;
     std::string input;
@@ -214,6 +233,11 @@ const MalformedCase malformedCases[] = {
     {"NoHeader", "", ErrorKind::CsvNoHeader, ""},
     {"OnlyBlankLines", "\r\n\n", ErrorKind::CsvNoHeader, ""},
     {"ColumnTwice", "section,Q, q \n", ErrorKind::CsvDuplicateColumn, "q"},
+    {"UnreadColumnTwice", "section,note,Q,NOTE\n", ErrorKind::CsvDuplicateColumn, "NOTE"},
+    {"LeftmostRepeatNamed", "id,section,b,a,B,A,ID\n", ErrorKind::CsvDuplicateColumn, "B"},
+    // a table without its header: its first row would be taken for one and lost
+    {"NoKnownColumn", "1,10,0.014,2,0.001\n2,10,0.014,2,0.001\n", ErrorKind::CsvNoKnownColumn, "1"},
+    {"NoKnownColumnAfterBlankLines", "\n\nid,note\n7,x\n", ErrorKind::CsvNoKnownColumn, "3"},
     {"TooFewFields", "section,Q,n\n1,10,0.014\n\n1,10\n", ErrorKind::CsvFieldCount, "4"},
     {"TooManyFields", "section,Q\r\n\"1\r\n\",10,0\r\n", ErrorKind::CsvFieldCount, "2"},
     {"BrokenQuote", "section,Q\n1,10\n1,\"10\n", ErrorKind::CsvUnterminatedQuote, "3"},

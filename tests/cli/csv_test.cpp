@@ -53,7 +53,11 @@ const ParseCase parseCases[] = {
     {"QuotedLineBreaksCountLines", "\"one\ntwo\r\nthree\",x\n1,2\n", {{"one\ntwo\r\nthree", "x"}, {"1", "2"}}, {1, 4}},
     {"QuotedThenCrlf", "\"a\"\r\n\"b\"\r\n", {{"a"}, {"b"}}, {1, 2}},
     {"QuoteInsideUnquotedKept", "ab\"c,2\n", {{"ab\"c", "2"}}, {1}},
-    {"LoneCarriageReturnIsText", "a\rb,2\n", {{"a\rb", "2"}}, {1}},
+    {"LoneCarriageReturnEndsTheRecord", "a\rb,2\n", {{"a"}, {"b", "2"}}, {1, 2}},
+    {"CarriageReturnsOnly", "a,b\r1,2\r\r3,4", {{"a", "b"}, {"1", "2"}, {"3", "4"}}, {1, 2, 4}},
+    {"QuotedThenLoneCarriageReturn", "\"a\"\r\"b\"\r", {{"a"}, {"b"}}, {1, 2}},
+    {"QuotedCarriageReturnsCountLines", "\"one\rtwo\r\nthree\",x\r1,2\r", {{"one\rtwo\r\nthree", "x"}, {"1", "2"}},
+     {1, 4}},
     {"MarkOnlyAtStart", "a\n\xEF\xBB\xBF" "b\n", {{"a"}, {"\xEF\xBB\xBF" "b"}}, {1, 2}},
     {"Empty", "", {}, {}},
     {"OnlyBlankLines", "\n\r\n\n", {}, {}},
@@ -78,10 +82,28 @@ struct BadCase {
     std::string line;  // the detail: where the record starts
 };
 
+std::string commas(std::size_t count)
+{
+    return std::string(count, ',');
+}
+
+const std::string MEBIBYTE(MAX_FIELD_BYTES, 'x');
+
 const BadCase badCases[] = {
     {"UnterminatedQuote", "a,b\n1,\"2\n3\n", ErrorKind::CsvUnterminatedQuote, "2"},
     {"TextAfterClosingQuote", "a,b\n\"q\"\n\"1\"x,2\n", ErrorKind::CsvTextAfterQuote, "3"},
     {"LineCountedAcrossQuotedBreaks", "\"a\nb\",c\n1,\"2\"3\n", ErrorKind::CsvTextAfterQuote, "3"},
+    // records beyond the bounds, named by the line they start on
+    {"TooManyFields", "a\n\n" + commas(MAX_FIELDS) + "\n", ErrorKind::CsvTooManyFields, "3"},
+    {"MillionsOfEmptyFields", "a\n" + commas(3000000), ErrorKind::CsvTooManyFields, "2"},
+    {"FieldTooLong", "a,b\n1," + MEBIBYTE + "x\n", ErrorKind::CsvFieldTooLong, "2"},
+    {"QuotedFieldTooLong", "a,b\n\"\n\",\"" + MEBIBYTE + "\"\"\"\n", ErrorKind::CsvFieldTooLong, "2"},
+    {"RecordTooLong", "a\n" + [] {
+         std::string r;
+         for (std::size_t k = 0; k <= MAX_RECORD_BYTES / MAX_FIELD_BYTES; ++k) r += MEBIBYTE + ",";
+         return r;
+     }(),
+     ErrorKind::CsvRecordTooLong, "2"},
 };
 
 class CsvMalformed : public ::testing::TestWithParam<BadCase> {};
@@ -117,6 +139,17 @@ TEST(CsvParse, FieldsLongerThanTheBuffer)
     EXPECT_EQ(p.rows[1], (std::vector<std::string>{"end", "1"}));
     const auto breaks = static_cast<std::size_t>(std::count(quoted.begin(), quoted.end(), '\n'));
     EXPECT_EQ(p.lines[1], 2 + breaks);
+}
+
+// Right at the bounds a record is still read.
+TEST(CsvParse, RecordsAtTheBoundsAreRead)
+{
+    const std::string widest = commas(MAX_FIELDS - 1);
+    const std::string longest = std::string(MAX_FIELD_BYTES - 1, 'y');
+    const Parsed p = parse(widest + "\n\"" + longest + "\"\"\",z\n");
+    ASSERT_EQ(p.rows.size(), 2u);
+    EXPECT_EQ(p.rows[0].size(), MAX_FIELDS);
+    EXPECT_EQ(p.rows[1], (std::vector<std::string>{longest + "\"", "z"}));
 }
 
 TEST(CsvWrite, QuotesOnlyWhatNeedsIt)

@@ -20,6 +20,39 @@ struct RunResult {
 RunResult runCli(const std::vector<std::string>& args, const std::string& input = {},
                  const std::string& lang = "C", const std::string& workDir = {});
 
+// Where a run's standard output goes instead of being collected: a path
+// opened for writing (such as /dev/full), or nothing at all (closed).
+struct StandardOutput {
+    bool closed = false;
+    std::string path;
+};
+
+// As runCli; out is then empty.
+RunResult runCliWithOutput(const std::vector<std::string>& args, const StandardOutput& output,
+                           const std::string& lang = "C");
+
+// The program left running, its standard input a pipe the test writes to and
+// its standard output and error discarded; killed at the end of scope if it
+// is still running.
+class Started {
+public:
+    // ignored: signals the program starts with ignored, as under nohup.
+    Started(const std::vector<std::string>& args, const std::string& workDir, const std::vector<int>& ignored = {});
+    ~Started();
+    Started(const Started&) = delete;
+    Started& operator=(const Started&) = delete;
+
+    void write(const std::string& text);
+    void closeInput();
+    void signal(int signo);
+    // Waits for the end and gives the wait status.
+    int wait();
+
+private:
+    int pid_ = -1;
+    int input_ = -1;
+};
+
 std::string readFile(const std::string& path);
 
 // A run the tool must refuse: exit status, and the catalogue message on

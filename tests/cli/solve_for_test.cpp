@@ -82,6 +82,16 @@ TEST_P(SolveFor, ValueGivesTheDepthBack)
 INSTANTIATE_TEST_SUITE_P(Table, SolveFor, ::testing::ValuesIn(roundTrips),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Just below the depth of greatest discharge (0.9382 m in this pipe) the
+// discharge hardly changes with depth, and the engine still finds the depth.
+TEST(SolveFor, PipeNearItsGreatestDischarge)
+{
+    const auto r = runCli(pipe({"--solve-for", "Q", "--depth", "0.937"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "discharge      Q = 0.757316 m3/s");
+    EXPECT_NE(r.out.find("normal depth   h0 = 0.9370 m\n"), std::string::npos) << r.out;
+}
+
 TEST(SolveFor, PrintsTheValueThenTheDepthsAndTheFlow)
 {
     const auto english = runCli(trapezoid({"--solve-for", "Q", "--depth", "1.3180"}));

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "section_limits.h"
 #include "sections.h"
 #include "solver.h"
 #include "text_number.h"
@@ -71,6 +72,8 @@ const Case mendedCases[] = {
     // a circle above half full, and a U section with a 270 degree arc
     {6, "0.5", "0.014", "0.5", "0.001", "", "", "0.4040", "0.0043", "0.6225"},
     {5, "3", "0.014", "1", "0.001", "", "270", "0.8333", "0.0034", "1.1991"},
+    // a pipe just below its greatest discharge (0.757324 m3/s at 0.9382 m)
+    {6, "0.75732", "0.014", "0.5", "0.001", "", "", "0.5019", "0.0046", "0.9373"},
 };
 
 // The displayed texts of each table row, digit for digit.
@@ -140,6 +143,33 @@ void PrintTo(const ErrorCase& c, std::ostream* os)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ErrorResults, ::testing::ValuesIn(errorCases), rowName<ErrorCase>);
+
+// Near a pipe's greatest discharge the discharge hardly changes with depth;
+// every discharge up to it still gets the depth that carries it, below the
+// depth of greatest discharge.
+TEST(CircleNearCapacity, EveryDischargeUpToTheGreatestGetsItsDepth)
+{
+    CalcState pipe;
+    selectSection(pipe, 6);
+    pipe.n = 0.014;
+    pipe.F = 0.5;
+    pipe.i = 0.001;
+    const auto discharge = [&](double h) {
+        CalcState s = pipe;
+        s.h = h;
+        mx1(s);
+        return (s.A * s.C) * std::sqrt(s.R * s.i);
+    };
+    const double top = circleCapacityDepth(pipe.F);
+    const double greatest = discharge(top);
+    for (int k = 1; k <= 9; ++k) {
+        CalcState s = pipe;
+        s.Q = greatest * (1 - std::pow(10.0, -k));
+        ASSERT_EQ(mmx(s), ErrorKind::None) << "1 - 1e-" << k;
+        EXPECT_LT(s.h0, top) << "1 - 1e-" << k;
+        EXPECT_NEAR(discharge(s.h0) / s.Q, 1, 1e-12) << "1 - 1e-" << k;
+    }
+}
 
 TEST(ComputeDepths, BeforeAnySectionIsChosenAsksForOne)
 {

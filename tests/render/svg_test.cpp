@@ -7,6 +7,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "rating.h"
 #include "solver.h"
@@ -121,6 +122,36 @@ TEST(SectionDrawing, DimensionsHaveTheLengthsOfTheSection)
                                          attribute(tag, "y2") - attribute(tag, "y1"));
         EXPECT_NEAR(length / sectionFrame(s).scale, k.metres, 0.01 / sectionFrame(s).scale) << k.c.name;
     }
+}
+
+// Every number in the drawing's markup: attributes and path data.
+std::vector<std::string> numbersIn(const std::string& svg)
+{
+    std::vector<std::string> out;
+    const std::regex number("[-+]?(?:[0-9]+\\.?[0-9]*|nan|inf)", std::regex::icase);
+    for (std::sregex_iterator it(svg.begin(), svg.end(), number), end; it != end; ++it) out.push_back(it->str());
+    return out;
+}
+
+// A rectangle a micrometre wide, its water 7e10 m deep: the width dimension
+// has no length on the page, and no coordinate may come out as NaN.
+TEST(SectionDrawing, EveryCoordinateIsFiniteForAHairlineChannel)
+{
+    const CalcState s = solved({"hairline", 1, 10, 0.014, 1e-6, 0.001, 0, 0});
+    const std::string svg = sectionSvg(s);
+    for (const std::string& n : numbersIn(svg)) EXPECT_TRUE(std::isfinite(std::stod(n))) << n;
+    expectWellFormed(svg, "hairline");
+}
+
+// A record with a depth beyond what a drawing can scale is refused, not
+// drawn with coordinates that are not numbers.
+TEST(SectionDrawing, RefusedWhereACoordinateWouldNotBeFinite)
+{
+    CalcState s = solved(channels[0]);
+    s.h0 = 1.5e308;
+    EXPECT_THROW(sectionSvg(s), DrawingNotFinite);
+    s.h0 = 2.7;
+    EXPECT_NO_THROW(sectionSvg(s));  // the refusal does not linger
 }
 
 TEST(RatingDrawing, IsWellFormedInBothLanguagesAndEscapesTheTitle)

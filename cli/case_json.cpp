@@ -1,0 +1,89 @@
+#include "case_json.h"
+
+#include <nlohmann/json.hpp>
+
+#include "flow_report.h"
+#include "series_note.h"
+#include "text_number.h"
+
+namespace velmora::cli {
+namespace {
+
+nlohmann::json stateJson(const FlowState& f)
+{
+    return {{"h", f.h}, {"A", f.A}, {"chi", f.chi}, {"R", f.R}, {"B", f.B}, {"V", f.V}, {"Fr", f.Fr}, {"E", f.E}};
+}
+
+nlohmann::json flowJson(const CaseFlow& flow, Language lang)
+{
+    nlohmann::json j;
+    j["slopeRegime"] = std::string(regimeKey(flow.slope));
+    j["slopeRegimeName"] = std::string(regimeName(flow.slope, lang));
+    if (flow.hasNormal) {
+        nlohmann::json normal = stateJson(flow.normal);
+        normal["regime"] = std::string(regimeKey(flow.normalRegime));
+        normal["regimeName"] = std::string(regimeName(flow.normalRegime, lang));
+        j["normal"] = normal;
+    } else {
+        j["normal"] = nullptr;
+    }
+    j["critical"] = stateJson(flow.critical);
+    return j;
+}
+
+}  // namespace
+
+std::string caseJson(const JsonRequest& request, const Model& model, const CaseResult& r,
+                     std::optional<double> solved, Language lang)
+{
+    nlohmann::json j;
+    j["status"] = r.ok() ? "ok" : "error";
+    j["geometry"] = std::string(geometryKey(model.geometry));
+    const Units& u = *model.units;
+    j["units"] = {{"system", std::string(u.key)},        {"length", std::string(u.length)},
+                  {"discharge", std::string(u.discharge)}, {"velocity", std::string(u.velocity)},
+                  {"g", model.g},                          {"gUnit", std::string(u.gravityUnit)}};
+    if (!r.ok()) {
+        j["error"] = std::string(errorKey(r.error));
+        j["message"] = r.message(lang);
+    }
+    if (r.section > 0) {
+        j["section"] = std::string(SECTION_NAMES[r.section - 1]);
+        j["sectionCode"] = r.section;
+    } else {
+        j["section"] = std::string(request.input.section);
+        j["sectionCode"] = nullptr;
+    }
+    nlohmann::json inputs;
+    for (std::size_t v = 0; v < INPUT_COUNT; ++v)
+        inputs[std::string(INPUT_NAMES[v])] = std::string(request.input.values[v]);
+    inputs["alpha"] = std::string(request.input.alpha);
+    if (!request.solveFor.empty()) inputs["depth"] = std::string(request.depth);
+    j["inputs"] = inputs;
+    if (r.ok()) {
+        j["alpha"] = r.state.alpha;
+        j["texts"] = {{"hk", r.texts.hk}, {"ik", r.texts.ik}, {"h0", r.texts.h0}};
+        j["values"] = {{"hk", r.state.hk}, {"ik", r.state.ik}, {"h0", r.state.h0}};
+        j["flow"] = flowJson(caseFlow(r.state, r.geometry.get()), lang);
+        if (!r.geometry) {
+            if (const auto note = seriesNote(r.state)) {
+                j["note"] = {{"text", seriesNoteText(*note, lang, u.length)},
+                             {"seriesShortAtHk", note->shortAtHk},
+                             {"seriesShortAtH0", note->shortAtH0},
+                             {"exactIk", note->exactIk},
+                             {"exactH0", note->exactH0}};
+            }
+        }
+    }
+    if (!request.solveFor.empty()) {
+        nlohmann::json s{{"unknown", std::string(request.solveFor)}, {"depth", leadingNumber(request.depth)}};
+        if (solved) {
+            s["value"] = *solved;
+            s["text"] = shortNumber(*solved);
+        }
+        j["solveFor"] = s;
+    }
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace velmora::cli

@@ -1,0 +1,28 @@
+// The single case as one line of JSON.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "calc_case.h"
+#include "errors.h"
+#include "model.h"
+
+namespace velmora::cli {
+
+// What was asked, as given on the command line.
+struct JsonRequest {
+    CaseInput input;
+    std::string_view solveFor;  // "Q", "i", "n" or "F"; empty: the depths were solved for
+    std::string_view depth;     // the text of --depth, with solveFor
+};
+
+// The result as the manual lays it out, without a line end. Every text is
+// carried as valid UTF-8: a byte that is not part of a valid sequence (typed
+// input often comes in a legacy code page) becomes U+FFFD, so that any input
+// gives a document that parses.
+std::string caseJson(const JsonRequest& request, const Model& model, const CaseResult& result,
+                     std::optional<double> solved, Language lang);
+
+}  // namespace velmora::cli

@@ -1,0 +1,82 @@
+// Where the command line writes a file it was asked for.
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "fd_stream.h"
+
+namespace velmora::cli {
+
+// An output file by path.
+//
+// A path that names a regular file, or nothing yet, gets a file that appears
+// only whole: it is written to a temporary file beside it (through the
+// descriptor that created it), synced, and renamed over it when done, with
+// the old file's mode and, where the process may give it, its owner. A
+// symbolic link is followed to the file it points to, which is replaced in
+// the same way in its own directory; the directory must be one the user may
+// write to, and a link in a sticky world-writable directory is followed only
+// when its owner is the process's or the directory's, as the kernel's own
+// protection has it. A path that names a device, a FIFO or a socket is
+// written to as a stream and never replaced, and so is a descriptor link of
+// /proc (/dev/stdout, /dev/fd/N), whose regular file is added to. A directory
+// cannot be written.
+//
+// While a temporary file exists, SIGINT, SIGTERM, SIGHUP and SIGPIPE remove it
+// before they end the process.
+class OutputFile {
+public:
+    // Creates the temporary file or opens the stream; throws
+    // Failure(OutputUnwritable) naming the path when it cannot.
+    explicit OutputFile(std::string path);
+    // Removes the temporary file unless commit() succeeded.
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    std::ostream& stream() { return out_; }
+    // Empty when the file is written as a stream.
+    const std::string& tempPath() const { return temp_; }
+
+    // Writes out what is left and closes the stream, or syncs the temporary
+    // file and renames it over the target; throws Failure(OutputUnwritable)
+    // when any of it fails (the temporary file is then removed by the
+    // destructor).
+    void commit();
+
+private:
+    void openStream(const std::string& target, bool procLink);
+    void openReplacement(const std::string& target, const void* oldStat);
+    [[noreturn]] void unwritable() const;
+
+    std::string path_;    // as given, for messages
+    std::string target_;  // the file the temporary file is renamed to
+    std::string temp_;
+    int fd_ = -1;
+    int slot_ = -1;  // of the removal on a signal
+    FdStreamBuf buf_;
+    std::ostream out_;
+    bool committed_ = false;
+};
+
+// One output option's destination: standard output for "-", a file otherwise.
+class Output {
+public:
+    // stdoutName is how messages name standard output.
+    Output(const std::string& path, std::ostream& standardOutput, std::string stdoutName);
+
+    std::ostream& stream() { return file_ ? file_->stream() : standard_; }
+    const std::string& name() const { return name_; }
+    // The file's commit(), or a flush of standard output; throws
+    // Failure(OutputUnwritable) when the output has failed.
+    void commit();
+
+private:
+    std::ostream& standard_;
+    std::unique_ptr<OutputFile> file_;
+    std::string name_;
+};
+
+}  // namespace velmora::cli

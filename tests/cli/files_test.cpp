@@ -1,0 +1,355 @@
+// Where the outputs go: links, devices, FIFOs, sockets, standard output, and
+// what an interrupted or failing run leaves behind.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "errors.h"
+#include "run_cli.h"
+
+namespace velmora::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readFile;
+using testing::runCli;
+using testing::TempDir;
+using testing::writeFile;
+using Args = std::vector<std::string>;
+
+const std::string TABLE = "section,Q,n,F,i\n1,10,0.014,2,0.001\n2,10,0,2,0.001\n";
+
+std::string batchOnStdout()
+{
+    const auto r = runCli({"--batch", "-"}, TABLE);
+    EXPECT_EQ(r.status, 0);
+    return r.out;
+}
+
+Args rectangle(Args extra = {})
+{
+    Args a{"--section", "rect", "--Q", "10", "--n", "0.014", "--F", "2", "--i", "0.001"};
+    a.insert(a.end(), extra.begin(), extra.end());
+    return a;
+}
+
+Args rating(Args extra = {})
+{
+    Args a{"table", "--section", "rect", "--n", "0.014", "--F", "2", "--i", "0.001", "--Q-from", "1", "--Q-to", "2"};
+    a.insert(a.end(), extra.begin(), extra.end());
+    return a;
+}
+
+bool isLinkTo(const std::string& link, const std::string& target)
+{
+    std::error_code ec;
+    return fs::is_symlink(fs::symlink_status(link, ec)) && fs::read_symlink(link, ec) == target;
+}
+
+mode_t modeOf(const std::string& path)
+{
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+TEST(OutputPath, LinkLeadsToTheFileReplacedBesideIt)
+{
+    TempDir dir;
+    fs::create_directory(dir / "data");
+    writeFile(dir / "data/out.csv", "old contents\n");
+    ::chmod((dir / "data/out.csv").c_str(), 0640);
+    fs::create_symlink("data/out.csv", dir / "out.csv");
+
+    const auto r = runCli({"--batch", "-", "--output", "out.csv"}, TABLE, "C", dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(isLinkTo(dir / "out.csv", "data/out.csv"));
+    EXPECT_EQ(readFile(dir / "data/out.csv"), batchOnStdout());
+    EXPECT_EQ(modeOf(dir / "data/out.csv"), 0640u);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"data", "out.csv"}));
+}
+
+TEST(OutputPath, LinkToNothingYetCreatesItsTarget)
+{
+    TempDir dir, elsewhere;
+    fs::create_symlink(elsewhere / "drawing.svg", dir / "link.svg");
+    const auto r = runCli(rectangle({"--svg", dir / "link.svg"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(isLinkTo(dir / "link.svg", elsewhere / "drawing.svg"));
+    EXPECT_EQ(readFile(elsewhere / "drawing.svg").rfind("<?xml", 0), 0u);
+    EXPECT_EQ(elsewhere.entries(), std::vector<std::string>{"drawing.svg"});
+}
+
+// A device behind a link (never the real one named directly, so that a
+// failure could not replace it): written as a stream, the link and the
+// device left as they are.
+TEST(OutputPath, DeviceIsWrittenNotReplaced)
+{
+    TempDir dir;
+    fs::create_symlink("/dev/null", dir / "null");
+    fs::create_symlink("/dev/full", dir / "full");
+    const std::vector<Args> toNull{
+        {"--batch", "-", "--output", dir / "null"},
+        rectangle({"--svg", dir / "null"}),
+        rating({"--output", dir / "null", "--svg", dir / "null"}),
+    };
+    for (const Args& args : toNull) {
+        const auto r = runCli(args, TABLE);
+        EXPECT_EQ(r.status, 0) << args[0] << ' ' << r.err;
+        EXPECT_TRUE(isLinkTo(dir / "null", "/dev/null"));
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    const auto full = runCli({"--batch", "-", "--output", dir / "full"}, TABLE);
+    EXPECT_EQ(full.status, 2);
+    EXPECT_EQ(full.err, errorText(ErrorKind::OutputUnwritable, Language::English, dir / "full") + "\n");
+    EXPECT_TRUE(isLinkTo(dir / "full", "/dev/full"));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"full", "null"}));
+}
+
+TEST(OutputPath, FifoIsWrittenAsAStream)
+{
+    TempDir dir;
+    const std::string fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string got;
+    std::thread reader([&] { got = readFile(fifo); });
+    const auto r = runCli({"--batch", "-", "--output", fifo}, TABLE);
+    // a reader still waiting for a writer that never came is let go
+    if (const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0) ::close(writer);
+    reader.join();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(got, batchOnStdout());
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"fifo"});
+}
+
+TEST(OutputPath, SocketIsWrittenAsAStream)
+{
+    TempDir dir;
+    const std::string path = dir / "socket";
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof addr.sun_path);
+    path.copy(addr.sun_path, path.size());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    std::string got;
+    std::thread reader([&] {
+        const int conn = ::accept(listener, nullptr, nullptr);
+        char buf[4096];
+        for (ssize_t n; conn >= 0 && (n = ::read(conn, buf, sizeof buf)) > 0;) got.append(buf, static_cast<std::size_t>(n));
+        if (conn >= 0) ::close(conn);
+    });
+    const auto r = runCli({"--batch", "-", "--output", path}, TABLE);
+    // a reader still waiting for a connection that never came is let go
+    if (const int extra = ::socket(AF_UNIX, SOCK_STREAM, 0); extra >= 0) {
+        ::connect(extra, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::close(extra);
+    }
+    reader.join();
+    ::close(listener);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(got, batchOnStdout());
+    EXPECT_TRUE(fs::is_socket(path));
+}
+
+// /dev/stdout and its kin are links of /proc to an open descriptor: the
+// output goes to that descriptor, and the link stays.
+TEST(OutputPath, DescriptorLinkWritesToTheDescriptor)
+{
+    TempDir dir;
+    fs::create_symlink("/proc/self/fd/1", dir / "stdout");
+    const auto r = runCli({"--batch", "-", "--output", dir / "stdout"}, TABLE);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, batchOnStdout());
+    EXPECT_TRUE(isLinkTo(dir / "stdout", "/proc/self/fd/1"));
+}
+
+TEST(OutputPath, DirectoryIsRefused)
+{
+    TempDir dir;
+    fs::create_directory(dir / "d");
+    const auto r = runCli({"--batch", "-", "--output", dir / "d"}, TABLE);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, errorText(ErrorKind::OutputUnwritable, Language::English, dir / "d") + "\n");
+    EXPECT_TRUE(fs::is_directory(dir / "d"));
+    EXPECT_TRUE(fs::is_empty(dir / "d"));
+}
+
+// A link that someone else left in a shared directory such as /tmp is not
+// followed, as the kernel's own protection of such links has it.
+TEST(OutputPath, StrangersLinkInAStickyDirectoryIsNotFollowed)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another owner needs root";
+    TempDir shared, target;
+    ASSERT_EQ(::chmod(shared.path().c_str(), 01777), 0);
+    fs::create_symlink(target / "victim.csv", shared / "out.csv");
+    ASSERT_EQ(::lchown((shared / "out.csv").c_str(), 54321, 54321), 0);
+
+    const auto r = runCli({"--batch", "-", "--output", shared / "out.csv"}, TABLE);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, errorText(ErrorKind::OutputUnwritable, Language::English, shared / "out.csv") + "\n");
+    EXPECT_EQ(target.entries(), std::vector<std::string>{});
+    EXPECT_TRUE(isLinkTo(shared / "out.csv", target / "victim.csv"));
+}
+
+TEST(OutputPath, DashIsStandardOutputForEveryOutputOption)
+{
+    TempDir dir;
+    const auto batch = runCli({"--batch", "-", "--output", "-"}, TABLE, "C", dir.path());
+    EXPECT_EQ(batch.status, 0) << batch.err;
+    EXPECT_EQ(batch.out, batchOnStdout());
+
+    const auto table = runCli(rating({"--output", "-"}), {}, "C", dir.path());
+    EXPECT_EQ(table.status, 0) << table.err;
+    EXPECT_EQ(table.out, runCli(rating()).out);
+
+    // the drawing in place of the text
+    const auto drawing = runCli(rectangle({"--svg", "-"}), {}, "C", dir.path());
+    EXPECT_EQ(drawing.status, 0) << drawing.err;
+    EXPECT_EQ(drawing.out.rfind("<?xml", 0), 0u);
+    EXPECT_EQ(drawing.out.substr(drawing.out.size() - 7), "</svg>\n");
+
+    const auto curves = runCli(rating({"--svg", "-", "--output", "t.csv"}), {}, "C", dir.path());
+    EXPECT_EQ(curves.status, 0) << curves.err;
+    EXPECT_EQ(curves.out.rfind("<?xml", 0), 0u);
+    EXPECT_EQ(readFile(dir / "t.csv"), table.out);
+
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"t.csv"});
+}
+
+const testing::Refusal pathRefusals[] = {
+    {"EmptyOutput", {"--batch", "-", "--output", ""}, 2, ErrorKind::EmptyFileName, "--output"},
+    {"EmptyBatch", {"--batch", ""}, 2, ErrorKind::EmptyFileName, "--batch"},
+    {"EmptySvg", rectangle({"--svg", ""}), 2, ErrorKind::EmptyFileName, "--svg"},
+    {"EmptyTableOutput", rating({"--output", ""}), 2, ErrorKind::EmptyFileName, "--output"},
+    {"EmptyTableSvg", rating({"--svg", ""}), 2, ErrorKind::EmptyFileName, "--svg"},
+    {"DrawingAndJson", rectangle({"--svg", "-", "--json"}), 2, ErrorKind::StandardOutputShared, "--svg -"},
+    {"CurvesAndTable", rating({"--svg", "-"}), 2, ErrorKind::StandardOutputShared, "--svg -"},
+    {"CurvesAndTableBothDash", rating({"--svg", "-", "--output", "-"}), 2, ErrorKind::StandardOutputShared,
+     "--svg -"},
+};
+
+class PathRefused : public ::testing::TestWithParam<testing::Refusal> {};
+
+TEST_P(PathRefused, BeforeAnyOutput)
+{
+    testing::expectRefused(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PathRefused, ::testing::ValuesIn(pathRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Standard output that cannot be written to fails the run, whatever it was
+// to print.
+const Args singleCaseOutputs[] = {
+    rectangle(),
+    rectangle({"--json"}),
+    rectangle({"--json", "--n", "0"}),  // an error case still prints its JSON
+    rectangle({"--solve-for", "Q", "--depth", "2.5"}),
+    rectangle({"--svg", "-"}),
+    {"--help"},
+    {"table", "--help"},
+    {"--version"},
+};
+
+TEST(StandardOutput, FullOrClosedFailsTheRun)
+{
+    const testing::StandardOutput full{false, "/dev/full"}, closed{true, {}};
+    for (const auto& where : {full, closed}) {
+        for (const Args& args : singleCaseOutputs) {
+            for (const std::string lang : {"C", "zh_CN.UTF-8"}) {
+                const auto r = testing::runCliWithOutput(args, where, lang);
+                const Language l = lang == "C" ? Language::English : Language::Chinese;
+                EXPECT_EQ(r.status, 2) << args[0] << ' ' << args.back() << (where.closed ? " closed" : " full");
+                EXPECT_NE(r.err.find(errorText(ErrorKind::OutputUnwritable, l, "<stdout>") + "\n"), std::string::npos)
+                    << r.err;
+            }
+        }
+    }
+}
+
+// The drawing is kept back when the text it goes with could not be written.
+TEST(StandardOutput, FailedTextLeavesNoDrawing)
+{
+    TempDir dir;
+    const auto r = testing::runCliWithOutput(rectangle({"--svg", dir / "s.svg"}), {true, {}});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{});
+}
+
+// Waits until the directory holds a temporary file (a name starting with
+// '.'); false after a generous while.
+bool temporaryFileAppears(const TempDir& dir)
+{
+    for (int k = 0; k < 2000; ++k) {
+        for (const std::string& name : dir.entries())
+            if (name[0] == '.') return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+std::string manyRows(int count)
+{
+    std::string rows;
+    for (int k = 0; k < count; ++k) rows += "1,10,0.014,2,0.001\n";
+    return rows;
+}
+
+class Interrupted : public ::testing::TestWithParam<int> {};
+
+// Half-way through a batch, its input still open: the temporary file goes,
+// an older output stays, and the run ends by the signal itself.
+TEST_P(Interrupted, LeavesNoTemporaryFile)
+{
+    TempDir dir;
+    writeFile(dir / "out.csv", "old contents\n");
+    testing::Started run({"--batch", "-", "--output", "out.csv"}, dir.path());
+    run.write("section,Q,n,F,i\n" + manyRows(3000));
+    ASSERT_TRUE(temporaryFileAppears(dir));
+    run.signal(GetParam());
+    const int status = run.wait();
+    EXPECT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), GetParam());
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"out.csv"});
+    EXPECT_EQ(readFile(dir / "out.csv"), "old contents\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Interrupted, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGPIPE),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// Under nohup a hang-up must not end the run.
+TEST(Interrupted, IgnoredHangUpStaysIgnored)
+{
+    TempDir dir;
+    testing::Started run({"--batch", "-", "--output", "out.csv"}, dir.path(), {SIGHUP});
+    run.write("section,Q,n,F,i\n" + manyRows(3000));
+    ASSERT_TRUE(temporaryFileAppears(dir));
+    run.signal(SIGHUP);
+    run.write(manyRows(10));
+    run.closeInput();
+    const int status = run.wait();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"out.csv"});
+    EXPECT_EQ(testing::parseCsv(readFile(dir / "out.csv")).size(), 3011u);
+}
+
+}  // namespace
+}  // namespace velmora::cli
