@@ -156,8 +156,8 @@ constexpr std::array catalogue{
           "{}要写到标准输出，但标准输出已有另一项输出：请给它一个文件名。",
           "{} writes to standard output, which another output already takes: give it a file name."},
     Entry{ErrorKind::DrawingNotFinite, "drawing-not-finite",
-          "无法绘图：图中的坐标不是有限数值。",
-          "The drawing cannot be made: a coordinate in it is not a finite number."},
+          "无法绘图：图中有坐标不是有限数值或大得无法绘出。",
+          "The drawing cannot be made: a coordinate in it is not a finite number or too large to draw."},
 };
 
 const Entry& entryFor(ErrorKind kind)

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <system_error>
 
 #include "sections.h"
 #include "text_number.h"
@@ -15,8 +16,8 @@ namespace {
 constexpr double DEG = 3.14159265358979323846 / 180;
 constexpr std::string_view FONT = "DejaVu Sans, WenQuanYi Micro Hei, AR PL UMing CN, sans-serif";
 
-// Set when a number that is not finite was to be written; the drawing being
-// made is then refused as a whole.
+// Set when a number that is not finite, or too large to write, was to be
+// written; the drawing being made is then refused as a whole.
 thread_local bool notFinite = false;
 
 // Pixel coordinates: two decimals, '.' whatever the locale.
@@ -26,6 +27,7 @@ std::string px(double v)
     std::array<char, 64> buf{};
     const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(v) < 0.005 ? 0.0 : v,
                                  std::chars_format::fixed, 2);
+    if (r.ec != std::errc()) notFinite = true;  // too long to be a place on any page
     return std::string(buf.data(), r.ptr);
 }
 
@@ -42,6 +44,7 @@ std::string fixed(double v, int decimals)
     if (!std::isfinite(v)) notFinite = true;
     std::array<char, 64> buf{};
     const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, decimals);
+    if (r.ec != std::errc()) notFinite = true;
     return std::string(buf.data(), r.ptr);
 }
 
@@ -337,7 +340,7 @@ std::string sectionDimensions(const Geometry& g, const Painter& p, const Units& 
     return out;
 }
 
-// The drawing made by draw, unless it wrote a number that is not finite.
+// The drawing made by draw, unless it wrote a number it could not.
 template <class Draw>
 std::string finiteDrawing(Draw draw)
 {

@@ -15,7 +15,7 @@
 namespace velmora {
 
 // Thrown by the drawings in place of a drawing that would hold a coordinate
-// that is not a finite number.
+// that is not a finite number, or one too large to write.
 class DrawingNotFinite : public std::runtime_error {
 public:
     DrawingNotFinite() : std::runtime_error(errorText(ErrorKind::DrawingNotFinite, Language::English)) {}
