@@ -120,17 +120,27 @@ TEST(OutputPath, DeviceIsWrittenNotReplaced)
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"full", "null"}));
 }
 
+// Everything that can be read from a descriptor without waiting.
+std::string readAvailable(int fd)
+{
+    std::string got;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) got.append(buf, static_cast<std::size_t>(n));
+    return got;
+}
+
+// The test holds the reading end open from the start, so the program never
+// waits for a reader, and a program that replaced the FIFO leaves it empty.
 TEST(OutputPath, FifoIsWrittenAsAStream)
 {
     TempDir dir;
     const std::string fifo = dir / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::string got;
-    std::thread reader([&] { got = readFile(fifo); });
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
     const auto r = runCli({"--batch", "-", "--output", fifo}, TABLE);
-    // a reader still waiting for a writer that never came is let go
-    if (const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0) ::close(writer);
-    reader.join();
+    const std::string got = readAvailable(reader);
+    ::close(reader);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(got, batchOnStdout());
     EXPECT_TRUE(fs::is_fifo(fifo));
@@ -141,27 +151,18 @@ TEST(OutputPath, SocketIsWrittenAsAStream)
 {
     TempDir dir;
     const std::string path = dir / "socket";
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     ASSERT_LT(path.size(), sizeof addr.sun_path);
     path.copy(addr.sun_path, path.size());
     ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     ASSERT_EQ(::listen(listener, 1), 0);
-    std::string got;
-    std::thread reader([&] {
-        const int conn = ::accept(listener, nullptr, nullptr);
-        char buf[4096];
-        for (ssize_t n; conn >= 0 && (n = ::read(conn, buf, sizeof buf)) > 0;) got.append(buf, static_cast<std::size_t>(n));
-        if (conn >= 0) ::close(conn);
-    });
+    // the output is small enough to wait in the socket's buffer until the program has ended
     const auto r = runCli({"--batch", "-", "--output", path}, TABLE);
-    // a reader still waiting for a connection that never came is let go
-    if (const int extra = ::socket(AF_UNIX, SOCK_STREAM, 0); extra >= 0) {
-        ::connect(extra, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::close(extra);
-    }
-    reader.join();
+    const int conn = ::accept(listener, nullptr, nullptr);
+    const std::string got = conn >= 0 ? readAvailable(conn) : std::string();
+    if (conn >= 0) ::close(conn);
     ::close(listener);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(got, batchOnStdout());
