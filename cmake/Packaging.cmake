@@ -25,9 +25,10 @@ the flow at each depth when the pointer rests on a result, and the command
 line tool velmora-calc for single cases, CSV batches, inverse problems,
 rating tables and drawings.")
 # The libraries come from dpkg-shlibdeps; the window's captions are drawn in
-# the AR PL fonts it substitutes for its Song and Kai faces.
+# the fonts it substitutes for its Song face (Noto Serif CJK) and its Kai and
+# Li faces (AR PL UKai), with AR PL UMing behind the Song face.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-arphic-uming, fonts-arphic-ukai")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, fonts-arphic-uming, fonts-arphic-ukai")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei, qt6-translations-l10n")
 
 include(CPack)

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "flow_tooltip.h"
+#include "menu_keys.h"
 #include "solver.h"
 
 namespace velmora::ui {
@@ -137,6 +138,8 @@ void MainForm::buildControls()
         }
         case ControlKind::Button: {
             auto* button = new QPushButton(qs(design.caption), client);
+            // Return and Enter press the focused button, as Space does.
+            button->setAutoDefault(true);
             widget = button;
             break;
         }
@@ -209,6 +212,7 @@ void MainForm::buildMenus()
     };
     for (const auto& [name, handler] : handlers)
         connect(menuBar()->findChild<QAction*>(QLatin1String(name)), &QAction::triggered, this, handler);
+    enableMenuBarKeys(*this);
 }
 
 // A label takes the size of its caption. It stays anchored at its top-left

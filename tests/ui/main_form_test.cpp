@@ -213,6 +213,36 @@ private slots:
         }
     }
 
+    // Labels size themselves to their captions in whatever face the fonts
+    // give; none may then reach into a neighbour or out of the window, at
+    // start, with results shown, or with the instructions.
+    void captionsKeepClearOfTheirNeighbours()
+    {
+        const auto check = [this](const char* when) {
+            const QList<QWidget*> all = form->centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            for (QWidget* widget : all) {
+                auto* lbl = qobject_cast<QLabel*>(widget);
+                if (!lbl || lbl == image() || lbl->text().isEmpty()) continue;
+                QVERIFY2(form->centralWidget()->rect().contains(lbl->geometry()),
+                         qPrintable(QStringLiteral("%1 %2 leaves the window").arg(when, lbl->objectName())));
+                if (lbl->geometry().intersects(image()->geometry())) continue;  // the overlays lie on the picture
+                const QRect withGap = lbl->geometry().adjusted(-1, 0, 1, 0);
+                for (QWidget* other : all)
+                    QVERIFY2(other == lbl || !other->isVisible() || !withGap.intersects(other->geometry()),
+                             qPrintable(QStringLiteral("%1 %2 touches %3").arg(when, lbl->objectName(),
+                                                                              other->objectName())));
+            }
+        };
+        check("at start:");
+        action("txdm")->trigger();
+        type({"10", "0.014", "2", "0.001", "1.5", ""});
+        pressCompute();
+        QCOMPARE(results(), (QStringList{"1.0620", "0.0024", "1.3180"}));
+        check("with results:");
+        action("help")->trigger();
+        check("with the instructions:");
+    }
+
     void clientAreaIsFixed()
     {
         QCOMPARE(form->centralWidget()->size(), QSize(495, 405));
@@ -260,12 +290,12 @@ private slots:
         QTest::addColumn<QString>("family");
         QTest::addColumn<double>("points");
         QTest::addColumn<bool>("bold");
-        QTest::newRow("Label1 宋体") << "Label1" << "AR PL UMing CN" << 10.5 << true;
-        QTest::newRow("Text1 宋体") << "Text1" << "AR PL UMing CN" << 10.5 << false;
-        QTest::newRow("Label10 宋体") << "Label10" << "AR PL UMing CN" << 10.5 << false;
-        QTest::newRow("Label15 宋体") << "Label15" << "AR PL UMing CN" << 18.0 << true;
-        QTest::newRow("Label17 宋体") << "Label17" << "AR PL UMing CN" << 12.0 << false;
-        QTest::newRow("Label22 宋体") << "Label22" << "AR PL UMing CN" << 9.0 << true;
+        QTest::newRow("Label1 宋体") << "Label1" << "Noto Serif CJK SC" << 10.5 << true;
+        QTest::newRow("Text1 宋体") << "Text1" << "Noto Serif CJK SC" << 10.5 << false;
+        QTest::newRow("Label10 宋体") << "Label10" << "Noto Serif CJK SC" << 10.5 << false;
+        QTest::newRow("Label15 宋体") << "Label15" << "Noto Serif CJK SC" << 18.0 << true;
+        QTest::newRow("Label17 宋体") << "Label17" << "Noto Serif CJK SC" << 12.0 << false;
+        QTest::newRow("Label22 宋体") << "Label22" << "Noto Serif CJK SC" << 9.0 << true;
         QTest::newRow("Label14 楷体") << "Label14" << "AR PL UKai CN" << 26.25 << true;
         QTest::newRow("Command1 隶书") << "Command1" << "AR PL UKai CN" << 14.25 << true;
         QTest::newRow("Label16 隶书") << "Label16" << "AR PL UKai CN" << 14.25 << true;
@@ -422,6 +452,123 @@ private slots:
         QCOMPARE(results(), (QStringList{"?", "?", "?"}));
         QTest::keyClick(text(box), Qt::Key_Return);
         QCOMPARE(results(), rectangleResults);
+    }
+
+    // Return and Enter press the focused button, as Space does.
+    void keysPressTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("key");
+        for (const auto& [name, key] : {std::pair{"Return", Qt::Key_Return}, {"Enter", Qt::Key_Enter},
+                                        {"Space", Qt::Key_Space}}) {
+            QTest::newRow(qPrintable(QStringLiteral("计 算, ") + name)) << "Command1" << int(key);
+            QTest::newRow(qPrintable(QStringLiteral("退 出, ") + name)) << "Command2" << int(key);
+        }
+    }
+
+    void keysPressTheFocusedButton()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, key);
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        action("jxdm")->trigger();
+        type(rectangle);
+        button(name)->setFocus();
+        QCOMPARE(QApplication::focusWidget(), button(name));
+
+        QTest::keyClick(button(name), Qt::Key(key));
+
+        if (name == "Command1") {
+            QCOMPARE(results(), rectangleResults);
+            QVERIFY(form->isVisible());
+        } else {
+            QCOMPARE(results(), (QStringList{"?", "?", "?"}));
+            QVERIFY(!form->isVisible());
+        }
+    }
+
+    // F10, or Alt pressed and released alone, reaches the menu bar from the
+    // keyboard: its first item lights up, the arrows move along the bar,
+    // Return runs the lit item and the focus goes back where it was.
+    void menuBarFromTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("alt");  // else F10
+        QTest::newRow("F10") << false;
+        QTest::newRow("Alt") << true;
+    }
+
+    void menuBarFromTheKeyboard()
+    {
+        QFETCH(bool, alt);
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QMenuBar* bar = form->menuBar();
+        const auto openBar = [&] {
+            QWidget* focus = QApplication::focusWidget();
+            if (alt) {
+                QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
+                QTest::keyRelease(focus, Qt::Key_Alt);
+            } else {
+                QTest::keyClick(focus, Qt::Key_F10);
+            }
+        };
+        action("jxdm")->trigger();
+        type(rectangle);
+        text(2)->setFocus();
+
+        openBar();
+        QCOMPARE(bar->activeAction(), action("jxdm"));
+        QCOMPARE(QApplication::focusWidget(), bar);
+        QTest::keyClick(bar, Qt::Key_Escape);  // leaves, nothing run
+        QCOMPARE(bar->activeAction(), nullptr);
+        QCOMPARE(QApplication::focusWidget(), text(2));
+        QCOMPARE(inputs(), rectangle);
+        openBar();
+        openBar();  // the same key again leaves too
+        QCOMPARE(bar->activeAction(), nullptr);
+        QCOMPARE(QApplication::focusWidget(), text(2));
+
+        openBar();
+        QTest::keyClick(bar, Qt::Key_Right);
+        QTest::keyClick(bar, Qt::Key_Right);
+        QCOMPARE(bar->activeAction(), action("sjxdm"));
+        QTest::keyClick(bar, Qt::Key_Return);
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(inputs(), QStringList(6, QString()));  // the triangle was chosen
+        QCOMPARE(image()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+                 QImage(QStringLiteral(VELMORA_PICTURE_DIR "/SX4.gif")).convertToFormat(QImage::Format_ARGB32));
+        QCOMPARE(QApplication::focusWidget(), text(2));
+
+        // the captions are as they were: no mnemonic marks
+        QStringList captions;
+        for (QAction* item : bar->actions()) captions << item->text();
+        QCOMPARE(captions, (QStringList{"矩形断面", "梯形断面", "三角形断面", "抛物线断面", "U型断面",
+                                        "动能系数", "使用帮助"}));
+    }
+
+    // From the bar the arrows reach the coefficient submenu and pick from it.
+    void coefficientFromTheKeyboard()
+    {
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        action("jxdm")->trigger();
+        type(rectangle);
+        text(1)->setFocus();
+        QMenuBar* bar = form->menuBar();
+        QTest::keyClick(text(1), Qt::Key_F10);
+        for (int k = 0; k < 5; ++k) QTest::keyClick(bar, Qt::Key_Right);
+        auto* submenu = form->findChild<QMenu*>(QStringLiteral("DNXS"));
+        QCOMPARE(bar->activeAction(), submenu->menuAction());
+        QTest::keyClick(bar, Qt::Key_Down);
+        QTRY_VERIFY(submenu->isVisible());
+        QTest::keyClick(submenu, Qt::Key_Down);
+        QTest::keyClick(submenu, Qt::Key_Down);  // Vf=1.10
+        QTest::keyClick(submenu, Qt::Key_Return);
+        QTRY_VERIFY(!submenu->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), text(1));
+        pressCompute();
+        QCOMPARE(label(10)->text(), QStringLiteral("1.4105"));
     }
 
     void coefficientPickedBeforeSectionIsUsed_data()
