@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "flow_tooltip.h"
+#include "input_texts.h"
 #include "menu_keys.h"
 #include "solver.h"
 
@@ -289,6 +290,10 @@ void MainForm::Command1_Click()
     for (std::size_t k = 0; k < inputs.size(); ++k) {
         inputs[k] = texts_[k + 1]->text().toStdString();
         views[k] = inputs[k];
+    }
+    if (const ErrorKind unreadable = unreadableInput(state_, views); unreadable != ErrorKind::None) {
+        report(unreadable);
+        return;
     }
     const DepthTexts result = computeDepths(state_, views);
     if (!result.ok()) {

@@ -222,7 +222,12 @@ const std::string goodTable = "section,Q,n,F,i,m\n2,10,0.014,2,0.001,1.5\nhex,1,
 
 const StatusCase statusCases[] = {
     {"Computed", trapezoid(), "", 0, ErrorKind::None, ""},
-    {"NotComputed", trapezoid({"--n", "-"}), "", 1, ErrorKind::ZeroRoughness, ""},
+    {"NotComputed", trapezoid({"--n", "0"}), "", 1, ErrorKind::ZeroRoughness, ""},
+    // a value that holds no number is refused as the window refuses it, where
+    // the section reads it
+    {"NoNumber", trapezoid({"--n", "-"}), "", 1, ErrorKind::UnreadableRoughness, ""},
+    {"NoNumberInSideSlope", trapezoid({"--m", "one"}), "", 1, ErrorKind::UnreadableSideSlope, ""},
+    {"NoNumberWhereNotRead", trapezoid({"--theta0", "n/a"}), "", 0, ErrorKind::None, ""},
     {"BadAlpha", trapezoid({"--alpha", "-1.1"}), "", 1, ErrorKind::InvalidAlpha, "-1.1"},
     {"UnknownSection", {"--section", "oval", "--Q", "1"}, "", 2, ErrorKind::UnknownSection, "oval"},
     {"SectionCodeOutOfRange", {"--section", "7", "--Q", "1"}, "", 2, ErrorKind::UnknownSection, "7"},

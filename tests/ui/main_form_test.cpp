@@ -62,7 +62,12 @@ class MainFormTest : public QObject, velmora::ui::testing::FormFixture {
     {
         for (int n = 1; n <= 6; ++n) {
             text(n)->clear();
-            QTest::keyClicks(text(n), inputs.value(n - 1));
+            const QString typed = inputs.value(n - 1);
+            // QTest has keys for ASCII only; the rest arrives as an input method commits it
+            bool ascii = true;
+            for (QChar c : typed) ascii = ascii && c.unicode() < 0x80;
+            if (ascii) QTest::keyClicks(text(n), typed);
+            else text(n)->insert(typed);
         }
     }
     QStringList results() const { return {label(10)->text(), label(11)->text(), label(12)->text()}; }
@@ -412,6 +417,9 @@ private slots:
                               << QStringList{"1.3888", "0.0052", "-1.0001"};
         QTest::newRow("反坡") << "jxdm" << Inputs{"10", "0.014", "2", "-0.001", "", ""}
                               << QStringList{"1.3888", "0.0052", "-1.0001"};
+        // boxes the section does not read are not looked at
+        QTest::newRow("矩形, words in m and θ0") << "jxdm" << Inputs{"10", "0.014", "2", "0.001", "无", "无"}
+                                                << rectangleResults;
     }
 
     void compute()
@@ -666,6 +674,19 @@ private slots:
         // the normal depth lies at F h = 2.1, where the perimeter series shrinks as the water rises
         QTest::newRow("parabola past its series") << "puxdm" << Inputs{"1", "0.025", "2", "0.0005", "", ""}
                                                   << ErrorKind::SeriesOutOfRange;
+        // several missing: the first in the order of the boxes
+        QTest::newRow("every box empty") << "jxdm" << Inputs(6, QString()) << ErrorKind::ZeroDischarge;
+        QTest::newRow("every box empty, U型") << "uxdm" << Inputs(6, QString()) << ErrorKind::ZeroDischarge;
+        QTest::newRow("n and F empty") << "txdm" << Inputs{"10", "", "", "0.001", "", ""} << ErrorKind::ZeroRoughness;
+        // text in a box, but no number in it
+        QTest::newRow("Q in words") << "jxdm" << Inputs{"十", "0.014", "2", "0.001", "", ""}
+                                    << ErrorKind::UnreadableDischarge;
+        QTest::newRow("Q in full-width digits") << "jxdm" << Inputs{"１０", "0.014", "2", "0.001", "", ""}
+                                                << ErrorKind::UnreadableDischarge;
+        QTest::newRow("m in letters") << "txdm" << Inputs{"10", "0.014", "2", "0.001", "m", ""}
+                                      << ErrorKind::UnreadableSideSlope;
+        QTest::newRow("i a dash") << "txdm" << Inputs{"10", "0.014", "2", "-", "1.5", ""}
+                                  << ErrorKind::UnreadableSlope;
     }
 
     void computeFaultKeepsWindowAndResults()
