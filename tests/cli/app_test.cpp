@@ -181,17 +181,24 @@ TEST(Json, CarriesTheFlowAtBothDepthsAndTheRegimes)
     EXPECT_NEAR(flow.at("critical").at("Fr").get<double>(), 1, 1e-3);
 }
 
-TEST(Json, NoNormalDepthOnAFlatBed)
+// The text keeps the calculator's -1.0001; the number, which would read as a
+// depth, is null.
+TEST(Json, NoNormalDepthOnAFlatOrAdverseBed)
 {
-    Args args = knownCases[4].args;
-    args.push_back("--json");
-    const auto r = runCli(args);
-    ASSERT_EQ(r.status, 0) << r.err;
-    const auto j = nlohmann::json::parse(r.out);
-    EXPECT_EQ(j.at("flow").at("slopeRegime"), "none");
-    EXPECT_EQ(j.at("flow").at("slopeRegimeName"), "flat or adverse");
-    EXPECT_TRUE(j.at("flow").at("normal").is_null());
-    EXPECT_NEAR(j.at("flow").at("critical").at("Fr").get<double>(), 1, 1e-3);
+    Args flat = knownCases[4].args;
+    for (Args args : {flat, trapezoid({"--i", "-0.001"})}) {
+        args.push_back("--json");
+        const auto r = runCli(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto j = nlohmann::json::parse(r.out);
+        EXPECT_EQ(j.at("flow").at("slopeRegime"), "none");
+        EXPECT_EQ(j.at("flow").at("slopeRegimeName"), "flat or adverse");
+        EXPECT_TRUE(j.at("flow").at("normal").is_null());
+        EXPECT_NEAR(j.at("flow").at("critical").at("Fr").get<double>(), 1, 1e-3);
+        EXPECT_EQ(j.at("texts").at("h0"), "-1.0001");
+        EXPECT_TRUE(j.at("values").at("h0").is_null());
+        EXPECT_TRUE(j.at("values").at("hk").is_number_float());
+    }
 }
 
 TEST(Json, ErrorCarriesKeyAndMessage)
