@@ -792,6 +792,23 @@ private slots:
             << QStringList{"底坡i = -0.0010", "i ≤ 0：平坡或逆坡"}
             << QStringList{"平坡或逆坡", "无正常水深"}
             << QStringList{"h0", "流态"};
+        // slopes that four decimals would show as 0.0000
+        QTest::newRow("微坡") << Inputs{"10", "0.014", "2", "0.00002", "", ""}
+            << QStringList{"底坡：缓坡"}
+            << QStringList{"底坡i = 0.00002，", "临界底坡ik = 0.0052"}
+            << QStringList{"流态：缓流"}
+            << QStringList{};
+        QTest::newRow("微坡, rounded") << Inputs{"10", "0.014", "2", "0.000049996", "", ""}
+            << QStringList{} << QStringList{"底坡i = 0.00005，"} << QStringList{} << QStringList{};
+        QTest::newRow("极微坡") << Inputs{"10", "0.014", "2", "0.0000012345", "", ""}
+            << QStringList{} << QStringList{"底坡i = 1.23e-6，"} << QStringList{} << QStringList{};
+        QTest::newRow("微逆坡") << Inputs{"10", "0.014", "2", "-2.5D-7", "", ""}
+            << QStringList{} << QStringList{"底坡i = -2.5e-7，", "i ≤ 0"} << QStringList{} << QStringList{};
+        // a large, smooth channel: its critical slope is 0.0000441
+        QTest::newRow("临界底坡极小") << Inputs{"20000", "0.003", "200", "0.00002", "", ""}
+            << QStringList{"临界水深hk = 10.2326 m"}
+            << QStringList{"底坡i = 0.00002，临界底坡ik = 0.0000441", "i ＜ ik：缓坡"}
+            << QStringList{} << QStringList{};
     }
 
     void resultTooltipsDescribeTheFlow()
@@ -878,6 +895,9 @@ private slots:
         pressCompute();
         all += tooltips().join(QString());
         type({"10", "0.014", "2", "0.01", "", ""});
+        pressCompute();
+        all += tooltips().join(QString());
+        type({"10", "0.014", "2", "1e-7", "", ""});
         pressCompute();
         all += tooltips().join(QString());
         const QFontMetrics metrics(QToolTip::font());
