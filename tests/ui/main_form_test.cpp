@@ -525,9 +525,12 @@ private slots:
         type(rectangle);
         text(2)->setFocus();
 
+        const QRect first = bar->actionGeometry(action("jxdm"));
+        const QImage unlit = bar->grab(first).toImage();
         openBar();
         QCOMPARE(bar->activeAction(), action("jxdm"));
         QCOMPARE(QApplication::focusWidget(), bar);
+        QVERIFY2(meanDifference(bar->grab(first).toImage(), unlit) > 20, "the first item is not lit");
         QTest::keyClick(bar, Qt::Key_Escape);  // leaves, nothing run
         QCOMPARE(bar->activeAction(), nullptr);
         QCOMPARE(QApplication::focusWidget(), text(2));
