@@ -1,5 +1,6 @@
 #include "calc_case.h"
 
+#include "input_texts.h"
 #include "text_number.h"
 
 namespace velmora::cli {
@@ -38,7 +39,8 @@ std::optional<int> sectionCode(std::string_view text)
 namespace {
 
 // The fresh record with section and coefficient set up as the window does;
-// false, with out.error set, when either is not understood.
+// false, with out.error set, when either is not understood or an input the
+// section reads holds no number.
 bool setUp(const CaseInput& in, CaseResult& out)
 {
     out.error = ErrorKind::None;
@@ -78,7 +80,9 @@ bool setUp(const CaseInput& in, CaseResult& out)
     if (menuValue) chooseAlpha(s, alpha);
     selectSection(s, *code);
     if (alphaGiven && !menuValue) s.alpha = alpha;
-    return true;
+    // as the window does: an input the section reads that holds no number
+    out.error = unreadableInput(s, in.values);
+    return out.ok();
 }
 
 }  // namespace

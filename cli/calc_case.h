@@ -49,7 +49,9 @@ struct CaseResult {
 // is read by the leading-number rule; 1, 1.05 and 1.1 are picked as from the
 // menu, any other positive value is used as it is, and a value that is not
 // positive is InvalidAlpha. An empty section is MissingSection, one that is
-// not understood UnknownSection.
+// not understood UnknownSection. An input the section reads whose text holds
+// something but no number is refused as the window refuses it
+// (unreadableInput).
 CaseResult solveCase(const CaseInput& in);
 
 // Like solveCase, into a result the caller keeps, so that a loop over many
@@ -59,7 +61,8 @@ void solveCase(const CaseInput& in, CaseResult& out);
 // The first half of solveCase: a fresh record with the section, the
 // coefficient and the six inputs read into it as computeDepths reads them,
 // but nothing solved, for the callers that solve it another way. On a section
-// or coefficient error, out.error says why and the inputs are not read.
+// or coefficient error, or an input without a number, out.error says why and
+// the inputs are not read.
 void readCase(const CaseInput& in, CaseResult& out);
 
 }  // namespace velmora::cli

@@ -63,8 +63,11 @@ std::string caseJson(const JsonRequest& request, const Model& model, const CaseR
     if (r.ok()) {
         j["alpha"] = r.state.alpha;
         j["texts"] = {{"hk", r.texts.hk}, {"ik", r.texts.ik}, {"h0", r.texts.h0}};
-        j["values"] = {{"hk", r.state.hk}, {"ik", r.state.ik}, {"h0", r.state.h0}};
-        j["flow"] = flowJson(caseFlow(r.state, r.geometry.get()), lang);
+        const CaseFlow flow = caseFlow(r.state, r.geometry.get());
+        // no normal depth on a flat or adverse bed: the text says -1.0001, the number is null
+        j["values"] = {{"hk", r.state.hk}, {"ik", r.state.ik},
+                       {"h0", flow.hasNormal ? nlohmann::json(r.state.h0) : nlohmann::json(nullptr)}};
+        j["flow"] = flowJson(flow, lang);
         if (!r.geometry) {
             if (const auto note = seriesNote(r.state)) {
                 j["note"] = {{"text", seriesNoteText(*note, lang, u.length)},

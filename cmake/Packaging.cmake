@@ -25,10 +25,14 @@ the flow at each depth when the pointer rests on a result, and the command
 line tool velmora-calc for single cases, CSV batches, inverse problems,
 rating tables and drawings.")
 # The libraries come from dpkg-shlibdeps; the window's captions are drawn in
-# the AR PL fonts it substitutes for its Song and Kai faces.
+# the fonts it substitutes for its Song face (Noto Serif CJK) and its Kai and
+# Li faces (AR PL UKai), with AR PL UMing behind the Song face.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-arphic-uming, fonts-arphic-ukai")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, fonts-arphic-uming, fonts-arphic-ukai")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei, qt6-translations-l10n")
+
+# Debian's copyright file, in the place every package keeps it.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 include(CPack)
 
@@ -42,6 +46,12 @@ if(VELMORA_TESTS)
            COMMAND ${APPSTREAMCLI} validate --no-net --pedantic
                    ${PROJECT_SOURCE_DIR}/packaging/io.velmora.Velmora.metainfo.xml)
   set_tests_properties(appstream_metainfo_valid PROPERTIES LABELS packaging)
+
+  add_test(NAME installed_copyright
+           COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+                   -DSCRATCH=${PROJECT_BINARY_DIR}/installed-copyright
+                   -P ${PROJECT_SOURCE_DIR}/cmake/CheckCopyright.cmake)
+  set_tests_properties(installed_copyright PROPERTIES LABELS packaging)
 
   if(VELMORA_GUI)
     # The window's part of the installed layout, installed into a scratch

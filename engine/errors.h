@@ -38,6 +38,14 @@ enum class ErrorKind {
     NoParabolaCoefficient,
     TriangleHasNoParameter,
     DepthNotReproduced,
+    // an input text that holds no number (letters, full-width digits), in
+    // an input the section reads; the window and the command line check this
+    UnreadableDischarge,
+    UnreadableRoughness,
+    UnreadableSectionParameter,
+    UnreadableSlope,
+    UnreadableSideSlope,
+    UnreadableArcAngle,
     // window
     PictureUnreadable,
     // command line

@@ -352,6 +352,11 @@ ErrorKind mmx(CalcState& s)
     if (s.g == 0 || s.eps == 0) return ErrorKind::NoSection;
     for (double x : {s.Q, s.n, s.F, s.i, s.m, s.theta0, s.alpha})
         if (!finite(x)) return ErrorKind::NumberTooLarge;
+    // No discharge or no roughness stops every section's iterations; named
+    // before the dimensions, so that the first missing input in the order
+    // the inputs are typed is the one named.
+    if (s.Q == 0) return ErrorKind::ZeroDischarge;
+    if (s.n == 0) return ErrorKind::ZeroRoughness;
     // A section that cannot exist (a negative width, an arc beyond the full
     // circle) can still lead the formulas to numbers; they would mean nothing.
     if (ErrorKind e = dimensionProblem(s); e != ErrorKind::None) return e;

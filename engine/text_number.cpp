@@ -218,6 +218,22 @@ double leadingNumber(std::string_view text)
     return negative ? -value : value;
 }
 
+bool hasLeadingNumber(std::string_view text)
+{
+    Cursor cur(text);
+    if (cur.peek() == '&') {
+        cur.next();
+        const char radix = cur.peek();
+        const int base = radix == 'H' || radix == 'h' ? 16 : radix == 'O' || radix == 'o' ? 8 : 0;
+        if (base == 0) return false;
+        cur.next();
+        return digitValue(cur.peek(), base) >= 0;
+    }
+    if (cur.peek() == '+' || cur.peek() == '-') cur.next();
+    if (cur.peek() == '.') cur.next();
+    return isDigit(cur.peek());
+}
+
 namespace {
 
 // A result text is at most a sign, 309 digits, the point and four decimals.

@@ -16,6 +16,11 @@ namespace velmora {
 // infinity, which the engine reports as too large.
 double leadingNumber(std::string_view text);
 
+// True when leadingNumber finds a number at the start of the text, "0"
+// included; false where it gives 0 for want of one: nothing but blanks,
+// letters, a sign or point without digits, "&H" without hexadecimal digits.
+bool hasLeadingNumber(std::string_view text);
+
 // Lays a result out as "0.0000": four decimals, rounded half away from zero on
 // its 15-significant-digit decimal text (not on the binary value), so 2.00025
 // shows 2.0003 and -1.00005 shows -1.0001. A value that rounds to zero shows

@@ -7,6 +7,7 @@
 #include <limits>
 #include <system_error>
 
+#include "drawn_box.h"
 #include "sections.h"
 #include "text_number.h"
 
@@ -52,14 +53,34 @@ struct Pt {
     double x, y;
 };
 
-std::string header(SvgSize size)
+constexpr double FONT_SIZE = 13;
+
+// The part of the drawing's plane shown, in pixels; also the size of the picture.
+struct ViewBox {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+std::string header(ViewBox v)
 {
-    const std::string w = std::to_string(size.width), h = std::to_string(size.height);
+    const std::string x = std::to_string(v.left), y = std::to_string(v.top), w = std::to_string(v.width),
+                      h = std::to_string(v.height);
     return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w + "\" height=\"" + h +
-           "\" viewBox=\"0 0 " + w + " " + h + "\" font-family=\"" + std::string(FONT) +
-           "\" font-size=\"13\">\n<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h +
-           "\" fill=\"#ffffff\"/>\n";
+           "\" viewBox=\"" + x + " " + y + " " + w + " " + h + "\" font-family=\"" + std::string(FONT) +
+           "\" font-size=\"" + std::to_string(static_cast<int>(FONT_SIZE)) + "\">\n<rect x=\"" + x + "\" y=\"" + y +
+           "\" width=\"" + w + "\" height=\"" + h + "\" fill=\"#ffffff\"/>\n";
+}
+
+// The view box around what the body draws, with a margin all round.
+ViewBox fittedTo(const std::string& body)
+{
+    constexpr double MARGIN = 14;
+    const DrawnBox box = drawnBox(body, FONT_SIZE);
+    if (box.empty) return {0, 0, 1, 1};
+    const int left = static_cast<int>(std::floor(box.left - MARGIN));
+    const int top = static_cast<int>(std::floor(box.top - MARGIN));
+    return {left, top, static_cast<int>(std::ceil(box.right + MARGIN)) - left,
+            static_cast<int>(std::ceil(box.bottom + MARGIN)) - top};
 }
 
 std::string points(const std::vector<Pt>& pts)
@@ -384,7 +405,7 @@ std::string sectionDrawing(const CalcState& solved, SvgSize size, const Units& u
     const Geometry g = geometryOf(solved);
     const Painter p{frameFor(g, size)};
     const Levels lv = levelsOf(solved);
-    std::string out = header(size);
+    std::string out;
 
     const double wetted = lv.hasNormal() ? lv.h0 : lv.hk;
     if (wetted > 0)
@@ -413,9 +434,10 @@ std::string sectionDrawing(const CalcState& solved, SvgSize size, const Units& u
     caption += ' ';
     caption += units.dischargeSet;
     caption += ",  n = " + shortNumber(solved.n * units.manning) + ",  i = " + shortNumber(solved.i);
-    const double below = std::min(p.at(0, 0).y + 64, size.height - 14.0);
-    out += text({MARGIN_LEFT, below}, caption, "fill=\"#333333\"");
-    return out + "</svg>\n";
+    const bool widthDimension = (g.kind == SectionKind::Rectangle || g.kind == SectionKind::Trapezoid) && g.F > 0;
+    const double below = std::min(p.at(0, 0).y + (widthDimension ? 64 : 36), size.height - 14.0);
+    out += text({p.at(-halfSpan, 0).x, below}, caption, "fill=\"#333333\"");
+    return header(fittedTo(out)) + out + "</svg>\n";
 }
 
 }  // namespace
@@ -501,7 +523,7 @@ std::string ratingDrawing(const std::vector<RatingRow>& rows, const RatingSvgOpt
     const auto X = [&](double q) { return L + (q - ax.lo) / (ax.hi - ax.lo) * (W - L - R); };
     const auto Y = [&](double h) { return H - B - (h - ay.lo) / (ay.hi - ay.lo) * (H - T - B); };
 
-    std::string out = header(o.size);
+    std::string out = header({0, 0, o.size.width, o.size.height});
     out += text({W / 2, 30}, o.title.empty() ? std::string(w.title) : o.title,
                 "text-anchor=\"middle\" font-size=\"17\" font-weight=\"bold\"");
 

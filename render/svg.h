@@ -21,9 +21,13 @@ public:
     DrawingNotFinite() : std::runtime_error(errorText(ErrorKind::DrawingNotFinite, Language::English)) {}
 };
 
+// The size of a rating drawing, and of its view box. A section drawing is
+// scaled to fit this size and then cut to what it holds, so that it has no
+// empty bands: its picture is about this size or smaller, and its view box
+// keeps the coordinates sectionFrame gives.
 struct SvgSize {
-    int width = 640;   // px, also the viewBox width
-    int height = 480;  // px, also the viewBox height
+    int width = 640;   // px
+    int height = 480;  // px
 };
 
 // How section drawings place metres: a point (x, y) in metres, x across the
@@ -46,8 +50,9 @@ SectionFrame sectionFrame(const CalcState& solved, SvgSize size = {});
 // the dimensions of the kind: bottom width F and side slope 1:m, parabola
 // coefficient, radius and arc angle theta0. The inputs Q, n and i are noted
 // beneath. Lengths and discharge are labelled in `units`; the record holds
-// the engine's roughness, shown as typed (times Manning's factor). Throws
-// DrawingNotFinite rather than draw a coordinate that is not a finite number.
+// the engine's roughness, shown as typed (times Manning's factor). The view
+// box is fitted to all this with a narrow margin. Throws DrawingNotFinite
+// rather than draw a coordinate that is not a finite number.
 std::string sectionSvg(const CalcState& solved, SvgSize size = {}, const Units& units = SI_UNITS);
 
 struct RatingSvgOptions {

@@ -16,7 +16,7 @@ build_pkgs=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
   libcli11-dev nlohmann-json3-dev libboost-dev
-  fonts-arphic-uming fonts-arphic-ukai fonts-wqy-microhei
+  fonts-arphic-uming fonts-arphic-ukai fonts-wqy-microhei fonts-noto-cjk
 )
 test_pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev

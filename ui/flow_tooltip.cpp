@@ -25,6 +25,30 @@ QString number(double value)
     return std::isfinite(value) ? qs(formatResult(value)) : QStringLiteral("—");
 }
 
+// A slope with four decimals as the result labels show it, unless that would
+// show a slope that is not zero as 0.0000 (a very flat canal): then with three
+// significant digits, as a decimal down to 0.00001 and in powers of ten
+// below, e.g. 0.0000441 or 2.5e-6.
+QString slopeNumber(double value)
+{
+    const QString shown = number(value);
+    if (value == 0 || !std::isfinite(value) || shown != QStringLiteral("0.0000")) return shown;
+    QString text;
+    if (std::fabs(value) >= 0.00001) {
+        const int decimals = 2 - static_cast<int>(std::floor(std::log10(std::fabs(value))));
+        text = QString::number(value, 'f', decimals);
+        while (text.endsWith(u'0')) text.chop(1);
+        return text;
+    }
+    // mantissa without trailing zeros, exponent without its leading zeros
+    text = QString::number(value, 'e', 2);
+    const qsizetype e = text.indexOf(u'e');
+    QString mantissa = text.left(e);
+    while (mantissa.endsWith(u'0')) mantissa.chop(1);
+    if (mantissa.endsWith(u'.')) mantissa.chop(1);
+    return mantissa + QStringLiteral("e") + QString::number(text.mid(e + 1).toInt());
+}
+
 QString slopeLine(SlopeRegime regime)
 {
     return QStringLiteral("底坡：") + qs(regimeName(regime, Language::Chinese));
@@ -69,7 +93,7 @@ ResultTips resultTips(const CalcState& solved)
     tips.criticalDepth = critical.join(u'\n');
 
     tips.criticalSlope = QStringList{
-        QStringLiteral("底坡i = ") + number(solved.i) + QStringLiteral("，临界底坡ik = ") + number(solved.ik),
+        QStringLiteral("底坡i = ") + slopeNumber(solved.i) + QStringLiteral("，临界底坡ik = ") + slopeNumber(solved.ik),
         comparison(slope) + QStringLiteral("：") + qs(regimeName(slope, Language::Chinese)),
     }.join(u'\n');
 

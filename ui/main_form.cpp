@@ -20,6 +20,8 @@
 #include <string_view>
 
 #include "flow_tooltip.h"
+#include "input_texts.h"
+#include "menu_keys.h"
 #include "solver.h"
 
 namespace velmora::ui {
@@ -137,6 +139,8 @@ void MainForm::buildControls()
         }
         case ControlKind::Button: {
             auto* button = new QPushButton(qs(design.caption), client);
+            // Return and Enter press the focused button, as Space does.
+            button->setAutoDefault(true);
             widget = button;
             break;
         }
@@ -209,6 +213,7 @@ void MainForm::buildMenus()
     };
     for (const auto& [name, handler] : handlers)
         connect(menuBar()->findChild<QAction*>(QLatin1String(name)), &QAction::triggered, this, handler);
+    enableMenuBarKeys(*this);
 }
 
 // A label takes the size of its caption. It stays anchored at its top-left
@@ -285,6 +290,10 @@ void MainForm::Command1_Click()
     for (std::size_t k = 0; k < inputs.size(); ++k) {
         inputs[k] = texts_[k + 1]->text().toStdString();
         views[k] = inputs[k];
+    }
+    if (const ErrorKind unreadable = unreadableInput(state_, views); unreadable != ErrorKind::None) {
+        report(unreadable);
+        return;
     }
     const DepthTexts result = computeDepths(state_, views);
     if (!result.ok()) {

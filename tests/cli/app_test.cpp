@@ -184,17 +184,24 @@ TEST(Json, CarriesTheFlowAtBothDepthsAndTheRegimes)
     EXPECT_NEAR(flow.at("critical").at("Fr").get<double>(), 1, 1e-3);
 }
 
-TEST(Json, NoNormalDepthOnAFlatBed)
+// The text keeps the calculator's -1.0001; the number, which would read as a
+// depth, is null.
+TEST(Json, NoNormalDepthOnAFlatOrAdverseBed)
 {
-    Args args = knownCases[4].args;
-    args.push_back("--json");
-    const auto r = runCli(args);
-    ASSERT_EQ(r.status, 0) << r.err;
-    const auto j = nlohmann::json::parse(r.out);
-    EXPECT_EQ(j.at("flow").at("slopeRegime"), "none");
-    EXPECT_EQ(j.at("flow").at("slopeRegimeName"), "flat or adverse");
-    EXPECT_TRUE(j.at("flow").at("normal").is_null());
-    EXPECT_NEAR(j.at("flow").at("critical").at("Fr").get<double>(), 1, 1e-3);
+    Args flat = knownCases[4].args;
+    for (Args args : {flat, trapezoid({"--i", "-0.001"})}) {
+        args.push_back("--json");
+        const auto r = runCli(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto j = nlohmann::json::parse(r.out);
+        EXPECT_EQ(j.at("flow").at("slopeRegime"), "none");
+        EXPECT_EQ(j.at("flow").at("slopeRegimeName"), "flat or adverse");
+        EXPECT_TRUE(j.at("flow").at("normal").is_null());
+        EXPECT_NEAR(j.at("flow").at("critical").at("Fr").get<double>(), 1, 1e-3);
+        EXPECT_EQ(j.at("texts").at("h0"), "-1.0001");
+        EXPECT_TRUE(j.at("values").at("h0").is_null());
+        EXPECT_TRUE(j.at("values").at("hk").is_number_float());
+    }
 }
 
 // Bytes that are not UTF-8 (a legacy code page, a stray byte) come out as
@@ -264,7 +271,12 @@ const std::string goodTable = "section,Q,n,F,i,m\n2,10,0.014,2,0.001,1.5\nhex,1,
 
 const StatusCase statusCases[] = {
     {"Computed", trapezoid(), "", 0, ErrorKind::None, ""},
-    {"NotComputed", trapezoid({"--n", "-"}), "", 1, ErrorKind::ZeroRoughness, ""},
+    {"NotComputed", trapezoid({"--n", "0"}), "", 1, ErrorKind::ZeroRoughness, ""},
+    // a value that holds no number is refused as the window refuses it, where
+    // the section reads it
+    {"NoNumber", trapezoid({"--n", "-"}), "", 1, ErrorKind::UnreadableRoughness, ""},
+    {"NoNumberInSideSlope", trapezoid({"--m", "one"}), "", 1, ErrorKind::UnreadableSideSlope, ""},
+    {"NoNumberWhereNotRead", trapezoid({"--theta0", "n/a"}), "", 0, ErrorKind::None, ""},
     {"BadAlpha", trapezoid({"--alpha", "-1.1"}), "", 1, ErrorKind::InvalidAlpha, "-1.1"},
     {"UnknownSection", {"--section", "oval", "--Q", "1"}, "", 2, ErrorKind::UnknownSection, "oval"},
     {"SectionCodeOutOfRange", {"--section", "7", "--Q", "1"}, "", 2, ErrorKind::UnknownSection, "7"},

@@ -51,6 +51,10 @@ const std::vector<RowCase> rowCases{
     {{" ", "", "10", "0.014", "2", "0.001", "", ""}, "", "", "", ErrorKind::MissingSection, ""},
     {{"5", "", "1", "0.014", "1", "0.001", "", ""}, "", "", "", ErrorKind::MissingArcAngle, ""},
     {{" 2 ", "", "10", "0.014", "2", "0", "1.5", ""}, "1.0620", "0.0024", "-1.0001", ErrorKind::None, ""},
+    // a field without a number in an input the section reads; a placeholder
+    // in one it does not read is left alone
+    {{"1", "", "10", "0.014", "2", "n/a", "", ""}, "", "", "", ErrorKind::UnreadableSlope, ""},
+    {{"1", "", "10", "0.014", "2", "0.001", "-", "-"}, "1.3888", "0.0052", "2.7263", ErrorKind::None, ""},
 };
 
 std::string csvLine(const std::vector<std::string>& fields)

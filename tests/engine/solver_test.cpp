@@ -124,6 +124,16 @@ const ErrorCase errorCases[] = {
     // (F hk = 1.30, F h0 = 2.12)
     {4, "10", "0.014", "1", "0.001", "", "", ErrorKind::SeriesOutOfRange},
     {4, "1", "0.025", "2", "0.0005", "", "", ErrorKind::SeriesOutOfRange},
+    // with several inputs missing, the first in the order they are typed
+    {1, "", "", "", "", "", "", ErrorKind::ZeroDischarge},
+    {3, "", "", "", "", "", "", ErrorKind::ZeroDischarge},
+    {5, "", "", "", "", "", "", ErrorKind::ZeroDischarge},
+    {6, "", "0.014", "", "0.001", "", "", ErrorKind::ZeroDischarge},
+    {2, "10", "", "", "0.001", "", "", ErrorKind::ZeroRoughness},
+    {5, "1", "0", "1", "0.001", "", "", ErrorKind::ZeroRoughness},
+    {2, "10", "0.014", "-2", "0.001", "", "", ErrorKind::NegativeSectionParameter},
+    {3, "10", "0.014", "", "0.001", "", "", ErrorKind::MissingSideSlope},
+    {5, "1", "0.014", "", "0.001", "", "", ErrorKind::MissingSectionParameter},
 };
 
 class ErrorResults : public ::testing::TestWithParam<ErrorCase> {};

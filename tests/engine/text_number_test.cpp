@@ -19,14 +19,15 @@ namespace {
 struct ReadCase {
     const char* text;
     double value;
+    bool number = true;  // a number was found, not 0 for want of one
 };
 
 const ReadCase readCases[] = {
     {"2.5m", 2.5},
     {"1 000", 1000},
-    {"abc", 0},
-    {"", 0},
-    {",5", 0},
+    {"abc", 0, false},
+    {"", 0, false},
+    {",5", 0, false},
     {"-.5", -0.5},
     {"2E-1", 0.2},
     {"1D2", 100},
@@ -34,11 +35,11 @@ const ReadCase readCases[] = {
     {"&H10", 16},
     {"&h1f", 31},
     {"&O17", 15},
-    {"&X1", 0},
+    {"&X1", 0, false},
     {"\t 1\n2 .5", 12.5},
     {"+7", 7},
     {"- 3", -3},
-    {"--3", 0},
+    {"--3", 0, false},
     {"1.2.3", 1.2},
     {"2E", 2},
     {"2E+", 2},
@@ -46,7 +47,20 @@ const ReadCase readCases[] = {
     {"10m3/s", 10},
     {"0.014", 0.014},
     {"1e-400", 0},
-    {"１０", 0},  // full-width digits are not digits
+    {"１０", 0, false},  // full-width digits are not digits
+    {"0", 0},
+    {" 0.000 m", 0},
+    {"- .5", -0.5},
+    {".", 0, false},
+    {"+", 0, false},
+    {"-m", 0, false},
+    {"e5", 0, false},
+    {".e5", 0, false},
+    {"  \t", 0, false},
+    {"&H", 0, false},
+    {"&Hzz", 0, false},
+    {"& h 1f", 31},
+    {"&O8", 0, false},
 };
 
 class LeadingNumber : public ::testing::TestWithParam<ReadCase> {};
@@ -54,6 +68,7 @@ class LeadingNumber : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(LeadingNumber, ReadsTheNumberAtTheStart)
 {
     EXPECT_EQ(leadingNumber(GetParam().text), GetParam().value) << '"' << GetParam().text << '"';
+    EXPECT_EQ(hasLeadingNumber(GetParam().text), GetParam().number) << '"' << GetParam().text << '"';
 }
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << '"' << c.text << "\" -> " << c.value; }

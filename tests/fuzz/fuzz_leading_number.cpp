@@ -1,5 +1,6 @@
 // Any text goes through the number conversion and, when the number is finite,
-// through the result layout; both must end quickly and give sound text.
+// through the result layout; both must end quickly and give sound text. A
+// text said to hold no number must read as 0.
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -29,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const double value = velmora::leadingNumber(text);
     if (std::isnan(value)) std::abort();
+    if (!velmora::hasLeadingNumber(text) && value != 0) std::abort();
     if (std::isfinite(value) && !isResultText(velmora::formatResult(value))) std::abort();
     return 0;
 }

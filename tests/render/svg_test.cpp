@@ -12,6 +12,7 @@
 #include "rating.h"
 #include "solver.h"
 #include "channel.h"
+#include "drawn_box.h"
 #include "svg.h"
 
 namespace velmora {
@@ -34,6 +35,7 @@ const Channel channels[] = {
     {"triangle", 3, 10, 0.014, 0, 0.01, 1.5, 0},  {"parabola", 4, 2, 0.014, 0.5, 0.0005, 0, 0},
     {"u180", 5, 1, 0.014, 1, 0.001, 0, 180},      {"u270", 5, 3, 0.014, 1, 0.001, 0, 270},
     {"circle", 6, 0.5, 0.014, 0.5, 0.001, 0, 0},  {"flat", 2, 10, 0.014, 2, 0, 1.5, 0},
+    {"wide", 1, 10, 0.014, 20, 0.001, 0, 0},      {"narrow", 3, 1, 0.014, 0, 0.001, 0.2, 0},
 };
 
 // The opening tag of the element with this id.
@@ -72,8 +74,50 @@ TEST_P(SectionDrawing, IsWellFormedSvg)
 {
     const std::string svg = sectionSvg(solved(GetParam()), {640, 480});
     EXPECT_NE(svg.find("xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
-    EXPECT_NE(svg.find("viewBox=\"0 0 640 480\""), std::string::npos);
     expectWellFormed(svg, GetParam().name);
+}
+
+// The view box holds everything drawn, with a margin of 14 pixels and no
+// more on every side; the picture is the view box at one pixel a unit, and
+// no larger than the size asked for, give or take the margins.
+TEST_P(SectionDrawing, ViewBoxFitsTheDrawing)
+{
+    const std::string svg = sectionSvg(solved(GetParam()), {640, 480});
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(svg, m, std::regex(R"x(<svg [^>]*width="(\d+)" height="(\d+)" viewBox="(-?\d+) (-?\d+) (\d+) (\d+)")x")));
+    const double width = std::stod(m[1]), height = std::stod(m[2]), left = std::stod(m[3]), top = std::stod(m[4]);
+    EXPECT_EQ(m[5], m[1]);
+    EXPECT_EQ(m[6], m[2]);
+    const DrawnBox drawn = drawnBox(svg, 13);
+    ASSERT_FALSE(drawn.empty);
+    for (double band : {drawn.left - left, drawn.top - top, left + width - drawn.right, top + height - drawn.bottom}) {
+        EXPECT_GE(band, 14 - 1e-9);
+        EXPECT_LE(band, 15 + 1e-9);
+    }
+    EXPECT_LE(width, 640 + 28);
+    EXPECT_LE(height, 480 + 28);
+    // the background fills the view box
+    EXPECT_NE(svg.find("<rect x=\"" + m[3].str() + "\" y=\"" + m[4].str() + "\" width=\"" + m[1].str() +
+                       "\" height=\"" + m[2].str() + "\""),
+              std::string::npos);
+}
+
+// A wide, shallow channel makes a wide, low picture, not one of the full
+// height with empty bands above and below it; a narrow, deep one a narrow
+// picture.
+TEST(SectionDrawing, PictureTakesTheShapeOfTheChannel)
+{
+    const auto size = [](const Channel& c) {
+        const std::string svg = sectionSvg(solved(c), {640, 480});
+        std::smatch m;
+        EXPECT_TRUE(std::regex_search(svg, m, std::regex(R"x(width="(\d+)" height="(\d+)")x")));
+        return std::pair{std::stod(m[1]), std::stod(m[2])};
+    };
+    const auto [wideWidth, wideHeight] = size(channels[8]);
+    EXPECT_LT(wideHeight, 0.3 * wideWidth);
+    const auto [narrowWidth, narrowHeight] = size(channels[9]);
+    EXPECT_LT(narrowWidth, 0.8 * 640);
+    EXPECT_GT(narrowHeight, narrowWidth);
 }
 
 // The water lines, read back from the drawing, are at the engine's depths,

@@ -62,7 +62,12 @@ class MainFormTest : public QObject, velmora::ui::testing::FormFixture {
     {
         for (int n = 1; n <= 6; ++n) {
             text(n)->clear();
-            QTest::keyClicks(text(n), inputs.value(n - 1));
+            const QString typed = inputs.value(n - 1);
+            // QTest has keys for ASCII only; the rest arrives as an input method commits it
+            bool ascii = true;
+            for (QChar c : typed) ascii = ascii && c.unicode() < 0x80;
+            if (ascii) QTest::keyClicks(text(n), typed);
+            else text(n)->insert(typed);
         }
     }
     QStringList results() const { return {label(10)->text(), label(11)->text(), label(12)->text()}; }
@@ -213,6 +218,36 @@ private slots:
         }
     }
 
+    // Labels size themselves to their captions in whatever face the fonts
+    // give; none may then reach into a neighbour or out of the window, at
+    // start, with results shown, or with the instructions.
+    void captionsKeepClearOfTheirNeighbours()
+    {
+        const auto check = [this](const char* when) {
+            const QList<QWidget*> all = form->centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            for (QWidget* widget : all) {
+                auto* lbl = qobject_cast<QLabel*>(widget);
+                if (!lbl || lbl == image() || lbl->text().isEmpty()) continue;
+                QVERIFY2(form->centralWidget()->rect().contains(lbl->geometry()),
+                         qPrintable(QStringLiteral("%1 %2 leaves the window").arg(when, lbl->objectName())));
+                if (lbl->geometry().intersects(image()->geometry())) continue;  // the overlays lie on the picture
+                const QRect withGap = lbl->geometry().adjusted(-1, 0, 1, 0);
+                for (QWidget* other : all)
+                    QVERIFY2(other == lbl || !other->isVisible() || !withGap.intersects(other->geometry()),
+                             qPrintable(QStringLiteral("%1 %2 touches %3").arg(when, lbl->objectName(),
+                                                                              other->objectName())));
+            }
+        };
+        check("at start:");
+        action("txdm")->trigger();
+        type({"10", "0.014", "2", "0.001", "1.5", ""});
+        pressCompute();
+        QCOMPARE(results(), (QStringList{"1.0620", "0.0024", "1.3180"}));
+        check("with results:");
+        action("help")->trigger();
+        check("with the instructions:");
+    }
+
     void clientAreaIsFixed()
     {
         QCOMPARE(form->centralWidget()->size(), QSize(495, 405));
@@ -260,12 +295,12 @@ private slots:
         QTest::addColumn<QString>("family");
         QTest::addColumn<double>("points");
         QTest::addColumn<bool>("bold");
-        QTest::newRow("Label1 宋体") << "Label1" << "AR PL UMing CN" << 10.5 << true;
-        QTest::newRow("Text1 宋体") << "Text1" << "AR PL UMing CN" << 10.5 << false;
-        QTest::newRow("Label10 宋体") << "Label10" << "AR PL UMing CN" << 10.5 << false;
-        QTest::newRow("Label15 宋体") << "Label15" << "AR PL UMing CN" << 18.0 << true;
-        QTest::newRow("Label17 宋体") << "Label17" << "AR PL UMing CN" << 12.0 << false;
-        QTest::newRow("Label22 宋体") << "Label22" << "AR PL UMing CN" << 9.0 << true;
+        QTest::newRow("Label1 宋体") << "Label1" << "Noto Serif CJK SC" << 10.5 << true;
+        QTest::newRow("Text1 宋体") << "Text1" << "Noto Serif CJK SC" << 10.5 << false;
+        QTest::newRow("Label10 宋体") << "Label10" << "Noto Serif CJK SC" << 10.5 << false;
+        QTest::newRow("Label15 宋体") << "Label15" << "Noto Serif CJK SC" << 18.0 << true;
+        QTest::newRow("Label17 宋体") << "Label17" << "Noto Serif CJK SC" << 12.0 << false;
+        QTest::newRow("Label22 宋体") << "Label22" << "Noto Serif CJK SC" << 9.0 << true;
         QTest::newRow("Label14 楷体") << "Label14" << "AR PL UKai CN" << 26.25 << true;
         QTest::newRow("Command1 隶书") << "Command1" << "AR PL UKai CN" << 14.25 << true;
         QTest::newRow("Label16 隶书") << "Label16" << "AR PL UKai CN" << 14.25 << true;
@@ -382,6 +417,9 @@ private slots:
                               << QStringList{"1.3888", "0.0052", "-1.0001"};
         QTest::newRow("反坡") << "jxdm" << Inputs{"10", "0.014", "2", "-0.001", "", ""}
                               << QStringList{"1.3888", "0.0052", "-1.0001"};
+        // boxes the section does not read are not looked at
+        QTest::newRow("矩形, words in m and θ0") << "jxdm" << Inputs{"10", "0.014", "2", "0.001", "无", "无"}
+                                                << rectangleResults;
     }
 
     void compute()
@@ -422,6 +460,126 @@ private slots:
         QCOMPARE(results(), (QStringList{"?", "?", "?"}));
         QTest::keyClick(text(box), Qt::Key_Return);
         QCOMPARE(results(), rectangleResults);
+    }
+
+    // Return and Enter press the focused button, as Space does.
+    void keysPressTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("key");
+        for (const auto& [name, key] : {std::pair{"Return", Qt::Key_Return}, {"Enter", Qt::Key_Enter},
+                                        {"Space", Qt::Key_Space}}) {
+            QTest::newRow(qPrintable(QStringLiteral("计 算, ") + name)) << "Command1" << int(key);
+            QTest::newRow(qPrintable(QStringLiteral("退 出, ") + name)) << "Command2" << int(key);
+        }
+    }
+
+    void keysPressTheFocusedButton()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, key);
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        action("jxdm")->trigger();
+        type(rectangle);
+        button(name)->setFocus();
+        QCOMPARE(QApplication::focusWidget(), button(name));
+
+        QTest::keyClick(button(name), Qt::Key(key));
+
+        if (name == "Command1") {
+            QCOMPARE(results(), rectangleResults);
+            QVERIFY(form->isVisible());
+        } else {
+            QCOMPARE(results(), (QStringList{"?", "?", "?"}));
+            QVERIFY(!form->isVisible());
+        }
+    }
+
+    // F10, or Alt pressed and released alone, reaches the menu bar from the
+    // keyboard: its first item lights up, the arrows move along the bar,
+    // Return runs the lit item and the focus goes back where it was.
+    void menuBarFromTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("alt");  // else F10
+        QTest::newRow("F10") << false;
+        QTest::newRow("Alt") << true;
+    }
+
+    void menuBarFromTheKeyboard()
+    {
+        QFETCH(bool, alt);
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QMenuBar* bar = form->menuBar();
+        const auto openBar = [&] {
+            QWidget* focus = QApplication::focusWidget();
+            if (alt) {
+                QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
+                QTest::keyRelease(focus, Qt::Key_Alt);
+            } else {
+                QTest::keyClick(focus, Qt::Key_F10);
+            }
+        };
+        action("jxdm")->trigger();
+        type(rectangle);
+        text(2)->setFocus();
+
+        const QRect first = bar->actionGeometry(action("jxdm"));
+        const QImage unlit = bar->grab(first).toImage();
+        openBar();
+        QCOMPARE(bar->activeAction(), action("jxdm"));
+        QCOMPARE(QApplication::focusWidget(), bar);
+        QVERIFY2(meanDifference(bar->grab(first).toImage(), unlit) > 20, "the first item is not lit");
+        QTest::keyClick(bar, Qt::Key_Escape);  // leaves, nothing run
+        QCOMPARE(bar->activeAction(), nullptr);
+        QCOMPARE(QApplication::focusWidget(), text(2));
+        QCOMPARE(inputs(), rectangle);
+        openBar();
+        openBar();  // the same key again leaves too
+        QCOMPARE(bar->activeAction(), nullptr);
+        QCOMPARE(QApplication::focusWidget(), text(2));
+
+        openBar();
+        QTest::keyClick(bar, Qt::Key_Right);
+        QTest::keyClick(bar, Qt::Key_Right);
+        QCOMPARE(bar->activeAction(), action("sjxdm"));
+        QTest::keyClick(bar, Qt::Key_Return);
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(inputs(), QStringList(6, QString()));  // the triangle was chosen
+        QCOMPARE(image()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+                 QImage(QStringLiteral(VELMORA_PICTURE_DIR "/SX4.gif")).convertToFormat(QImage::Format_ARGB32));
+        QCOMPARE(QApplication::focusWidget(), text(2));
+
+        // the captions are as they were: no mnemonic marks
+        QStringList captions;
+        for (QAction* item : bar->actions()) captions << item->text();
+        QCOMPARE(captions, (QStringList{"矩形断面", "梯形断面", "三角形断面", "抛物线断面", "U型断面",
+                                        "动能系数", "使用帮助"}));
+    }
+
+    // From the bar the arrows reach the coefficient submenu and pick from it.
+    void coefficientFromTheKeyboard()
+    {
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        action("jxdm")->trigger();
+        type(rectangle);
+        text(1)->setFocus();
+        QMenuBar* bar = form->menuBar();
+        QTest::keyClick(text(1), Qt::Key_F10);
+        for (int k = 0; k < 5; ++k) QTest::keyClick(bar, Qt::Key_Right);
+        auto* submenu = form->findChild<QMenu*>(QStringLiteral("DNXS"));
+        QCOMPARE(bar->activeAction(), submenu->menuAction());
+        QTest::keyClick(bar, Qt::Key_Down);
+        QTRY_VERIFY(submenu->isVisible());
+        QTest::keyClick(submenu, Qt::Key_Down);
+        QTest::keyClick(submenu, Qt::Key_Down);  // Vf=1.10
+        QTest::keyClick(submenu, Qt::Key_Return);
+        QTRY_VERIFY(!submenu->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), text(1));
+        pressCompute();
+        QCOMPARE(label(10)->text(), QStringLiteral("1.4105"));
     }
 
     void coefficientPickedBeforeSectionIsUsed_data()
@@ -519,6 +677,19 @@ private slots:
         // the normal depth lies at F h = 2.1, where the perimeter series shrinks as the water rises
         QTest::newRow("parabola past its series") << "puxdm" << Inputs{"1", "0.025", "2", "0.0005", "", ""}
                                                   << ErrorKind::SeriesOutOfRange;
+        // several missing: the first in the order of the boxes
+        QTest::newRow("every box empty") << "jxdm" << Inputs(6, QString()) << ErrorKind::ZeroDischarge;
+        QTest::newRow("every box empty, U型") << "uxdm" << Inputs(6, QString()) << ErrorKind::ZeroDischarge;
+        QTest::newRow("n and F empty") << "txdm" << Inputs{"10", "", "", "0.001", "", ""} << ErrorKind::ZeroRoughness;
+        // text in a box, but no number in it
+        QTest::newRow("Q in words") << "jxdm" << Inputs{"十", "0.014", "2", "0.001", "", ""}
+                                    << ErrorKind::UnreadableDischarge;
+        QTest::newRow("Q in full-width digits") << "jxdm" << Inputs{"１０", "0.014", "2", "0.001", "", ""}
+                                                << ErrorKind::UnreadableDischarge;
+        QTest::newRow("m in letters") << "txdm" << Inputs{"10", "0.014", "2", "0.001", "m", ""}
+                                      << ErrorKind::UnreadableSideSlope;
+        QTest::newRow("i a dash") << "txdm" << Inputs{"10", "0.014", "2", "-", "1.5", ""}
+                                  << ErrorKind::UnreadableSlope;
     }
 
     void computeFaultKeepsWindowAndResults()
@@ -624,6 +795,23 @@ private slots:
             << QStringList{"底坡i = -0.0010", "i ≤ 0：平坡或逆坡"}
             << QStringList{"平坡或逆坡", "无正常水深"}
             << QStringList{"h0", "流态"};
+        // slopes that four decimals would show as 0.0000
+        QTest::newRow("微坡") << Inputs{"10", "0.014", "2", "0.00002", "", ""}
+            << QStringList{"底坡：缓坡"}
+            << QStringList{"底坡i = 0.00002，", "临界底坡ik = 0.0052"}
+            << QStringList{"流态：缓流"}
+            << QStringList{};
+        QTest::newRow("微坡, rounded") << Inputs{"10", "0.014", "2", "0.000049996", "", ""}
+            << QStringList{} << QStringList{"底坡i = 0.00005，"} << QStringList{} << QStringList{};
+        QTest::newRow("极微坡") << Inputs{"10", "0.014", "2", "0.0000012345", "", ""}
+            << QStringList{} << QStringList{"底坡i = 1.23e-6，"} << QStringList{} << QStringList{};
+        QTest::newRow("微逆坡") << Inputs{"10", "0.014", "2", "-2.5D-7", "", ""}
+            << QStringList{} << QStringList{"底坡i = -2.5e-7，", "i ≤ 0"} << QStringList{} << QStringList{};
+        // a large, smooth channel: its critical slope is 0.0000441
+        QTest::newRow("临界底坡极小") << Inputs{"20000", "0.003", "200", "0.00002", "", ""}
+            << QStringList{"临界水深hk = 10.2326 m"}
+            << QStringList{"底坡i = 0.00002，临界底坡ik = 0.0000441", "i ＜ ik：缓坡"}
+            << QStringList{} << QStringList{};
     }
 
     void resultTooltipsDescribeTheFlow()
@@ -710,6 +898,9 @@ private slots:
         pressCompute();
         all += tooltips().join(QString());
         type({"10", "0.014", "2", "0.01", "", ""});
+        pressCompute();
+        all += tooltips().join(QString());
+        type({"10", "0.014", "2", "1e-7", "", ""});
         pressCompute();
         all += tooltips().join(QString());
         const QFontMetrics metrics(QToolTip::font());

@@ -28,6 +28,7 @@
 #include "form_fixture.h"
 #include "layout.h"
 #include "main_form.h"
+#include "text_number.h"
 
 using velmora::ErrorKind;
 using velmora::ui::MainForm;
@@ -92,14 +93,20 @@ class WindowAbuseTest : public QObject, velmora::ui::testing::FormFixture {
     QPushButton* computeButton() const { return button(QStringLiteral("Command1")); }
 
     // The tooltip goes with what its label shows: none beside "?", the
-    // label's own number beside a result.
+    // label's own number beside a result (a critical slope too small for
+    // four decimals is told more closely, and rounds to the label's text).
     static QString tooltipFault(int n, const QString& shown, const QString& tip)
     {
         if (shown == QLatin1String("?")) return tip.isEmpty() ? QString() : QStringLiteral("tooltip beside ?");
         if (n == 12 && shown == QLatin1String("-1.0001"))
             return tip.contains(QStringLiteral("平坡或逆坡")) ? QString() : QStringLiteral("no slope regime");
         const QString own = n == 10 ? QStringLiteral("hk = ") : n == 11 ? QStringLiteral("ik = ") : QStringLiteral("h0 = ");
-        return tip.contains(own + shown) ? QString() : QStringLiteral("tooltip names another value");
+        if (tip.contains(own + shown)) return QString();
+        const QRegularExpressionMatch told =
+            QRegularExpression(QRegularExpression::escape(own) + QStringLiteral("(-?[0-9.]+(e-?[0-9]+)?)")).match(tip);
+        const bool closer = n == 11 && told.hasMatch() &&
+                            QString::fromStdString(velmora::formatResult(told.captured(1).toDouble())) == shown;
+        return closer ? QString() : QStringLiteral("tooltip names another value");
     }
 
 private slots:

@@ -1,0 +1,34 @@
+// The six input texts checked before the leading-number rule reads them. The
+// rule reads a text without a number as 0 and the calculator keeps it so;
+// the window and the command line first refuse a text that holds something
+// but no number, in an input the section reads, since the 0 it would give is
+// not what was meant (a letter typed for a digit, full-width digits).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "calc_state.h"
+#include "errors.h"
+
+namespace velmora {
+
+// The inputs in the order of the window's boxes and of computeDepths.
+enum class InputField : std::size_t { Q, N, F, I, M, Theta0 };
+inline constexpr std::size_t INPUT_FIELDS = 6;
+
+// Whether a section's formulas read the input: Q, n and i always, F all but
+// the triangle, m the trapezoid and triangle, theta0 the U section.
+bool sectionReads(SectionKind kind, InputField field);
+
+// A text with nothing in it but blanks, the ideographic space included.
+bool isBlankText(std::string_view text);
+
+// The first input, in the order of the boxes, that the record's section
+// reads and whose text is neither blank nor starts with a number: the error
+// naming it, or ErrorKind::None. Before a section is chosen nothing is
+// checked (the computation reports that first).
+ErrorKind unreadableInput(const CalcState& s, const std::array<std::string_view, INPUT_FIELDS>& texts);
+
+}  // namespace velmora
