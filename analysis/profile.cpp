@@ -469,16 +469,16 @@ std::string_view jumpPlaceKey(JumpPlace place)
     return "in-reach";
 }
 
-std::string noteText(const ProfileNote& note, Language lang)
+std::string noteText(const ProfileNote& note, Language lang, std::string_view lengthUnit)
 {
     std::vector<std::string> texts;
-    for (double v : note.values) texts.push_back(formatResult(v));
+    for (double v : note.values) texts.push_back(formatResult(v) + " " + std::string(lengthUnit));
     return errorText(note.kind, lang, texts);
 }
 
-std::string WaterProfile::errorMessage(Language lang) const
+std::string WaterProfile::errorMessage(Language lang, std::string_view lengthUnit) const
 {
-    return ok() ? std::string() : noteText({error, errorValues}, lang);
+    return ok() ? std::string() : noteText({error, errorValues}, lang, lengthUnit);
 }
 
 ProfilePoint WaterProfile::pointAt(double x) const

@@ -123,13 +123,13 @@ struct HydraulicJump {
 // sequent depth; used for every section as an estimate.
 inline constexpr double JUMP_LENGTH_FACTOR = 6.1;
 
-// A statement about the profile: a catalogue kind and the numbers that fill
-// its "{}", in the engine's four-decimal text.
+// A statement about the profile: a catalogue kind and the lengths that fill
+// its "{}", each in the engine's four-decimal text followed by the unit.
 struct ProfileNote {
     ErrorKind kind = ErrorKind::None;
     std::vector<double> values;
 };
-std::string noteText(const ProfileNote& note, Language lang);
+std::string noteText(const ProfileNote& note, Language lang, std::string_view lengthUnit = "m");
 
 // The water at one station. wet is false where no branch covers x (beyond
 // the point where a profile reached the critical depth): every value but x
@@ -153,7 +153,7 @@ public:
     std::vector<ProfileNote> notes;
 
     bool ok() const { return error == ErrorKind::None; }
-    std::string errorMessage(Language lang) const;
+    std::string errorMessage(Language lang, std::string_view lengthUnit = "m") const;
 
     // The water at x, 0 <= x <= length.
     ProfilePoint pointAt(double x) const;
