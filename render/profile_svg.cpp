@@ -95,7 +95,8 @@ std::string profileSvg(const WaterProfile& p, const ProfileSvgOptions& o)
         std::vector<Pt> body = top;
         body.insert(body.end(), bed.rbegin(), bed.rend());
         out += "<polygon points=\"" + points(body) + "\" fill=\"#cfe6f7\" stroke=\"none\"/>\n";
-        surface += "M" + points(top);
+        surface += "M";
+        surface += points(top);
     }
     out += "<line id=\"bed\" x1=\"" + px(X(0)) + "\" y1=\"" + px(Y(zUp)) + "\" x2=\"" + px(X(p.length)) +
            "\" y2=\"" + px(Y(zDown)) + "\" stroke=\"#6b5a45\" stroke-width=\"2.5\"/>\n";
