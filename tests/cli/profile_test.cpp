@@ -148,8 +148,40 @@ TEST(Profile, NoControlLeft)
                            "--length", "100", "--step", "10", "--downstream-depth", "0.3"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, errorText(ErrorKind::ProfileDownstreamIgnoredSteep, Language::English, std::vector<std::string>{"0.3000", "1.0598"}) +
-                         "\n" + errorText(ErrorKind::ProfileNoControlLeft, Language::English, "1.0598") + "\n");
+    EXPECT_EQ(r.err, errorText(ErrorKind::ProfileDownstreamIgnoredSteep, Language::English, std::vector<std::string>{"0.3000 m", "1.0598 m"}) +
+                         "\n" + errorText(ErrorKind::ProfileNoControlLeft, Language::English, "1.0598 m") + "\n");
+}
+
+}  // namespace
+}  // namespace velmora::cli
+
+namespace velmora::cli {
+namespace {
+
+// The model options of a single case: exact geometry gives the exact section's
+// depths, US units name feet throughout.
+TEST(Profile, GeometryAndUnitsAsForASingleCase)
+{
+    const Args parabola{"--section", "parabola", "--Q", "2", "--n", "0.014", "--F", "1", "--i", "0.001",
+                        "--geometry", "exact"};
+    Args args{"profile", "--length", "1000", "--step", "500", "--downstream-depth", "1.5", "--json"};
+    args.insert(args.end(), parabola.begin(), parabola.end());
+    const auto r = runCli(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    Args single{"--json"};
+    single.insert(single.end(), parabola.begin(), parabola.end());
+    const auto s = nlohmann::json::parse(runCli(single).out);
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["criticalDepth"], s["values"]["hk"]);
+    EXPECT_EQ(j["normalDepth"], s["values"]["h0"]);
+
+    const auto us = runCli({"profile", "--section", "rect", "--Q", "350", "--n", "0.014", "--F", "10", "--i", "0.001",
+                            "--length", "1000", "--step", "500", "--downstream-depth", "2", "--units", "us"});
+    ASSERT_EQ(us.status, 0) << us.err;
+    EXPECT_NE(us.err.find("critical depth hk = 3.4193 ft"), std::string::npos) << us.err;
+    // the note of the free overfall too
+    EXPECT_NE(us.err.find("downstream depth 2.0000 ft"), std::string::npos) << us.err;
+    for (const char* metre : {" m,", " m\n", " m:", " m "}) EXPECT_EQ(us.err.find(metre), std::string::npos) << us.err;
 }
 
 }  // namespace
