@@ -163,8 +163,8 @@ constexpr std::array catalogue{
           "the water falls freely at the downstream end, passing through the critical depth there, and the "
           "profile starts from it."},
     Entry{ErrorKind::ProfileDownstreamIgnoredSteep, "profile-downstream-ignored",
-          "陡坡上的下游水深{}低于临界水深{}：急流不受下游控制，此水深对本河段没有影响。",
-          "On this steep slope the downstream depth {} is below the critical depth {}: supercritical "
+          "陡坡上的下游水深{}不高于临界水深{}：急流不受下游控制，此水深对本河段没有影响。",
+          "On this steep slope the downstream depth {} is not above the critical depth {}: supercritical "
           "flow is not controlled from downstream, so this depth has no effect on the reach."},
     Entry{ErrorKind::ProfileUpstreamCriticalSteep, "profile-upstream-critical",
           "陡坡上的上游水深{}高于临界水深{}，维持不住：水流在上游端通过临界水深，再向正常水深降落（S2）。",
@@ -172,8 +172,8 @@ constexpr std::array catalogue{
           "flow passes through the critical depth at the upstream end and draws down towards the normal "
           "depth (S2)."},
     Entry{ErrorKind::ProfileUpstreamIgnoredSubcritical, "profile-upstream-ignored",
-          "上游水深{}高于临界水深{}：缓流由下游控制，此上游水深不能作为控制条件，未予采用。",
-          "The upstream depth {} is above the critical depth {}: subcritical flow is controlled from "
+          "上游水深{}不低于临界水深{}：缓流由下游控制，此上游水深不能作为控制条件，未予采用。",
+          "The upstream depth {} is not below the critical depth {}: subcritical flow is controlled from "
           "downstream, so this depth cannot act as a control and is not used."},
     Entry{ErrorKind::ProfileCriticalGoingUpstream, "profile-critical-upstream",
           "由下游控制向上游推算的水面线在 x = {} 处达到临界水深：其上游必为急流，其间有水跃；请给出上游水深以确定水跃位置。",
