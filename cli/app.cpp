@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 #include "batch.h"
 #include "calc_case.h"
+#include "case_options.h"
 #include "case_json.h"
 #include "errors.h"
 #include "failure.h"
@@ -16,6 +17,7 @@
 #include "inverse.h"
 #include "model.h"
 #include "output_file.h"
+#include "profile_command.h"
 #include "rating.h"
 #include "rating_table.h"
 #include "series_note.h"
@@ -28,23 +30,6 @@ namespace {
 // How messages name standard input and output.
 constexpr const char* STDIN_NAME = "<stdin>";
 constexpr const char* STDOUT_NAME = "<stdout>";
-
-// The options a case is given by, on the main command and the table alike.
-struct CaseOptions {
-    std::string section;
-    std::string alpha;
-    std::array<std::string, INPUT_COUNT> values;
-    ModelOptions model;
-
-    CaseInput input() const
-    {
-        CaseInput in;
-        in.section = section;
-        in.alpha = alpha;
-        for (std::size_t v = 0; v < INPUT_COUNT; ++v) in.values[v] = values[v];
-        return in;
-    }
-};
 
 struct Options : CaseOptions {
     bool json = false;
@@ -98,13 +83,6 @@ Labels labelsFor(Language lang)
 {
     if (lang == Language::Chinese) return {"临界水深 hk = ", "临界底坡 ik = ", "正常水深 h0 = "};
     return {"critical depth hk = ", "critical slope ik = ", "normal depth   h0 = "};
-}
-
-// Section and coefficient errors are in what was typed, the rest in the case.
-int statusFor(ErrorKind kind)
-{
-    return kind == ErrorKind::UnknownSection || kind == ErrorKind::MissingSection ? EXIT_BAD_INPUT
-                                                                                  : EXIT_NOT_COMPUTED;
 }
 
 // A file option given on the command line ("-" for a standard stream).
@@ -252,30 +230,6 @@ void checkPaths(std::initializer_list<PathOption> paths, bool otherOnStandardOut
         throw Failure(ErrorKind::StandardOutputShared, toStandard->option->get_name() + " -");
 }
 
-const std::array<const char*, INPUT_COUNT> INPUT_HELP{
-    "discharge Q, m3/s",
-    "roughness n",
-    "bottom width, parabola coefficient or radius F, m",
-    "bed slope i",
-    "side-slope coefficient m",
-    "U section: central angle theta0 of the bottom arc, degrees",
-};
-constexpr const char* SECTION_HELP = "rect, trapezoid, triangle, parabola, u, circle, or code 1 to 6";
-constexpr const char* ALPHA_HELP = "kinetic-energy coefficient: 1, 1.05 (default) or 1.1";
-
-// The case options on app, but for the inputs left out; returns them.
-std::vector<CLI::Option*> addCaseOptions(CLI::App& app, CaseOptions& o, std::initializer_list<Input> leftOut)
-{
-    std::vector<CLI::Option*> added{app.add_option("--section", o.section, SECTION_HELP)};
-    for (std::size_t v = 0; v < INPUT_COUNT; ++v) {
-        bool skip = false;
-        for (Input l : leftOut) skip = skip || l == static_cast<Input>(v);
-        if (!skip) added.push_back(app.add_option("--" + std::string(INPUT_NAMES[v]), o.values[v], INPUT_HELP[v]));
-    }
-    added.push_back(app.add_option("--alpha", o.alpha, ALPHA_HELP));
-    return added;
-}
-
 constexpr const char* FOOTER =
     "Values are read by their leading number: \"10m3/s\" is 10, \"1D2\" is 100.\n"
     "Batch output: the input's columns, then hk, ik, h0; V0, Fr0, E0 (velocity m/s,\n"
@@ -354,6 +308,7 @@ int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     auto* tableSvg =
         table->add_option("--svg", t.svg, "also draw the rating curves to this SVG file (- for standard output)");
     addModelOptions(*table, t.model);
+    ProfileCommand profile(app);
 
     try {
         app.parse(argc, argv);
@@ -365,6 +320,11 @@ int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& ou
                 throw CLI::RequiredError("--Q-from or --depth-from");
             if (qFrom->count() != 0 && depthFrom->count() != 0)
                 throw CLI::ExcludesError("--depth-from excludes --Q-from", CLI::ExitCodes::ExcludesError);
+        } else if (profile.parsed()) {
+            for (const CLI::Option* opt : app.get_options())
+                if (opt->count() != 0)
+                    throw CLI::ExcludesError(opt->get_name() + " excludes profile", CLI::ExitCodes::ExcludesError);
+            profile.check();
         } else {
             if (batch->count() == 0 && section->count() == 0) throw CLI::RequiredError("--section or --batch");
             if (o.solveFor == "F" && geometryNamed(o.model.geometry) == Geometry::Exact)
@@ -385,7 +345,10 @@ int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& ou
 
     Model model;
     std::string detail;
-    if (ErrorKind e = readModel(table->parsed() ? t.model : o.model, model, detail); e != ErrorKind::None) {
+    if (ErrorKind e = readModel(table->parsed()     ? t.model
+                                 : profile.parsed() ? profile.modelOptions()
+                                                    : o.model,
+                                 model, detail); e != ErrorKind::None) {
         err << errorText(e, lang, detail) << '\n';
         return statusFor(e);
     }
@@ -395,6 +358,7 @@ int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& ou
             checkPaths({drawing, csv}, !csv.given() || csv.standard(), &drawing);
             return runTable(t, model, drawing, out, err, lang);
         }
+        if (profile.parsed()) return profile.run(model, out, err, lang);
         if (batch->count() == 0) {
             const PathOption drawing{svg, o.svg};
             checkPaths({drawing}, o.json, &drawing);

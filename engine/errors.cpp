@@ -176,6 +176,67 @@ constexpr std::array catalogue{
     Entry{ErrorKind::DrawingNotFinite, "drawing-not-finite",
           "无法绘图：图中有坐标不是有限数值或大得无法绘出。",
           "The drawing cannot be made: a coordinate in it is not a finite number or too large to draw."},
+    Entry{ErrorKind::ProfileLengthInvalid, "profile-length-invalid",
+          "河段长度须为大于零的有限数：{}",
+          "The reach length must be a finite number greater than zero: {}"},
+    Entry{ErrorKind::ProfileStepInvalid, "profile-step-invalid",
+          "断面间距须为大于零的有限数：{}",
+          "The station step must be a finite number greater than zero: {}"},
+    Entry{ErrorKind::ProfileTooManyStations, "profile-too-many-stations",
+          "计算断面过多（{}个），最多1000000个：请加大断面间距。",
+          "Too many stations ({}); at most 1,000,000 are allowed: choose a larger step."},
+    Entry{ErrorKind::ProfileControlNotPositive, "profile-control-not-positive",
+          "控制水深须为大于零的有限数：{}",
+          "A control depth must be a finite number greater than zero: {}"},
+    Entry{ErrorKind::ProfileControlAboveSection, "profile-control-above-section",
+          "控制水深{}达到或超过封闭断面的顶部（{}）：管道将满管有压流动，这不是明渠水面线。",
+          "The control depth {} reaches the top of the closed section ({}): the conduit would flow full "
+          "under pressure, which is not a free-surface profile."},
+    Entry{ErrorKind::ProfileNoControlLeft, "profile-no-control",
+          "没有可用的控制水深：请给出高于临界水深{}的下游水深（缓流），或低于它的上游水深（急流）。",
+          "No usable control remains: give a downstream depth above the critical depth {} (subcritical "
+          "flow) or an upstream depth below it (supercritical flow)."},
+    Entry{ErrorKind::ProfileDownstreamFreeOverfall, "profile-free-overfall",
+          "下游水深{}低于临界水深{}，维持不住缓流：水流在下游端自由跌落，在该处通过临界水深，水面线从临界水深起算。",
+          "The downstream depth {} is below the critical depth {} and cannot hold the subcritical flow: "
+          "the water falls freely at the downstream end, passing through the critical depth there, and the "
+          "profile starts from it."},
+    Entry{ErrorKind::ProfileDownstreamIgnoredSteep, "profile-downstream-ignored",
+          "陡坡上的下游水深{}不高于临界水深{}：急流不受下游控制，此水深对本河段没有影响。",
+          "On this steep slope the downstream depth {} is not above the critical depth {}: supercritical "
+          "flow is not controlled from downstream, so this depth has no effect on the reach."},
+    Entry{ErrorKind::ProfileUpstreamCriticalSteep, "profile-upstream-critical",
+          "陡坡上的上游水深{}高于临界水深{}，维持不住：水流在上游端通过临界水深，再向正常水深降落（S2）。",
+          "On this steep slope the upstream depth {} is above the critical depth {} and cannot hold: the "
+          "flow passes through the critical depth at the upstream end and draws down towards the normal "
+          "depth (S2)."},
+    Entry{ErrorKind::ProfileUpstreamIgnoredSubcritical, "profile-upstream-ignored",
+          "上游水深{}不低于临界水深{}：缓流由下游控制，此上游水深不能作为控制条件，未予采用。",
+          "The upstream depth {} is not below the critical depth {}: subcritical flow is controlled from "
+          "downstream, so this depth cannot act as a control and is not used."},
+    Entry{ErrorKind::ProfileCriticalGoingUpstream, "profile-critical-upstream",
+          "由下游控制向上游推算的水面线在 x = {} 处达到临界水深：其上游必为急流，其间有水跃；请给出上游水深以确定水跃位置。",
+          "The profile computed upstream from the downstream control reaches the critical depth at x = {}: "
+          "upstream of it the flow must be supercritical, with a hydraulic jump between; give the upstream "
+          "depth to place the jump."},
+    Entry{ErrorKind::ProfileCriticalGoingDownstream, "profile-critical-downstream",
+          "由上游控制向下游推算的急流水面线在 x = {} 处达到临界水深：水流须在此之前经水跃转为缓流；请给出下游水深以确定水跃位置。",
+          "The supercritical profile computed downstream from the upstream control reaches the critical "
+          "depth at x = {}: the flow must turn subcritical through a hydraulic jump before that point; "
+          "give the downstream depth to place the jump."},
+    Entry{ErrorKind::ProfileSectionFull, "profile-section-full",
+          "水面线在 x = {} 处达到封闭断面的顶部：此后为满管有压流，未予计算。",
+          "The profile reaches the top of the closed section at x = {}: beyond it the conduit flows full "
+          "under pressure, which is not computed."},
+    Entry{ErrorKind::ProfileJumpSweptOut, "profile-jump-swept-out",
+          "水跃被冲出河段：下游端的急流水深{}的共轭水深为{}，高于该处水深{}；水流以急流离开河段。",
+          "The hydraulic jump is swept out of the reach: at the downstream end the supercritical depth {} "
+          "has a sequent depth of {}, above the depth {} there; the flow leaves the reach supercritical."},
+    Entry{ErrorKind::ProfileJumpDrowned, "profile-jump-drowned",
+          "水跃被淹没：上游水深{}的共轭水深为{}，低于下游控制在该处形成的水深{}；水跃被推至上游端（闸孔淹没出流）。",
+          "The hydraulic jump is drowned: the sequent depth of the upstream depth {} is {}, below the "
+          "depth {} that the downstream control sets there; the jump is pushed against the upstream end "
+          "(a submerged gate outlet)."},
 };
 
 const Entry& entryFor(ErrorKind kind)
@@ -192,6 +253,20 @@ std::string errorText(ErrorKind kind, Language lang, std::string_view detail)
     const Entry& e = entryFor(kind);
     std::string text(lang == Language::Chinese ? e.chinese : e.english);
     if (const auto at = text.find("{}"); at != std::string::npos) text.replace(at, 2, detail);
+    return text;
+}
+
+std::string errorText(ErrorKind kind, Language lang, const std::vector<std::string>& details)
+{
+    const Entry& e = entryFor(kind);
+    std::string text(lang == Language::Chinese ? e.chinese : e.english);
+    std::size_t from = 0;
+    for (const std::string& d : details) {
+        const auto at = text.find("{}", from);
+        if (at == std::string::npos) break;
+        text.replace(at, 2, d);
+        from = at + d.size();
+    }
     return text;
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -68,6 +69,22 @@ enum class ErrorKind {
     EmptyFileName,
     StandardOutputShared,
     DrawingNotFinite,
+    // water-surface profiles
+    ProfileLengthInvalid,
+    ProfileStepInvalid,
+    ProfileTooManyStations,
+    ProfileControlNotPositive,
+    ProfileControlAboveSection,
+    ProfileNoControlLeft,
+    ProfileDownstreamFreeOverfall,
+    ProfileDownstreamIgnoredSteep,
+    ProfileUpstreamCriticalSteep,
+    ProfileUpstreamIgnoredSubcritical,
+    ProfileCriticalGoingUpstream,
+    ProfileCriticalGoingDownstream,
+    ProfileSectionFull,
+    ProfileJumpSweptOut,
+    ProfileJumpDrowned,
 };
 
 enum class Language { Chinese, English };
@@ -75,6 +92,9 @@ enum class Language { Chinese, English };
 // The message for an error kind. "{}" in the text, where a kind has one, is
 // replaced by detail (a file name, a line number, an option).
 std::string errorText(ErrorKind kind, Language lang, std::string_view detail = {});
+
+// The same for a message with several "{}", filled in order by details.
+std::string errorText(ErrorKind kind, Language lang, const std::vector<std::string>& details);
 
 // A short stable key for machine-readable output, e.g. "zero-roughness".
 std::string_view errorKey(ErrorKind kind);

@@ -9,67 +9,16 @@
 
 #include "drawn_box.h"
 #include "sections.h"
+#include "svg_parts.h"
 #include "text_number.h"
 
 namespace velmora {
 namespace {
 
+using namespace svg_parts;
+
 constexpr double DEG = 3.14159265358979323846 / 180;
-constexpr std::string_view FONT = "DejaVu Sans, WenQuanYi Micro Hei, AR PL UMing CN, sans-serif";
-
-// Set when a number that is not finite, or too large to write, was to be
-// written; the drawing being made is then refused as a whole.
-thread_local bool notFinite = false;
-
-// Pixel coordinates: two decimals, '.' whatever the locale.
-std::string px(double v)
-{
-    if (!std::isfinite(v)) notFinite = true;
-    std::array<char, 64> buf{};
-    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(v) < 0.005 ? 0.0 : v,
-                                 std::chars_format::fixed, 2);
-    if (r.ec != std::errc()) notFinite = true;  // too long to be a place on any page
-    return std::string(buf.data(), r.ptr);
-}
-
-// An input as typed: up to six significant digits, no trailing zeros.
-std::string shortNumber(double v)
-{
-    std::array<char, 64> buf{};
-    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::general, 6);
-    return std::string(buf.data(), r.ptr);
-}
-
-std::string fixed(double v, int decimals)
-{
-    if (!std::isfinite(v)) notFinite = true;
-    std::array<char, 64> buf{};
-    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, decimals);
-    if (r.ec != std::errc()) notFinite = true;
-    return std::string(buf.data(), r.ptr);
-}
-
-struct Pt {
-    double x, y;
-};
-
 constexpr double FONT_SIZE = 13;
-
-// The part of the drawing's plane shown, in pixels; also the size of the picture.
-struct ViewBox {
-    int left = 0, top = 0, width = 0, height = 0;
-};
-
-std::string header(ViewBox v)
-{
-    const std::string x = std::to_string(v.left), y = std::to_string(v.top), w = std::to_string(v.width),
-                      h = std::to_string(v.height);
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
-           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w + "\" height=\"" + h +
-           "\" viewBox=\"" + x + " " + y + " " + w + " " + h + "\" font-family=\"" + std::string(FONT) +
-           "\" font-size=\"" + std::to_string(static_cast<int>(FONT_SIZE)) + "\">\n<rect x=\"" + x + "\" y=\"" + y +
-           "\" width=\"" + w + "\" height=\"" + h + "\" fill=\"#ffffff\"/>\n";
-}
 
 // The view box around what the body draws, with a margin all round.
 ViewBox fittedTo(const std::string& body)
@@ -81,29 +30,6 @@ ViewBox fittedTo(const std::string& body)
     const int top = static_cast<int>(std::floor(box.top - MARGIN));
     return {left, top, static_cast<int>(std::ceil(box.right + MARGIN)) - left,
             static_cast<int>(std::ceil(box.bottom + MARGIN)) - top};
-}
-
-std::string points(const std::vector<Pt>& pts)
-{
-    std::string out;
-    for (const Pt& p : pts) {
-        if (!out.empty()) out += ' ';
-        out += px(p.x) + ',' + px(p.y);
-    }
-    return out;
-}
-
-std::string line(Pt a, Pt b, std::string_view attrs)
-{
-    return "<line x1=\"" + px(a.x) + "\" y1=\"" + px(a.y) + "\" x2=\"" + px(b.x) + "\" y2=\"" + px(b.y) + "\" " +
-           std::string(attrs) + "/>\n";
-}
-
-std::string text(Pt at, std::string_view content, std::string_view attrs = {})
-{
-    std::string out = "<text x=\"" + px(at.x) + "\" y=\"" + px(at.y) + "\"";
-    if (!attrs.empty()) out += ' ' + std::string(attrs);
-    return out + ">" + xmlEscape(content) + "</text>\n";
 }
 
 // ---------------------------------------------------------------- section
@@ -365,9 +291,9 @@ std::string sectionDimensions(const Geometry& g, const Painter& p, const Units& 
 template <class Draw>
 std::string finiteDrawing(Draw draw)
 {
-    notFinite = false;
+    drawingNotFinite() = false;
     std::string out = draw();
-    if (notFinite) throw DrawingNotFinite();
+    if (drawingNotFinite()) throw DrawingNotFinite();
     return out;
 }
 
@@ -450,40 +376,6 @@ std::string sectionSvg(const CalcState& solved, SvgSize size, const Units& units
 // ---------------------------------------------------------------- rating
 
 namespace {
-
-// A round number near x: 1, 2, 5 or 10 times a power of ten, rounded to the
-// nearest when `round`, else the next above.
-double niceNumber(double x, bool round)
-{
-    const double e = std::floor(std::log10(x));
-    const double f = x / std::pow(10, e);
-    double nf;
-    if (round) nf = f < 1.5 ? 1 : f < 3 ? 2 : f < 7 ? 5 : 10;
-    else nf = f <= 1 ? 1 : f <= 2 ? 2 : f <= 5 ? 5 : 10;
-    return nf * std::pow(10, e);
-}
-
-struct Axis {
-    double lo, hi, step;
-    int decimals;
-};
-
-// Round ticks covering [lo, hi], starting at zero when the data come near it.
-Axis niceAxis(double lo, double hi)
-{
-    if (!(hi > lo)) {
-        const double pad = hi != 0 ? std::fabs(hi) * 0.5 : 1;
-        lo -= pad;
-        hi += pad;
-    }
-    if (lo > 0 && lo < 0.4 * hi) lo = 0;
-    const double step = niceNumber(niceNumber(hi - lo, false) / 5, true);
-    Axis a{std::floor(lo / step + 1e-9) * step, std::ceil(hi / step - 1e-9) * step, step, 0};
-    while (a.decimals < 8 && std::fabs(step * std::pow(10, a.decimals) - std::round(step * std::pow(10, a.decimals))) >
-                                 1e-6 * step * std::pow(10, a.decimals))
-        ++a.decimals;
-    return a;
-}
 
 struct Words {
     std::string_view title, xTitle, yTitle, normal, critical;

@@ -1,0 +1,41 @@
+// The options a case is given by, shared by the main command and the
+// subcommands: the section, the coefficient and the six inputs as typed.
+#pragma once
+
+#include <array>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "calc_case.h"
+#include "errors.h"
+#include "model.h"
+
+namespace velmora::cli {
+
+struct CaseOptions {
+    std::string section;
+    std::string alpha;
+    std::array<std::string, INPUT_COUNT> values;
+    ModelOptions model;
+
+    CaseInput input() const
+    {
+        CaseInput in;
+        in.section = section;
+        in.alpha = alpha;
+        for (std::size_t v = 0; v < INPUT_COUNT; ++v) in.values[v] = values[v];
+        return in;
+    }
+};
+
+// The case options on app, but for the inputs left out; returns them.
+std::vector<CLI::Option*> addCaseOptions(CLI::App& app, CaseOptions& o, std::initializer_list<Input> leftOut);
+
+// The exit status of a case that failed: section and coefficient errors are in
+// what was typed (2), the rest in the case (1).
+int statusFor(ErrorKind kind);
+
+}  // namespace velmora::cli

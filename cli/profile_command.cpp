@@ -1,0 +1,329 @@
+#include "profile_command.h"
+
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "app.h"
+#include "output_file.h"
+#include "calc_case.h"
+#include "classic_section.h"
+#include "failure.h"
+#include "model.h"
+#include "profile.h"
+#include "profile_svg.h"
+#include "svg.h"
+#include "text_number.h"
+
+namespace velmora::cli {
+namespace {
+
+constexpr const char* FOOTER =
+    "Stations run from the upstream end (x = 0) to the downstream end (x = L); the bed\n"
+    "lies at z = i (L - x). A downstream depth (weir, gate, reservoir) controls\n"
+    "subcritical flow, computed upstream; an upstream depth (below a sluice gate)\n"
+    "controls supercritical flow, computed downstream; with both, the hydraulic jump\n"
+    "stands where the momentum functions meet. CSV columns: x,z,h,level,V,Fr,E,Sf,profile\n"
+    "(m, m, m, m, m/s, -, m, -, class M1 ... A3; ft with --units us); empty where no\n"
+    "profile reaches.\n"
+    "Exit status: 0 done, 1 not computed, 2 bad command line, limits or output.";
+
+constexpr std::string_view COLUMNS = "x,z,h,level,V,Fr,E,Sf,profile";
+
+// A number typed for one of the profile's own options: the whole text, as a
+// decimal number (unlike the section inputs, no trailing text is ignored).
+std::optional<double> strictNumber(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    double v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+    return v;
+}
+
+double positive(const std::string& text, ErrorKind kind)
+{
+    const std::optional<double> v = strictNumber(text);
+    if (!v || !(*v > 0) || !std::isfinite(*v)) throw Failure(kind, text);
+    return *v;
+}
+
+// Shortest text that reads back as the same double; empty for NaN.
+void appendNumber(std::string& row, double v)
+{
+    if (std::isnan(v)) return;
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    row.append(buf, r.ptr);
+}
+
+void appendJsonNumber(std::string& row, double v)
+{
+    if (!std::isfinite(v)) {
+        row += "null";
+        return;
+    }
+    appendNumber(row, v);
+}
+
+// The stations, streamed: memory does not grow with their number.
+void writeStations(const WaterProfile& p, const StationGrid& grid, std::ostream& os, bool json)
+{
+    std::string chunk;
+    chunk.reserve(1 << 16);
+    if (!json) chunk.append(COLUMNS).push_back('\n');
+    else chunk += "{\"stations\":[";
+    ProfileWalker walker(p);
+    for (std::uint64_t k = 0; k < grid.count(); ++k) {
+        const ProfilePoint pt = walker.at(grid.x(k));
+        const double values[] = {pt.x, pt.z, pt.h, pt.level, pt.V, pt.Fr, pt.E, pt.Sf};
+        if (json) {
+            static constexpr const char* keys[] = {"{\"x\":", ",\"z\":", ",\"h\":", ",\"level\":",
+                                                   ",\"V\":", ",\"Fr\":", ",\"E\":", ",\"Sf\":"};
+            if (k > 0) chunk += ',';
+            for (int c = 0; c < 8; ++c) {
+                chunk += keys[c];
+                appendJsonNumber(chunk, values[c]);
+            }
+            chunk += ",\"profile\":";
+            if (pt.wet) chunk.append("\"").append(profileClassName(pt.kind)).append("\"}");
+            else chunk += "null}";
+        } else {
+            for (int c = 0; c < 8; ++c) {
+                appendNumber(chunk, values[c]);
+                chunk += ',';
+            }
+            if (pt.wet) chunk.append(profileClassName(pt.kind));
+            chunk += '\n';
+        }
+        if (chunk.size() > (1 << 16) - 512) {
+            os.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            chunk.clear();
+        }
+    }
+    if (json) chunk += "],";
+    os.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+}
+
+nlohmann::json number(double v)
+{
+    return std::isfinite(v) ? nlohmann::json(v) : nlohmann::json(nullptr);
+}
+
+// Everything of the JSON but the stations.
+nlohmann::json summaryJson(const WaterProfile& p, Language lang, std::string_view unit)
+{
+    nlohmann::json j;
+    j["branches"] = nlohmann::json::array();
+    for (const ProfileBranch& b : p.branches) {
+        j["branches"].push_back({{"class", std::string(profileClassName(b.kind))},
+                                 {"from", b.from},
+                                 {"to", b.to},
+                                 {"fromDepth", number(b.fromDepth)},
+                                 {"toDepth", number(b.toDepth)},
+                                 {"computed", b.fromDownstream ? "upstream" : "downstream"},
+                                 {"end", std::string(branchEndKey(b.end))},
+                                 {"nearNormal", b.nearNormal ? number(*b.nearNormal) : nlohmann::json(nullptr)}});
+    }
+    if (p.jump) {
+        const HydraulicJump& jump = *p.jump;
+        j["jump"] = {{"place", std::string(jumpPlaceKey(jump.place))},
+                     {"x", number(jump.x)},
+                     {"y1", number(jump.y1)},
+                     {"y2", number(jump.y2)},
+                     {"Fr1", number(jump.froude1)},
+                     {"headLoss", number(jump.headLoss)},
+                     {"length", number(jump.length)},
+                     {"lengthFormula", "6.1 y2"}};
+    } else {
+        j["jump"] = nullptr;
+    }
+    j["normalDepth"] = number(p.h0);
+    j["criticalDepth"] = p.hk;
+    j["criticalSlope"] = p.ik;
+    j["slope"] = std::string(profileSlopeKey(p.slope));
+    j["lengthUnit"] = std::string(unit);
+    j["notes"] = nlohmann::json::array();
+    for (const ProfileNote& n : p.notes)
+        j["notes"].push_back({{"key", std::string(errorKey(n.kind))}, {"message", noteText(n, lang, unit)}});
+    return j;
+}
+
+std::string_view slopeName(ProfileSlope s, Language lang)
+{
+    const bool zh = lang == Language::Chinese;
+    switch (s) {
+    case ProfileSlope::Mild: return zh ? "缓坡" : "mild";
+    case ProfileSlope::Critical: return zh ? "临界坡" : "critical";
+    case ProfileSlope::Steep: return zh ? "陡坡" : "steep";
+    case ProfileSlope::Horizontal: return zh ? "平坡" : "horizontal";
+    case ProfileSlope::Adverse: return zh ? "逆坡" : "adverse";
+    }
+    return "";
+}
+
+std::string_view endName(BranchEnd e, Language lang)
+{
+    const bool zh = lang == Language::Chinese;
+    switch (e) {
+    case BranchEnd::Reach: return zh ? "至河段端部" : "reaches the end of the reach";
+    case BranchEnd::Critical: return zh ? "止于临界水深" : "ends at the critical depth";
+    case BranchEnd::Jump: return zh ? "止于水跃" : "ends at the jump";
+    case BranchEnd::SectionFull: return zh ? "止于满管处" : "ends where the conduit runs full";
+    }
+    return "";
+}
+
+// The readable account on standard error.
+std::string summaryText(const WaterProfile& p, std::uint64_t stations, Language lang, std::string_view unit)
+{
+    const bool zh = lang == Language::Chinese;
+    const auto f = [](double v) { return formatResult(v); };
+    const std::string m = " " + std::string(unit);
+    std::string s;
+    s += zh ? "临界水深 hk = " : "critical depth hk = ";
+    s += f(p.hk) + m;
+    if (p.h0 > 0) s += (zh ? "，正常水深 h0 = " : ", normal depth h0 = ") + f(p.h0) + m;
+    s += zh ? "，底坡：" : ", bed slope: ";
+    s += slopeName(p.slope, lang);
+    s += '\n';
+    const auto jumpLine = [&] {
+        const HydraulicJump& j = *p.jump;
+        if (j.place == JumpPlace::InReach) {
+            s += zh ? "水跃位于 x = " : "hydraulic jump at x = ";
+            s += f(j.x) + m + (zh ? "：水深 " : ": depth ") + f(j.y1) + " -> " + f(j.y2) + m;
+            s += (zh ? "，弗劳德数 " : ", Froude number ") + f(j.froude1);
+            s += (zh ? "，水头损失 " : ", head loss ") + f(j.headLoss) + m;
+            s += (zh ? "，长度约 " : ", length about ") + f(j.length) + m + (zh ? "（6.1 y2）\n" : " (6.1 y2)\n");
+        } else {
+            s += j.place == JumpPlace::SweptOut ? (zh ? "水跃：被冲出河段\n" : "hydraulic jump: swept out of the reach\n")
+                                                : (zh ? "水跃：被淹没\n" : "hydraulic jump: drowned\n");
+        }
+    };
+    for (const ProfileBranch& b : p.branches) {
+        s += std::string(profileClassName(b.kind)) + "  x = " + f(b.from) + (zh ? " 至 " : " to ") + f(b.to) + m;
+        s += (zh ? "，水深 " : ", depth ") + f(b.fromDepth) + " -> " + f(b.toDepth) + m;
+        s += b.fromDownstream ? (zh ? "，由下游控制向上游推算" : ", computed upstream from the downstream control")
+                              : (zh ? "，由上游控制向下游推算" : ", computed downstream from the upstream control");
+        s += zh ? "，" : "; ";
+        s += endName(b.end, lang);
+        if (b.nearNormal)
+            s += (zh ? "；在 x = " : "; within 1% of the normal depth at x = ") + f(*b.nearNormal) + m +
+                 (zh ? " 处与正常水深相差1%以内" : "");
+        s += '\n';
+        if (!b.fromDownstream && p.jump && p.jump->place == JumpPlace::InReach) jumpLine();
+    }
+    if (p.jump && p.jump->place != JumpPlace::InReach) jumpLine();
+    for (const ProfileNote& n : p.notes) s += noteText(n, lang, unit) + '\n';
+    s += zh ? "计算断面 " + std::to_string(stations) + " 个\n" : std::to_string(stations) + " stations\n";
+    return s;
+}
+
+// The destination of an output option, none when the option is not given.
+std::unique_ptr<Output> openTarget(const CLI::Option* option, const std::string& path, std::ostream& out)
+{
+    if (option->count() == 0) return nullptr;
+    if (path.empty()) throw Failure(ErrorKind::EmptyFileName, option->get_name());
+    return std::make_unique<Output>(path, out, "<stdout>");
+}
+
+}  // namespace
+
+ProfileCommand::ProfileCommand(CLI::App& app)
+{
+    sub_ = app.add_subcommand("profile", "the water-surface profile of a reach between its controls");
+    sub_->footer(FOOTER);
+    sub_->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    addCaseOptions(*sub_, case_, {})[0]->required();
+    addModelOptions(*sub_, case_.model);
+    sub_->add_option("--length", length_, "reach length L, m")->required();
+    sub_->add_option("--step", step_, "distance between stations, m")->required();
+    downstream_ = sub_->add_option("--downstream-depth", downstreamDepth_, "depth at the downstream end x = L, m");
+    upstream_ = sub_->add_option("--upstream-depth", upstreamDepth_, "depth at the upstream end x = 0, m");
+    sub_->add_flag("--json", json_, "print JSON instead of CSV");
+    outputOption_ = sub_->add_option("--output", output_, "write the table to this file instead (- for standard output)");
+    svgOption_ = sub_->add_option("--svg", svg_, "also draw the longitudinal profile to this SVG file (- for standard output)");
+}
+
+void ProfileCommand::check() const
+{
+    if (downstream_->count() == 0 && upstream_->count() == 0)
+        throw CLI::RequiredError("--downstream-depth or --upstream-depth");
+}
+
+int ProfileCommand::run(const Model& model, std::ostream& out, std::ostream& err, Language lang) const
+{
+    // the drawing may take standard output only when the table goes to a file
+    if (svgOption_->count() != 0 && svg_ == "-" && (outputOption_->count() == 0 || output_ == "-"))
+        throw Failure(ErrorKind::StandardOutputShared, "--svg -");
+    const double length = positive(length_, ErrorKind::ProfileLengthInvalid);
+    const double step = positive(step_, ErrorKind::ProfileStepInvalid);
+    const StationGrid grid(length, step);
+    if (grid.count() > MAX_PROFILE_STATIONS)
+        throw Failure(ErrorKind::ProfileTooManyStations,
+                      grid.count() == UINT64_MAX ? std::string(">1000000") : std::to_string(grid.count()));
+    ProfileInput in;
+    in.length = length;
+    if (downstream_->count() != 0) in.downstreamDepth = positive(downstreamDepth_, ErrorKind::ProfileControlNotPositive);
+    if (upstream_->count() != 0) in.upstreamDepth = positive(upstreamDepth_, ErrorKind::ProfileControlNotPositive);
+
+    CaseResult r;
+    solveCase(case_.input(), model, r);
+    if (!r.ok()) {
+        err << r.message(lang) << '\n';
+        return statusFor(r.error);
+    }
+    // hk and h0 are the calculator's own
+    const CalcState& s = r.state;
+    in.Q = s.Q, in.i = s.i, in.g = s.g, in.alpha = s.alpha;
+    in.hk = s.hk, in.ik = s.ik;
+    in.h0 = s.i > 0 ? s.h0 : std::numeric_limits<double>::quiet_NaN();
+    // the engine's routines, or the exact geometry the case was solved on
+    const ClassicSection classic(s);
+    const Section& section = r.geometry ? *r.geometry : static_cast<const Section&>(classic);
+    const std::string_view unit = model.units->length;
+    const WaterProfile p = computeProfile(section, in);
+    if (!p.ok()) {
+        for (const ProfileNote& n : p.notes) err << noteText(n, lang, unit) << '\n';
+        err << p.errorMessage(lang, unit) << '\n';
+        return EXIT_NOT_COMPUTED;
+    }
+
+    // both opened first, so that an unwritable target stops the run before any output
+    const auto drawing = openTarget(svgOption_, svg_, out);
+    const auto table = openTarget(outputOption_, output_, out);
+    std::ostream& os = table ? table->stream() : out;
+    writeStations(p, grid, os, json_);
+    if (json_) {
+        const std::string rest = summaryJson(p, lang, unit).dump();
+        os.write(rest.data() + 1, static_cast<std::streamsize>(rest.size() - 1));  // after its "{"
+        os << '\n';
+    }
+    os.flush();
+    if (drawing) {
+        ProfileSvgOptions options;
+        options.lang = lang;
+        options.lengthUnit = std::string(unit);
+        try {
+            drawing->stream() << profileSvg(p, options);
+        } catch (const DrawingNotFinite&) {
+            throw Failure(ErrorKind::DrawingNotFinite, {});
+        }
+    }
+    err << summaryText(p, grid.count(), lang, unit);
+    if (table) table->commit();
+    if (drawing) drawing->commit();
+    if (!table) {
+        out.flush();
+        if (!out) throw Failure(ErrorKind::OutputUnwritable, "<stdout>");
+    }
+    return EXIT_DONE;
+}
+
+}  // namespace velmora::cli

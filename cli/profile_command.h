@@ -1,0 +1,39 @@
+// velmora-calc profile: the water surface of a reach between its controls,
+// as CSV or JSON on standard output (or --output), a summary on standard
+// error, and optionally a drawing.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "case_options.h"
+#include "errors.h"
+#include "model.h"
+
+namespace velmora::cli {
+
+class ProfileCommand {
+public:
+    // Adds the subcommand and its options to app.
+    explicit ProfileCommand(CLI::App& app);
+    bool parsed() const { return sub_->parsed(); }
+    // What CLI11 cannot check itself: at least one control. Throws CLI::ParseError.
+    void check() const;
+    const ModelOptions& modelOptions() const { return case_.model; }
+    // Throws Failure for the limits and for outputs that cannot be written.
+    int run(const Model& model, std::ostream& out, std::ostream& err, Language lang) const;
+
+private:
+    CLI::App* sub_ = nullptr;
+    CLI::Option* downstream_ = nullptr;
+    CLI::Option* upstream_ = nullptr;
+    CLI::Option* outputOption_ = nullptr;
+    CLI::Option* svgOption_ = nullptr;
+    CaseOptions case_;
+    std::string length_, step_, downstreamDepth_, upstreamDepth_, output_, svg_;
+    bool json_ = false;
+};
+
+}  // namespace velmora::cli

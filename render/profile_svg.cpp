@@ -1,0 +1,170 @@
+#include "profile_svg.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "svg_parts.h"
+#include "text_number.h"
+
+namespace velmora {
+namespace {
+
+using namespace svg_parts;
+
+struct Words {
+    std::string_view title, xTitle, yTitle, surface, normal, critical, jump;
+};
+
+constexpr Words ENGLISH{"Water-surface profile", "Station x", "Elevation", "Water surface",
+                        "Normal depth h0", "Critical depth hk", "Hydraulic jump"};
+constexpr Words CHINESE{"水面线", "桩号 x", "高程", "水面", "正常水深线 h0", "临界水深线 hk", "水跃"};
+
+// Samples along the reach for the drawing: evenly spaced, plus the ends of
+// every branch so that each is drawn to its end.
+std::vector<double> sampleStations(const WaterProfile& p)
+{
+    constexpr int N = 480;
+    std::vector<double> xs;
+    for (int k = 0; k <= N; ++k) xs.push_back(p.length * k / N);
+    for (const ProfileBranch& b : p.branches) xs.insert(xs.end(), {b.from, b.to});
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    return xs;
+}
+
+}  // namespace
+
+namespace {
+
+std::string drawProfile(const WaterProfile& p, const ProfileSvgOptions& o)
+{
+    const Words& w = o.lang == Language::Chinese ? CHINESE : ENGLISH;
+    const std::string unit = " " + o.lengthUnit;
+    const double W = o.size.width, H = o.size.height;
+    constexpr double L = 78, R = 30, T = 56, B = 64;
+    // the bed lies at z = i (length - x): i from the profile's own stations
+    const ProfilePoint up = p.pointAt(0), down = p.pointAt(p.length);
+    const double zUp = up.z, zDown = down.z;
+    const bool hasNormal = p.h0 > 0;
+
+    double yLo = std::min(zUp, zDown), yHi = std::max(zUp, zDown) + p.hk;
+    if (hasNormal) yHi = std::max(yHi, std::max(zUp, zDown) + p.h0);
+    std::vector<ProfilePoint> pts;
+    for (double x : sampleStations(p)) {
+        pts.push_back(p.pointAt(x));
+        if (pts.back().wet) yHi = std::max(yHi, pts.back().level);
+    }
+    const Axis ax = niceAxis(0, p.length), ay = niceAxis(yLo, yHi + 0.08 * (yHi - yLo));
+    const auto X = [&](double x) { return L + (x - ax.lo) / (ax.hi - ax.lo) * (W - L - R); };
+    const auto Y = [&](double y) { return H - B - (y - ay.lo) / (ay.hi - ay.lo) * (H - T - B); };
+    const auto at = [&](double x, double y) { return Pt{X(x), Y(y)}; };
+
+    std::string out = header(o.size);
+    out += text({W / 2, 30}, o.title.empty() ? std::string(w.title) : o.title,
+                "text-anchor=\"middle\" font-size=\"17\" font-weight=\"bold\"");
+
+    // grid, ticks and tick labels
+    const std::string grid = "stroke=\"#e3e3e3\" stroke-width=\"1\"";
+    for (int k = 0; ax.lo + k * ax.step <= ax.hi + 1e-9 * ax.step; ++k) {
+        const double v = ax.lo + k * ax.step, x = X(v);
+        out += line({x, T}, {x, H - B}, grid) + line({x, H - B}, {x, H - B + 5}, "stroke=\"#333333\"");
+        out += text({x, H - B + 19}, fixed(v, ax.decimals), "text-anchor=\"middle\"");
+    }
+    for (int k = 0; ay.lo + k * ay.step <= ay.hi + 1e-9 * ay.step; ++k) {
+        const double v = ay.lo + k * ay.step, y = Y(v);
+        out += line({L, y}, {W - R, y}, grid) + line({L - 5, y}, {L, y}, "stroke=\"#333333\"");
+        out += text({L - 8, y + 4}, fixed(v, ay.decimals), "text-anchor=\"end\"");
+    }
+
+    // ground under the bed, then the water body of each branch
+    out += "<polygon id=\"ground\" points=\"" +
+           points({at(0, zUp), at(p.length, zDown), at(p.length, ay.lo), at(0, ay.lo)}) +
+           "\" fill=\"#e9dfcc\" stroke=\"none\"/>\n";
+    std::string surface;
+    for (const ProfileBranch& b : p.branches) {
+        std::vector<Pt> top, bed;
+        for (const ProfilePoint& q : pts) {
+            if (q.x < b.from || q.x > b.to || !q.wet) continue;
+            // at the jump's station the downstream side is shown; the branch ending there keeps y1
+            const double level = (q.x == b.to && b.end == BranchEnd::Jump && !b.fromDownstream) ? q.z + b.toDepth
+                                                                                                 : q.level;
+            top.push_back(at(q.x, level));
+            bed.push_back(at(q.x, q.z));
+        }
+        if (top.size() < 2) continue;
+        std::vector<Pt> body = top;
+        body.insert(body.end(), bed.rbegin(), bed.rend());
+        out += "<polygon points=\"" + points(body) + "\" fill=\"#cfe6f7\" stroke=\"none\"/>\n";
+        surface += "M";
+        surface += points(top);
+    }
+    out += "<line id=\"bed\" x1=\"" + px(X(0)) + "\" y1=\"" + px(Y(zUp)) + "\" x2=\"" + px(X(p.length)) +
+           "\" y2=\"" + px(Y(zDown)) + "\" stroke=\"#6b5a45\" stroke-width=\"2.5\"/>\n";
+
+    const std::string normalStyle = "stroke=\"#2e7d32\" stroke-width=\"1.5\" stroke-dasharray=\"10 5\"";
+    const std::string criticalStyle = "stroke=\"#c0392b\" stroke-width=\"1.5\" stroke-dasharray=\"3 4\"";
+    if (hasNormal)
+        out += line(at(0, zUp + p.h0), at(p.length, zDown + p.h0), "id=\"normal-depth-line\" " + normalStyle);
+    out += line(at(0, zUp + p.hk), at(p.length, zDown + p.hk), "id=\"critical-depth-line\" " + criticalStyle);
+    out += "<path id=\"water-surface\" d=\"" + surface +
+           "\" fill=\"none\" stroke=\"#1f5fa8\" stroke-width=\"2.4\" stroke-linejoin=\"round\"/>\n";
+
+    // the class of each branch above its middle
+    for (const ProfileBranch& b : p.branches) {
+        if (!(b.to > b.from)) continue;
+        const ProfilePoint mid = p.pointAt((b.from + b.to) / 2);
+        if (!mid.wet) continue;
+        const std::string name(profileClassName(b.kind));
+        out += text({X(mid.x), Y(mid.level) - 10}, name,
+                    "id=\"branch-" + name + "\" text-anchor=\"middle\" font-weight=\"bold\" fill=\"#1f5fa8\"");
+    }
+
+    if (p.jump && p.jump->place == JumpPlace::InReach) {
+        const HydraulicJump& j = *p.jump;
+        const double z = p.pointAt(j.x).z;
+        const Pt a = at(j.x, z + j.y1), b = at(j.x, z + j.y2);
+        out += line(a, b, "id=\"jump\" stroke=\"#d35400\" stroke-width=\"3\"");
+        out += "<circle cx=\"" + px(b.x) + "\" cy=\"" + px(b.y) + "\" r=\"3.5\" fill=\"#d35400\"/>\n";
+        const bool right = b.x < W / 2;
+        out += text({b.x + (right ? 8 : -8), b.y - 8},
+                    std::string(w.jump) + " x = " + formatResult(j.x) + unit,
+                    std::string("fill=\"#d35400\" text-anchor=\"") + (right ? "start" : "end") + "\"");
+    }
+
+    // frame, axis titles, legend
+    out += "<polyline points=\"" + points({{L, T}, {L, H - B}, {W - R, H - B}}) +
+           "\" fill=\"none\" stroke=\"#333333\" stroke-width=\"1.2\"/>\n";
+    out += text({(L + W - R) / 2, H - 18}, std::string(w.xTitle) + " (" + o.lengthUnit + ")", "text-anchor=\"middle\"");
+    out += text({18, (T + H - B) / 2}, std::string(w.yTitle) + " (" + o.lengthUnit + ")",
+                "text-anchor=\"middle\" transform=\"rotate(-90 18 " + px((T + H - B) / 2) + ")\"");
+    const double lx = W - R - 230, ly = T + 10;
+    const int rows = hasNormal ? 3 : 2;
+    out += "<rect x=\"" + px(lx) + "\" y=\"" + px(ly) + "\" width=\"220\" height=\"" + px(10 + 20 * rows) +
+           "\" fill=\"#ffffff\" fill-opacity=\"0.9\" stroke=\"#999999\" stroke-width=\"0.8\"/>\n";
+    double ry = ly + 17;
+    out += line({lx + 10, ry}, {lx + 44, ry}, "stroke=\"#1f5fa8\" stroke-width=\"2.4\"") +
+           text({lx + 52, ry + 4}, w.surface);
+    if (hasNormal) {
+        ry += 20;
+        out += line({lx + 10, ry}, {lx + 44, ry}, normalStyle) +
+               text({lx + 52, ry + 4}, std::string(w.normal) + " = " + formatResult(p.h0) + unit);
+    }
+    ry += 20;
+    out += line({lx + 10, ry}, {lx + 44, ry}, criticalStyle) +
+           text({lx + 52, ry + 4}, std::string(w.critical) + " = " + formatResult(p.hk) + unit);
+    return out + "</svg>\n";
+}
+
+}  // namespace
+
+std::string profileSvg(const WaterProfile& p, const ProfileSvgOptions& o)
+{
+    svg_parts::drawingNotFinite() = false;
+    std::string out = drawProfile(p, o);
+    if (svg_parts::drawingNotFinite()) throw DrawingNotFinite();
+    return out;
+}
+
+}  // namespace velmora

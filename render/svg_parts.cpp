@@ -1,0 +1,103 @@
+#include "svg_parts.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace velmora::svg_parts {
+
+bool& drawingNotFinite()
+{
+    thread_local bool flag = false;
+    return flag;
+}
+
+std::string px(double v)
+{
+    if (!std::isfinite(v)) drawingNotFinite() = true;
+    std::array<char, 64> buf{};
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(v) < 0.005 ? 0.0 : v,
+                                 std::chars_format::fixed, 2);
+    if (r.ec != std::errc()) drawingNotFinite() = true;  // too long to be a place on any page
+    return std::string(buf.data(), r.ptr);
+}
+
+std::string shortNumber(double v)
+{
+    std::array<char, 64> buf{};
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::general, 6);
+    return std::string(buf.data(), r.ptr);
+}
+
+std::string fixed(double v, int decimals)
+{
+    if (!std::isfinite(v)) drawingNotFinite() = true;
+    std::array<char, 64> buf{};
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, decimals);
+    if (r.ec != std::errc()) drawingNotFinite() = true;
+    return std::string(buf.data(), r.ptr);
+}
+
+std::string header(ViewBox v)
+{
+    const std::string x = std::to_string(v.left), y = std::to_string(v.top), w = std::to_string(v.width),
+                      h = std::to_string(v.height);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w + "\" height=\"" + h +
+           "\" viewBox=\"" + x + " " + y + " " + w + " " + h + "\" font-family=\"" + std::string(FONT) +
+           "\" font-size=\"13\">\n<rect x=\"" + x + "\" y=\"" + y + "\" width=\"" + w + "\" height=\"" + h +
+           "\" fill=\"#ffffff\"/>\n";
+}
+
+std::string points(const std::vector<Pt>& pts)
+{
+    std::string out;
+    for (const Pt& p : pts) {
+        if (!out.empty()) out += ' ';
+        out += px(p.x) + ',' + px(p.y);
+    }
+    return out;
+}
+
+std::string line(Pt a, Pt b, std::string_view attrs)
+{
+    return "<line x1=\"" + px(a.x) + "\" y1=\"" + px(a.y) + "\" x2=\"" + px(b.x) + "\" y2=\"" + px(b.y) + "\" " +
+           std::string(attrs) + "/>\n";
+}
+
+std::string text(Pt at, std::string_view content, std::string_view attrs)
+{
+    std::string out = "<text x=\"" + px(at.x) + "\" y=\"" + px(at.y) + "\"";
+    if (!attrs.empty()) out += ' ' + std::string(attrs);
+    return out + ">" + xmlEscape(content) + "</text>\n";
+}
+
+double niceNumber(double x, bool round)
+{
+    const double e = std::floor(std::log10(x));
+    const double f = x / std::pow(10, e);
+    double nf;
+    if (round) nf = f < 1.5 ? 1 : f < 3 ? 2 : f < 7 ? 5 : 10;
+    else nf = f <= 1 ? 1 : f <= 2 ? 2 : f <= 5 ? 5 : 10;
+    return nf * std::pow(10, e);
+}
+
+
+Axis niceAxis(double lo, double hi)
+{
+    if (!(hi > lo)) {
+        const double pad = hi != 0 ? std::fabs(hi) * 0.5 : 1;
+        lo -= pad;
+        hi += pad;
+    }
+    if (lo > 0 && lo < 0.4 * hi) lo = 0;
+    const double step = niceNumber(niceNumber(hi - lo, false) / 5, true);
+    Axis a{std::floor(lo / step + 1e-9) * step, std::ceil(hi / step - 1e-9) * step, step, 0};
+    while (a.decimals < 8 && std::fabs(step * std::pow(10, a.decimals) - std::round(step * std::pow(10, a.decimals))) >
+                                 1e-6 * step * std::pow(10, a.decimals))
+        ++a.decimals;
+    return a;
+}
+
+}  // namespace velmora::svg_parts

@@ -1,0 +1,52 @@
+// Small pieces the drawings share: number texts, SVG elements written as
+// text, and round axis ticks.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "svg.h"
+
+namespace velmora::svg_parts {
+
+inline constexpr std::string_view FONT = "DejaVu Sans, WenQuanYi Micro Hei, AR PL UMing CN, sans-serif";
+
+struct Pt {
+    double x, y;
+};
+
+// Set by px and fixed when a number that is not finite, or too long to
+// write, was to be written: a drawing checks it when done and refuses itself
+// as a whole (DrawingNotFinite). One flag per thread.
+bool& drawingNotFinite();
+
+// Pixel coordinates: two decimals, '.' whatever the locale.
+std::string px(double v);
+// An input as typed: up to six significant digits, no trailing zeros.
+std::string shortNumber(double v);
+std::string fixed(double v, int decimals);
+
+// The part of the drawing's plane shown, in pixels; also the size of the picture.
+struct ViewBox {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+// The XML declaration, the <svg> element and a white background.
+std::string header(ViewBox view);
+inline std::string header(SvgSize size) { return header(ViewBox{0, 0, size.width, size.height}); }
+std::string points(const std::vector<Pt>& pts);
+std::string line(Pt a, Pt b, std::string_view attrs);
+std::string text(Pt at, std::string_view content, std::string_view attrs = {});
+
+struct Axis {
+    double lo, hi, step;
+    int decimals;
+};
+// A round number near x: 1, 2, 5 or 10 times a power of ten, rounded to the
+// nearest when `round`, else the next above.
+double niceNumber(double x, bool round);
+// Round ticks covering [lo, hi], starting at zero when the data come near it.
+Axis niceAxis(double lo, double hi);
+
+}  // namespace velmora::svg_parts
