@@ -1,0 +1,235 @@
+#include "surveyed_section.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora {
+
+SurveyProblem checkSurvey(const std::vector<SurveyPoint>& points)
+{
+    if (points.size() < MIN_SURVEY_POINTS) return {ErrorKind::SurveyTooFewPoints, points.size()};
+    if (points.size() > MAX_SURVEY_POINTS) return {ErrorKind::SurveyTooManyPoints, MAX_SURVEY_POINTS};
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const SurveyPoint& p = points[k];
+        if (std::isnan(p.station) || std::isnan(p.elevation)) return {ErrorKind::SurveyCoordinateMissing, k};
+        if (!std::isfinite(p.station) || !std::isfinite(p.elevation)) return {ErrorKind::SurveyCoordinateNotFinite, k};
+        if (k > 0 && p.station < points[k - 1].station) return {ErrorKind::SurveyOverhang, k};
+        if (k + 1 < points.size()) {
+            if (std::isnan(p.n)) return {ErrorKind::SurveyRoughnessMissing, k};
+            if (!(p.n > 0) || !std::isfinite(p.n)) return {ErrorKind::SurveyRoughnessNotPositive, k};
+        }
+    }
+    const auto [lo, hi] = std::minmax_element(points.begin(), points.end(),
+                                              [](const SurveyPoint& a, const SurveyPoint& b) {
+                                                  return a.elevation < b.elevation;
+                                              });
+    if (!(lo->elevation < hi->elevation)) return {ErrorKind::SurveyNoLowPoint, 0};
+    return {};
+}
+
+bool banksFit(const std::vector<SurveyPoint>& points, BankStations banks)
+{
+    return !points.empty() && std::isfinite(banks.left) && std::isfinite(banks.right) &&
+           banks.left >= points.front().station && banks.left < banks.right && banks.right <= points.back().station;
+}
+
+namespace {
+
+// The index of the point at station s, a point inserted there on the ground
+// line if there is none. Where a wall stands at s (two points at one
+// station) the wall goes with the channel between the banks: the left bank
+// is its first point, the right bank its last.
+std::size_t pointAt(std::vector<SurveyPoint>& points, double s, bool rightBank)
+{
+    std::size_t k = 0;
+    while (k < points.size() && points[k].station < s) ++k;
+    if (k == points.size()) return k - 1;
+    if (points[k].station == s) {
+        while (rightBank && k + 1 < points.size() && points[k + 1].station == s) ++k;
+        return k;
+    }
+    if (k == 0) return 0;
+    const SurveyPoint& a = points[k - 1];
+    const SurveyPoint& b = points[k];
+    const double t = (s - a.station) / (b.station - a.station);
+    points.insert(points.begin() + static_cast<std::ptrdiff_t>(k),
+                  SurveyPoint{s, a.elevation + t * (b.elevation - a.elevation), a.n});
+    return k;
+}
+
+}  // namespace
+
+SurveyedSection::SurveyedSection(std::vector<SurveyPoint> points, std::optional<BankStations> banks,
+                                 bool deriveAlpha)
+    : points_(std::move(points)), deriveAlpha_(deriveAlpha)
+{
+    std::vector<std::size_t> cuts;
+    if (banks) {
+        cuts.push_back(pointAt(points_, banks->left, false));
+        cuts.push_back(pointAt(points_, banks->right, true));
+    }
+    datum_ = points_.front().elevation;
+    for (const SurveyPoint& p : points_) datum_ = std::min(datum_, p.elevation);
+
+    const std::size_t last = points_.size() - 1;
+    std::size_t first = 0;
+    for (std::size_t k = 1; k <= last; ++k) {
+        const bool cut = k == last || points_[k].n != points_[k - 1].n ||
+                         std::find(cuts.begin(), cuts.end(), k) != cuts.end();
+        if (!cut) continue;
+        parts_.push_back({points_[first].station, points_[k].station, points_[first].n});
+        tabulate(first, k);
+        first = k;
+    }
+
+    for (const SurveyPoint& p : points_)
+        if (p.elevation > datum_) breaks_.push_back(p.elevation - datum_);
+    std::sort(breaks_.begin(), breaks_.end());
+    breaks_.erase(std::unique(breaks_.begin(), breaks_.end()), breaks_.end());
+}
+
+// Sweeps the part's levels upwards. Between two levels each sloping segment
+// partly under water adds dx/dz to the width's rate and its length/dz to the
+// perimeter's; a level segment adds its whole width and length at once; a
+// wall at an end of the section adds 1 to the perimeter's rate from its foot.
+void SurveyedSection::tabulate(std::size_t firstPoint, std::size_t lastPoint)
+{
+    struct Event {
+        double depth;
+        double jumpB, jumpP, rateB, rateP;
+        int active;  // sloping segments starting (+1) or ending (-1) here
+    };
+    std::vector<Event> events;
+    for (std::size_t s = firstPoint; s < lastPoint; ++s) {
+        const double d1 = points_[s].elevation - datum_, d2 = points_[s + 1].elevation - datum_;
+        const double dx = points_[s + 1].station - points_[s].station;
+        const double length = std::hypot(dx, d2 - d1);
+        if (d1 == d2) {
+            events.push_back({d1, dx, length, 0, 0, 0});
+            continue;
+        }
+        const double lo = std::min(d1, d2), hi = std::max(d1, d2), dz = hi - lo;
+        events.push_back({lo, 0, 0, dx / dz, length / dz, 1});
+        events.push_back({hi, 0, 0, -dx / dz, -length / dz, -1});
+    }
+    int walls = 0;
+    const auto wall = [&](std::size_t point) {
+        events.push_back({points_[point].elevation - datum_, 0, 0, 0, 1, 0});
+    };
+    if (firstPoint == 0) wall(0);
+    if (lastPoint == points_.size() - 1) wall(lastPoint);
+    std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.depth < b.depth; });
+
+    std::vector<Level>& levels = levels_.emplace_back();
+    Level s{events.front().depth, 0, 0, 0, 0, 0, 0};
+    int active = 0;
+    for (std::size_t k = 0; k < events.size();) {
+        const double t = events[k].depth - s.depth;
+        s.IA += s.A * t + s.B * t * t / 2 + s.dB * t * t * t / 6;
+        s.A += s.B * t + s.dB * t * t / 2;
+        s.B += s.dB * t;
+        s.P += s.dP * t;
+        s.depth = events[k].depth;
+        for (; k < events.size() && events[k].depth == s.depth; ++k) {
+            const Event& e = events[k];
+            s.B += e.jumpB;
+            s.P += e.jumpP;
+            s.dB += e.rateB;
+            s.dP += e.rateP;
+            active += e.active;
+            if (e.rateP == 1 && e.active == 0) ++walls;
+        }
+        // once no sloping segment is partly wet the rates are exact again
+        if (active == 0) s.dB = 0, s.dP = walls;
+        levels.push_back(s);
+    }
+}
+
+SurveyedSection::PartElements SurveyedSection::partAt(std::size_t part, double h) const
+{
+    const std::vector<Level>& levels = levels_[part];
+    const auto above = std::upper_bound(levels.begin(), levels.end(), h,
+                                        [](double x, const Level& l) { return x < l.depth; });
+    PartElements p;
+    if (above == levels.begin() || std::isnan(h)) return p;
+    const Level& l = *(above - 1);
+    const double t = h - l.depth;
+    p.A = l.A + l.B * t + l.dB * t * t / 2;
+    p.B = l.B + l.dB * t;
+    p.dB = l.dB;
+    p.P = l.P + l.dP * t;
+    p.dP = l.dP;
+    if (p.A > 0 && p.P > 0) {
+        const double r = p.A / p.P;
+        p.K = p.A * std::cbrt(r * r) / parts_[part].n;
+    }
+    return p;
+}
+
+SectionElements SurveyedSection::at(double h) const
+{
+    SectionElements e;
+    for (std::size_t j = 0; j < parts_.size(); ++j) {
+        const PartElements p = partAt(j, h);
+        e.A += p.A;
+        e.chi += p.P;
+        e.B += p.B;
+        e.dB += p.dB;
+        e.K += p.K;
+    }
+    return e;
+}
+
+double SurveyedSection::centroidDepth(double h) const
+{
+    double moment = 0, area = 0;
+    for (const std::vector<Level>& levels : levels_) {
+        const auto above = std::upper_bound(levels.begin(), levels.end(), h,
+                                            [](double x, const Level& l) { return x < l.depth; });
+        if (above == levels.begin()) continue;
+        const Level& l = *(above - 1);
+        const double t = h - l.depth;
+        moment += l.IA + l.A * t + l.B * t * t / 2 + l.dB * t * t * t / 6;
+        area += l.A + l.B * t + l.dB * t * t / 2;
+    }
+    return moment / area;
+}
+
+double SurveyedSection::energyCoefficient(double h, double channelAlpha) const
+{
+    return energyAt(h, channelAlpha).alpha;
+}
+
+// alpha = (sum K^3/A^2) / (Kt^3/At^2) over the wet parts, where K^3/A^2 of a
+// part is A^3 / (n^3 P^2); its derivative follows from dA = B, dP.
+EnergyElements SurveyedSection::energyAt(double h, double channelAlpha) const
+{
+    EnergyElements out;
+    SectionElements& e = out.e;
+    double S = 0, dS = 0, dK = 0;
+    for (std::size_t j = 0; j < parts_.size(); ++j) {
+        const PartElements p = partAt(j, h);
+        e.A += p.A;
+        e.chi += p.P;
+        e.B += p.B;
+        e.dB += p.dB;
+        e.K += p.K;
+        if (!(p.A > 0 && p.P > 0)) continue;
+        const double n = parts_[j].n, n3 = n * n * n;
+        const double r = p.A / p.P, c = std::cbrt(r * r);
+        S += p.A * p.A * p.A / (n3 * p.P * p.P);
+        dS += (3 * p.A * p.A * p.B - 2 * p.A * p.A * p.A * p.dP / p.P) / (n3 * p.P * p.P);
+        dK += ((5.0 / 3) * p.B * c - (2.0 / 3) * p.K * n * p.dP / p.P) / n;
+    }
+    if (!derivesAlpha()) {
+        out.alpha = channelAlpha;
+        return out;
+    }
+    if (!(e.A > 0 && e.K > 0)) return out;  // alpha 1, as for water in one part
+    const double K3 = e.K * e.K * e.K;
+    out.alpha = S * e.A * e.A / K3;
+    out.dAlpha = dS * e.A * e.A / K3 + S * (2 * e.A * e.B / K3 - 3 * e.A * e.A * dK / (K3 * e.K));
+    return out;
+}
+
+}  // namespace velmora
