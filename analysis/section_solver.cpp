@@ -16,10 +16,18 @@ constexpr double OPEN_TOP_LIMIT = 1e6;
 // A section of many pieces (a surveyed one, a piece between each two point
 // elevations) has its pieces sampled at their ends and, in between, in
 // proportion to their height: SPREAD_SAMPLES over the whole range above the
-// first piece, which keeps its SAMPLES_PER_PIECE in log depth. The cost grows
+// first piece, sampled in log depth. The cost grows
 // with the number of pieces, not 48 times it.
 constexpr std::size_t FEW_PIECES = 4;
 constexpr double SPREAD_SAMPLES = 64;
+// The first of many pieces is usually a few centimetres of the deepest pool.
+constexpr int FIRST_OF_MANY_SAMPLES = 24;
+// A tall piece (above the highest point, say) is smooth: a few samples do.
+constexpr int MAX_SPREAD_PER_PIECE = 15;
+// Pieces thinner than this fraction of the whole height are sampled at the
+// end of the group they make: two roots within some two centimetres of
+// each other in a river some six metres deep may be taken for none.
+constexpr double THIN_PIECE_FRACTION = 512;
 
 double closeBracket(const std::function<double(double)>& fn, double lo, double flo, double hi, double fhi)
 {
@@ -31,7 +39,8 @@ double closeBracket(const std::function<double(double)>& fn, double lo, double f
 
 }  // namespace
 
-std::vector<SignChange> signChangesOf(const Section& section, const std::function<double(double)>& fn)
+std::vector<SignChange> signChangesOf(const Section& section, const std::function<double(double)>& fn,
+                                      bool risingOnly)
 {
     std::vector<double> edges = section.breakDepths();
     double top = section.maxDepth();
@@ -43,14 +52,27 @@ std::vector<SignChange> signChangesOf(const Section& section, const std::functio
     edges.push_back(top * (1 - 1e-12));
     const bool many = edges.size() > FEW_PIECES;
     const double spreadHeight = top - edges.front();
+    if (many) {
+        // pieces thinner than this are taken together with the next
+        const double thinnest = spreadHeight / THIN_PIECE_FRACTION;
+        double kept = edges.front();
+        std::erase_if(edges, [&](double b) {
+            if (b == edges.front() || b == edges.back() || b - kept >= thinnest) {
+                kept = b;
+                return false;
+            }
+            return true;
+        });
+    }
 
     std::vector<SignChange> roots;
     double lo = top * 1e-12, flo = fn(lo);
     bool first = true;
     for (double hi : edges) {
         if (!(hi > lo)) continue;
-        int samples = SAMPLES_PER_PIECE;
-        if (many && !first) samples = 1 + static_cast<int>(SPREAD_SAMPLES * (hi - lo) / spreadHeight);
+        int samples = many ? FIRST_OF_MANY_SAMPLES : SAMPLES_PER_PIECE;
+        if (many && !first)
+            samples = 1 + std::min(MAX_SPREAD_PER_PIECE, static_cast<int>(SPREAD_SAMPLES * (hi - lo) / spreadHeight));
         const double start = lo;
         for (int k = 1; k <= samples; ++k) {
             // the first piece reaches down towards zero depth: sample it in log depth
@@ -58,8 +80,9 @@ std::vector<SignChange> signChangesOf(const Section& section, const std::functio
             const double x = k == samples ? hi : first ? start * std::pow(hi / start, t) : start + (hi - start) * t;
             const double fx = fn(x);
             if (fx == 0) {
-                roots.push_back({x, flo < 0});
-            } else if (std::isfinite(flo) && std::isfinite(fx) && (flo < 0) != (fx < 0) && flo != 0) {
+                if (!risingOnly || flo < 0) roots.push_back({x, flo < 0});
+            } else if (std::isfinite(flo) && std::isfinite(fx) && (flo < 0) != (fx < 0) && flo != 0 &&
+                       (!risingOnly || flo < 0)) {
                 roots.push_back({closeBracket(fn, lo, flo, x, fx), flo < 0});
             }
             lo = x, flo = fx;

@@ -31,8 +31,10 @@ inline constexpr double NORMAL_DEPTH_RESIDUAL = 1e-9;
 // depth where fn has turned positive for good (checked to 1e6 units).
 std::vector<double> rootsOf(const Section& section, const std::function<double(double)>& fn);
 
-// The same depths with the direction of each change.
-std::vector<SignChange> signChangesOf(const Section& section, const std::function<double(double)>& fn);
+// The same depths with the direction of each change; with risingOnly those
+// where fn falls are left out (and not closed).
+std::vector<SignChange> signChangesOf(const Section& section, const std::function<double(double)>& fn,
+                                      bool risingOnly = false);
 
 // Depths where K sqrt(i) = Q (i > 0); empty when there is none.
 std::vector<double> normalDepths(const Section& section, double Q, double i);

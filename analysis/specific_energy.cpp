@@ -36,8 +36,7 @@ std::vector<EnergyMinimum> energyMinima(const Section& section, double Q, double
     if (!(Q > 0)) return {};
     std::vector<EnergyMinimum> minima;
     const auto slope = [&](double h) { return energySlopeTimesGA3(section.energyAt(h, channelAlpha), Q, g); };
-    for (const SignChange& c : signChangesOf(section, slope)) {
-        if (!c.rising) continue;
+    for (const SignChange& c : signChangesOf(section, slope, true)) {
         const EnergyElements x = section.energyAt(c.depth, channelAlpha);
         minima.push_back({c.depth, c.depth + x.alpha * Q * Q / (2 * g * x.e.A * x.e.A), x.alpha});
     }

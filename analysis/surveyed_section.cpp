@@ -1,9 +1,34 @@
 #include "surveyed_section.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace velmora {
+
+// Largest number of entries of the grid of all parts' states (some 60 MB).
+constexpr std::size_t MAX_GRID_ENTRIES = std::size_t{1} << 20;
+
+namespace {
+
+// r^(2/3) for r > 0, as in R^(2/3) of Manning's formula: the cube root from
+// an estimate built on the exponent bits and three Halley steps (each triples
+// the correct digits: 5e-2, 1e-4, 1e-12, then rounding). The library's cube
+// root took half the time of a whole depth search.
+double twoThirdsPower(double r)
+{
+    if (!(r >= std::numeric_limits<double>::min()) || !std::isfinite(r)) return std::pow(r, 2.0 / 3);
+    double y = std::bit_cast<double>(std::bit_cast<std::uint64_t>(r) / 3 + 0x2A9F7893782DA1CEull);
+    for (int k = 0; k < 3; ++k) {
+        const double y3 = y * y * y;
+        y *= (y3 + 2 * r) / (2 * y3 + r);
+    }
+    return y * y;
+}
+
+}  // namespace
 
 SurveyProblem checkSurvey(const std::vector<SurveyPoint>& points)
 {
@@ -82,6 +107,7 @@ SurveyedSection::SurveyedSection(std::vector<SurveyPoint> points, std::optional<
         first = k;
     }
 
+    spreadOnGrid();
     for (const SurveyPoint& p : points_)
         if (p.elevation > datum_) breaks_.push_back(p.elevation - datum_);
     std::sort(breaks_.begin(), breaks_.end());
@@ -145,14 +171,59 @@ void SurveyedSection::tabulate(std::size_t firstPoint, std::size_t lastPoint)
     }
 }
 
-SurveyedSection::PartElements SurveyedSection::partAt(std::size_t part, double h) const
+void SurveyedSection::spreadOnGrid()
 {
+    for (const std::vector<Level>& levels : levels_)
+        for (const Level& l : levels) grid_.push_back(l.depth);
+    std::sort(grid_.begin(), grid_.end());
+    grid_.erase(std::unique(grid_.begin(), grid_.end()), grid_.end());
+    if (grid_.size() * parts_.size() > MAX_GRID_ENTRIES) {
+        grid_.clear();
+        return;
+    }
+    dense_.resize(grid_.size() * parts_.size());
+    for (std::size_t j = 0; j < parts_.size(); ++j) {
+        const std::vector<Level>& levels = levels_[j];
+        std::size_t k = 0;
+        for (std::size_t g = 0; g < grid_.size(); ++g) {
+            while (k < levels.size() && levels[k].depth <= grid_[g]) ++k;
+            Level& out = dense_[g * parts_.size() + j];
+            if (k == 0) {
+                out = Level{grid_[g], 0, 0, 0, 0, 0, 0};
+                continue;
+            }
+            const Level& l = levels[k - 1];
+            const double t = grid_[g] - l.depth;
+            out = l;
+            out.depth = grid_[g];
+            out.IA = l.IA + l.A * t + l.B * t * t / 2 + l.dB * t * t * t / 6;
+            out.A = l.A + l.B * t + l.dB * t * t / 2;
+            out.B = l.B + l.dB * t;
+            out.P = l.P + l.dP * t;
+        }
+    }
+}
+
+std::ptrdiff_t SurveyedSection::gridIndex(double h) const
+{
+    return std::upper_bound(grid_.begin(), grid_.end(), h) - grid_.begin() - 1;
+}
+
+const SurveyedSection::Level* SurveyedSection::levelOf(std::size_t part, double h, std::ptrdiff_t grid) const
+{
+    if (std::isnan(h)) return nullptr;
+    if (!dense_.empty()) return grid < 0 ? nullptr : &dense_[static_cast<std::size_t>(grid) * parts_.size() + part];
     const std::vector<Level>& levels = levels_[part];
     const auto above = std::upper_bound(levels.begin(), levels.end(), h,
                                         [](double x, const Level& l) { return x < l.depth; });
+    return above == levels.begin() ? nullptr : &*(above - 1);
+}
+
+SurveyedSection::PartElements SurveyedSection::elementsOf(std::size_t part, const Level* level, double h) const
+{
     PartElements p;
-    if (above == levels.begin() || std::isnan(h)) return p;
-    const Level& l = *(above - 1);
+    if (!level) return p;
+    const Level& l = *level;
     const double t = h - l.depth;
     p.A = l.A + l.B * t + l.dB * t * t / 2;
     p.B = l.B + l.dB * t;
@@ -161,16 +232,22 @@ SurveyedSection::PartElements SurveyedSection::partAt(std::size_t part, double h
     p.dP = l.dP;
     if (p.A > 0 && p.P > 0) {
         const double r = p.A / p.P;
-        p.K = p.A * std::cbrt(r * r) / parts_[part].n;
+        p.K = p.A * twoThirdsPower(r) / parts_[part].n;
     }
     return p;
+}
+
+SurveyedSection::PartElements SurveyedSection::partAt(std::size_t part, double h) const
+{
+    return elementsOf(part, levelOf(part, h, gridIndex(h)), h);
 }
 
 SectionElements SurveyedSection::at(double h) const
 {
     SectionElements e;
+    const std::ptrdiff_t grid = gridIndex(h);
     for (std::size_t j = 0; j < parts_.size(); ++j) {
-        const PartElements p = partAt(j, h);
+        const PartElements p = elementsOf(j, levelOf(j, h, grid), h);
         e.A += p.A;
         e.chi += p.P;
         e.B += p.B;
@@ -183,14 +260,13 @@ SectionElements SurveyedSection::at(double h) const
 double SurveyedSection::centroidDepth(double h) const
 {
     double moment = 0, area = 0;
-    for (const std::vector<Level>& levels : levels_) {
-        const auto above = std::upper_bound(levels.begin(), levels.end(), h,
-                                            [](double x, const Level& l) { return x < l.depth; });
-        if (above == levels.begin()) continue;
-        const Level& l = *(above - 1);
-        const double t = h - l.depth;
-        moment += l.IA + l.A * t + l.B * t * t / 2 + l.dB * t * t * t / 6;
-        area += l.A + l.B * t + l.dB * t * t / 2;
+    const std::ptrdiff_t grid = gridIndex(h);
+    for (std::size_t j = 0; j < parts_.size(); ++j) {
+        const Level* l = levelOf(j, h, grid);
+        if (!l) continue;
+        const double t = h - l->depth;
+        moment += l->IA + l->A * t + l->B * t * t / 2 + l->dB * t * t * t / 6;
+        area += l->A + l->B * t + l->dB * t * t / 2;
     }
     return moment / area;
 }
@@ -207,8 +283,9 @@ EnergyElements SurveyedSection::energyAt(double h, double channelAlpha) const
     EnergyElements out;
     SectionElements& e = out.e;
     double S = 0, dS = 0, dK = 0;
+    const std::ptrdiff_t grid = gridIndex(h);
     for (std::size_t j = 0; j < parts_.size(); ++j) {
-        const PartElements p = partAt(j, h);
+        const PartElements p = elementsOf(j, levelOf(j, h, grid), h);
         e.A += p.A;
         e.chi += p.P;
         e.B += p.B;
@@ -216,10 +293,9 @@ EnergyElements SurveyedSection::energyAt(double h, double channelAlpha) const
         e.K += p.K;
         if (!(p.A > 0 && p.P > 0)) continue;
         const double n = parts_[j].n, n3 = n * n * n;
-        const double r = p.A / p.P, c = std::cbrt(r * r);
         S += p.A * p.A * p.A / (n3 * p.P * p.P);
         dS += (3 * p.A * p.A * p.B - 2 * p.A * p.A * p.A * p.dP / p.P) / (n3 * p.P * p.P);
-        dK += ((5.0 / 3) * p.B * c - (2.0 / 3) * p.K * n * p.dP / p.P) / n;
+        dK += (5.0 / 3) * p.B * p.K / p.A - (2.0 / 3) * p.K * p.dP / p.P;
     }
     if (!derivesAlpha()) {
         out.alpha = channelAlpha;

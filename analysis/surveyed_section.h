@@ -98,10 +98,20 @@ private:
         double dB, dP;    // their rates of change up to the next level
     };
     void tabulate(std::size_t firstPoint, std::size_t lastPoint);
+    void spreadOnGrid();
+    // The grid level at or below h (-1 below the lowest), where there is a grid.
+    std::ptrdiff_t gridIndex(double h) const;
+    // The part's state at the level at or below h; null where it is dry.
+    const Level* levelOf(std::size_t part, double h, std::ptrdiff_t grid) const;
+    PartElements elementsOf(std::size_t part, const Level* level, double h) const;
 
     std::vector<SurveyPoint> points_;  // with the bank stations inserted
     std::vector<Part> parts_;
     std::vector<std::vector<Level>> levels_;  // per part, ascending
+    // Every part's state at every level of any part, level by level, so that
+    // one search finds all parts; left empty when it would be too large.
+    std::vector<double> grid_;
+    std::vector<Level> dense_;
     std::vector<double> breaks_;
     double datum_ = 0;
     bool deriveAlpha_ = false;
