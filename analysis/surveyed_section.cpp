@@ -96,15 +96,32 @@ SurveyedSection::SurveyedSection(std::vector<SurveyPoint> points, std::optional<
     datum_ = points_.front().elevation;
     for (const SurveyPoint& p : points_) datum_ = std::min(datum_, p.elevation);
 
+    // the points where the section is parted: n changes and the banks
     const std::size_t last = points_.size() - 1;
-    std::size_t first = 0;
-    for (std::size_t k = 1; k <= last; ++k) {
-        const bool cut = k == last || points_[k].n != points_[k - 1].n ||
-                         std::find(cuts.begin(), cuts.end(), k) != cuts.end();
-        if (!cut) continue;
-        parts_.push_back({points_[first].station, points_[k].station, points_[first].n});
-        tabulate(first, k);
-        first = k;
+    std::vector<std::size_t> bounds{0};
+    for (std::size_t k = 1; k < last; ++k)
+        if (points_[k].n != points_[k - 1].n || std::find(cuts.begin(), cuts.end(), k) != cuts.end())
+            bounds.push_back(k);
+    bounds.push_back(last);
+    // A part that is only a wall (no width) holds no water of its own: the
+    // wall goes with the water at its foot, in the part on that side.
+    for (std::size_t b = 0; b + 1 < bounds.size() && bounds.size() > 2;) {
+        const std::size_t from = bounds[b], to = bounds[b + 1];
+        if (points_[from].station != points_[to].station) {
+            ++b;
+            continue;
+        }
+        const bool footRight = points_[from].elevation > points_[to].elevation;
+        if ((footRight && b + 2 < bounds.size()) || b == 0) bounds.erase(bounds.begin() + static_cast<std::ptrdiff_t>(b + 1));
+        else bounds.erase(bounds.begin() + static_cast<std::ptrdiff_t>(b));
+    }
+    for (std::size_t b = 0; b + 1 < bounds.size(); ++b) {
+        const std::size_t from = bounds[b], to = bounds[b + 1];
+        // the part's n is that of its first segment with width
+        std::size_t nFrom = from;
+        while (nFrom + 1 < to && points_[nFrom + 1].station == points_[nFrom].station) ++nFrom;
+        parts_.push_back({points_[from].station, points_[to].station, points_[nFrom].n});
+        tabulate(from, to);
     }
 
     spreadOnGrid();

@@ -21,6 +21,7 @@
 #include "rating.h"
 #include "rating_table.h"
 #include "series_note.h"
+#include "surveyed_case.h"
 #include "svg.h"
 #include "text_number.h"
 
@@ -35,6 +36,7 @@ constexpr const char* STDOUT_NAME = "<stdout>";
 struct CaseOptions {
     std::string section;
     std::string alpha;
+    std::string points, banks;  // a surveyed section
     std::array<std::string, INPUT_COUNT> values;
     ModelOptions model;
 
@@ -300,7 +302,8 @@ const std::array<const char*, INPUT_COUNT> INPUT_HELP{
     "side-slope coefficient m",
     "U section: central angle theta0 of the bottom arc, degrees",
 };
-constexpr const char* SECTION_HELP = "rect, trapezoid, triangle, parabola, u, circle, or code 1 to 6";
+constexpr const char* SECTION_HELP =
+    "rect, trapezoid, triangle, parabola, u, circle, or code 1 to 6; surveyed (with --points)";
 constexpr const char* ALPHA_HELP = "kinetic-energy coefficient: 1, 1.05 (default) or 1.1";
 
 // The case options on app, but for the inputs left out; returns them.
@@ -313,6 +316,9 @@ std::vector<CLI::Option*> addCaseOptions(CLI::App& app, CaseOptions& o, std::ini
         if (!skip) added.push_back(app.add_option("--" + std::string(INPUT_NAMES[v]), o.values[v], INPUT_HELP[v]));
     }
     added.push_back(app.add_option("--alpha", o.alpha, ALPHA_HELP));
+    added.push_back(app.add_option("--points", o.points,
+                                   "surveyed section: CSV file with columns station,elevation[,n], left to right"));
+    added.push_back(app.add_option("--banks", o.banks, "surveyed section: bank stations L,R that divide it, m"));
     return added;
 }
 
@@ -330,6 +336,36 @@ constexpr const char* TABLE_FOOTER =
     "Prints the CSV columns Q,h0,hk,V,Fr,status,message: discharge m3/s, normal and\n"
     "critical depth m, velocity m/s and Froude number at h0. A row the engine cannot\n"
     "compute has status error and the message; the table goes on.";
+
+// A surveyed section takes --points and --banks and not the dimensions of
+// the six shapes. Returns the status of its run, or -1 for any other section.
+int runIfSurveyed(const CLI::App& app, const CLI::App& table, const Options& o, const TableOptions& t,
+                  const Model& model, std::ostream& out, std::ostream& err, Language lang)
+{
+    const CLI::App& used = table.parsed() ? table : app;
+    const bool surveyed = isSurveyed(table.parsed() ? t.section : o.section);
+    const auto counted = [&](const char* name) {
+        const CLI::Option* opt = used.get_option_no_throw(name);
+        return opt && opt->count() != 0;
+    };
+    static constexpr std::array<const char*, 3> SHAPE_ONLY{"--F", "--m", "--theta0"};
+    static constexpr std::array<const char*, 2> SURVEY_ONLY{"--points", "--banks"};
+    for (const char* name : SHAPE_ONLY)
+        if (surveyed && counted(name)) throw Failure(ErrorKind::SurveyOptionNotApplicable, name);
+    for (const char* name : SURVEY_ONLY)
+        if (!surveyed && counted(name)) throw Failure(ErrorKind::SurveyOptionNotApplicable, name);
+    if (!surveyed) return -1;
+    // a surveyed polygon is exact in either geometry; feet are not taken yet
+    if (model.units->system != UnitSystem::SI) throw Failure(ErrorKind::SurveyOptionNotApplicable, "--units us");
+    if (table.parsed())
+        return runSurveyedTable({t.points, t.values[Input::I], t.values[Input::N], t.alpha, t.banks, t.qFrom, t.qTo,
+                                 t.depthFrom, t.depthTo, t.steps, t.output, t.svg, model.g},
+                                out, err, lang);
+    if (o.solveFor == "F") throw Failure(ErrorKind::SurveyOptionNotApplicable, "--solve-for F");
+    return runSurveyed({o.points, o.values[Input::Q], o.values[Input::I], o.values[Input::N], o.alpha, o.banks, o.json,
+                        o.svg, o.solveFor, o.depth, model.g},
+                       out, err, lang);
+}
 
 }  // namespace
 
@@ -417,6 +453,7 @@ int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& ou
         return statusFor(e);
     }
     try {
+        if (const int status = runIfSurveyed(app, *table, o, t, model, out, err, lang); status >= 0) return status;
         if (table->parsed()) return runTable(t, model, out, err, lang);
         if (batch->count() == 0) return runSingle(o, model, out, err, lang);
         runBatchFiles(o, model, in, out, lang);
