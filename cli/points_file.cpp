@@ -64,8 +64,14 @@ PointsFile readPoints(std::istream& in, const std::string& name)
     for (std::size_t k = 0; k < r.size(); ++k) {
         const std::string field = lowered(trimmed(r[k]));
         const auto at = std::find(NAMES.begin(), NAMES.end(), field);
-        if (at == NAMES.end() || column[static_cast<std::size_t>(at - NAMES.begin())] != NONE)
-            throw Failure(ErrorKind::SurveyPointsHeader, std::string(trimmed(r[k])));
+        if (at == NAMES.end() || column[static_cast<std::size_t>(at - NAMES.begin())] != NONE) {
+            // a short printable name is shown; anything else (a binary file) by the file's name
+            const std::string_view shown = trimmed(r[k]);
+            const bool printable = shown.size() <= 40 && std::all_of(shown.begin(), shown.end(), [](char c) {
+                                       return static_cast<unsigned char>(c) >= 0x20 && c != 0x7f;
+                                   });
+            throw Failure(ErrorKind::SurveyPointsHeader, printable && !shown.empty() ? std::string(shown) : name);
+        }
         column[static_cast<std::size_t>(at - NAMES.begin())] = k;
     }
     if (column[0] == NONE || column[1] == NONE) throw Failure(ErrorKind::SurveyPointsHeader, name);

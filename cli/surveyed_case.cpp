@@ -181,10 +181,17 @@ CaseFlow flowOf(const SurveyedSection& section, const Solved& x)
     return f;
 }
 
-std::vector<std::string> notices(const SurveyedSection& section, const Solved& x, Language lang)
+// The highest depth reported: the walls it reaches are noted.
+double highestLevel(const Solved& x)
 {
     double top = x.s.criticals.back().depth;
     for (double h : x.s.normals) top = std::max(top, h);
+    return top;
+}
+
+std::vector<std::string> notices(const SurveyedSection& section, const Solved& x, Language lang)
+{
+    const double top = highestLevel(x);
     std::vector<std::string> out;
     if (section.leftWallWet(top))
         out.push_back(errorText(ErrorKind::SurveyWallLeft, lang, shortNumber(section.points().front().elevation)));
@@ -203,8 +210,7 @@ std::string partsText(const SurveyedSection& section)
     return out;
 }
 
-void printText(const SurveyedSection& section, const Solved& x, const SurveyedOptions& o, std::ostream& out,
-               Language lang)
+void printText(const SurveyedSection& section, const Solved& x, std::ostream& out, Language lang)
 {
     const Labels& l = labels(lang);
     const double datum = section.datum();
@@ -230,7 +236,6 @@ void printText(const SurveyedSection& section, const Solved& x, const SurveyedOp
     }
     out << flowBlock(flowOf(section, x), lang);
     for (const std::string& n : notices(section, x, lang)) out << n << '\n';
-    (void)o;
 }
 
 nlohmann::json stateJson(const FlowState& f)
@@ -304,10 +309,8 @@ nlohmann::json resultJson(const SurveyedSection& section, const Solved& x, const
     }
     flow["critical"] = stateJson(f.critical);
     j["flow"] = flow;
-    j["walls"] = {{"left", section.leftWallWet(std::max(x.s.criticals.back().depth,
-                                                         x.s.hasNormal() ? x.s.normals.back() : 0.0))},
-                  {"right", section.rightWallWet(std::max(x.s.criticals.back().depth,
-                                                          x.s.hasNormal() ? x.s.normals.back() : 0.0))}};
+    const double top = highestLevel(x);
+    j["walls"] = {{"left", section.leftWallWet(top)}, {"right", section.rightWallWet(top)}};
     j["notices"] = notices(section, x, lang);
     return j;
 }
@@ -423,7 +426,7 @@ int runSurveyed(const SurveyedOptions& o, std::ostream& out, std::ostream& err, 
             const int k = o.solveFor == "Q" ? 0 : o.solveFor == "i" ? 1 : 2;
             out << l.solved[k] << shortNumber(*solved) << (k == 0 ? " m3/s" : "") << '\n';
         }
-        printText(*section, x, o, out, lang);
+        printText(*section, x, out, lang);
     }
     if (drawing) drawing->stream() << surveyedSvg(*section, levelsOf(x), lang);
     out.flush();

@@ -210,6 +210,7 @@ TEST(Surveyed, Refusals)
         {"header", "x,y\n0,1\n", {}, 2, ErrorKind::SurveyPointsHeader, "x"},
         {"header twice", "station,station,elevation\n0,1\n", {}, 2, ErrorKind::SurveyPointsHeader, "station"},
         {"empty file", "", {}, 2, ErrorKind::SurveyPointsHeader, "@"},
+        {"binary header", "\x01\xff\xfe\x02,elevation\n0,1\n", {}, 2, ErrorKind::SurveyPointsHeader, "@"},
         {"field count", "station,elevation\n0,1\n1,0,3\n", {}, 2, ErrorKind::CsvFieldCount, "3"},
         {"banks outside", ok, {"--banks=-8,1"}, 2, ErrorKind::SurveyBanksOutside, "-8,1"},
         {"banks reversed", ok, {"--banks", "1,-1"}, 2, ErrorKind::SurveyBanksOutside, "1,-1"},
