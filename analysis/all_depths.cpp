@@ -33,8 +33,11 @@ SectionSolution solveSection(const Section& section, const SectionCase& c)
         return s;
     }
     s.critical = leastEnergy(s.criticals);
-    const double K = section.at(s.hk()).K;
-    s.ik = c.Q * c.Q / (K * K);
+    for (const EnergyMinimum& m : s.criticals) {
+        const double K = section.at(m.depth).K;
+        s.slopes.push_back(c.Q * c.Q / (K * K));
+    }
+    s.ik = s.slopes[s.critical];
     if (c.i > 0) {
         s.normals = normalDepths(section, c.Q, c.i);
         if (s.normals.empty()) s.error = ErrorKind::NoPhysicalSolution;

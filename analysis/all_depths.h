@@ -27,6 +27,7 @@ struct SectionSolution {
     std::vector<EnergyMinimum> criticals;  // ascending in depth
     std::size_t critical = 0;              // index of the one of least energy
     double ik = 0;                         // critical slope Q^2 / K^2 at that depth
+    std::vector<double> slopes;            // the critical slope at each critical depth
     std::vector<double> normals;           // ascending; empty for i <= 0
     bool ok() const { return error == ErrorKind::None; }
     double hk() const { return criticals[critical].depth; }

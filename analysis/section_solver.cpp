@@ -55,14 +55,11 @@ std::vector<SignChange> signChangesOf(const Section& section, const std::functio
     if (many) {
         // pieces thinner than this are taken together with the next
         const double thinnest = spreadHeight / THIN_PIECE_FRACTION;
-        double kept = edges.front();
-        std::erase_if(edges, [&](double b) {
-            if (b == edges.front() || b == edges.back() || b - kept >= thinnest) {
-                kept = b;
-                return false;
-            }
-            return true;
-        });
+        std::vector<double> kept{edges.front()};
+        for (std::size_t k = 1; k + 1 < edges.size(); ++k)
+            if (edges[k] - kept.back() >= thinnest) kept.push_back(edges[k]);
+        kept.push_back(edges.back());
+        edges = std::move(kept);
     }
 
     std::vector<SignChange> roots;

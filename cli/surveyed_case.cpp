@@ -226,7 +226,7 @@ void printText(const SurveyedSection& section, const Solved& x, std::ostream& ou
         out << l.allCritical;
         for (std::size_t k = 0; k < x.s.criticals.size(); ++k)
             out << (k ? ", " : "") << metres(x.s.criticals[k].depth) << " (" << l.energy
-                << metres(x.s.criticals[k].E) << ")";
+                << metres(x.s.criticals[k].E) << ", ik = " << formatResult(x.s.slopes[k]) << ")";
         out << '\n';
     }
     if (x.s.normals.size() > 1) {
@@ -283,6 +283,7 @@ nlohmann::json resultJson(const SurveyedSection& section, const Solved& x, const
     j["criticalLevels"] = levels;
     j["criticalEnergies"] = energies;
     j["criticalAlphas"] = alphas;
+    j["criticalSlopes"] = x.s.slopes;
     j["criticalIndex"] = x.s.critical;
     nlohmann::json normals = nlohmann::json::array(), normalLevels = nlohmann::json::array();
     for (double h : x.s.normals) {

@@ -54,6 +54,9 @@ TEST(Surveyed, CompoundChannelAsJson)
     EXPECT_GT(j["criticalDepths"][1].get<double>(), 3);
     EXPECT_EQ(j["criticalIndex"], 1);
     EXPECT_EQ(j["hk"], j["criticalDepths"][1]);
+    EXPECT_EQ(j["ik"], j["criticalSlopes"][1]);
+    // the lower critical depth, in the channel alone, needs the steeper slope
+    EXPECT_GT(j["criticalSlopes"][0].get<double>(), j["criticalSlopes"][1].get<double>());
     EXPECT_LT(j["criticalEnergies"][1].get<double>(), j["criticalEnergies"][0].get<double>());
     EXPECT_DOUBLE_EQ(j["hkLevel"].get<double>(), 100 + j["hk"].get<double>());
     EXPECT_DOUBLE_EQ(j["h0Level"].get<double>(), 100 + j["h0"].get<double>());
