@@ -8,7 +8,7 @@
 
 #include "failure.h"
 #include "points_file.h"
-#include "section_case.h"
+#include "all_depths.h"
 #include "surveyed_section.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size)
