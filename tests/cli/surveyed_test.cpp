@@ -120,6 +120,21 @@ TEST(Surveyed, TrapezoidAsTheCalculatorPrintsIt)
     }
 }
 
+// Another gravitational acceleration moves the critical depth as for the six shapes.
+TEST(Surveyed, GravityAsGiven)
+{
+    TempDir dir;
+    writeFile(dir / "t.csv", TRAPEZOID);
+    const auto classic = runCli({"--section", "trapezoid", "--Q", "10", "--n", "0.014", "--F", "2", "--i", "0.001",
+                                 "--m", "1.5", "--g", "9.81", "--json"});
+    const auto r = runCli(surveyed(dir / "t.csv", {"--Q", "10", "--n", "0.014", "--i", "0.001", "--g", "9.81", "--json"}));
+    ASSERT_EQ(classic.status, 0) << classic.err;
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json c = nlohmann::json::parse(classic.out), j = nlohmann::json::parse(r.out);
+    EXPECT_NEAR(j["hk"].get<double>(), c["values"]["hk"].get<double>(), 1e-6);
+    EXPECT_NE(j["texts"]["hk"], "1.0620");  // the depth at g = 9.8
+}
+
 // The rating table of the surveyed trapezoid is the six-shape one.
 TEST(Surveyed, RatingTableAsForTheSixShapes)
 {
@@ -220,6 +235,7 @@ TEST(Surveyed, Refusals)
         {"banks malformed", ok, {"--banks", "1"}, 2, ErrorKind::UsageError, "--banks 1 (two stations: --banks L,R)"},
         {"no points file", "", {"--points", ""}, 2, ErrorKind::SurveyPointsNotGiven, ""},
         {"F given", ok, {"--F", "2"}, 2, ErrorKind::SurveyOptionNotApplicable, "--F"},
+        {"feet", ok, {"--units", "us"}, 2, ErrorKind::SurveyOptionNotApplicable, "--units us"},
         {"solve for F", ok, {"--solve-for", "F", "--depth", "1"}, 2, ErrorKind::SurveyOptionNotApplicable,
          "--solve-for F"},
         {"solve for n with a column", "station,elevation,n\n0,1,0.03\n1,0,0.03\n2,1,0.03\n",
