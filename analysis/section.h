@@ -20,6 +20,14 @@ struct SectionElements {
     double K = 0;     // conveyance: the discharge is K sqrt(Sf) (Manning's roughness included)
 };
 
+// The kinetic-energy coefficient at a depth and its rate of change with
+// depth, with the elements there, for the specific-energy search.
+struct EnergyElements {
+    SectionElements e;
+    double alpha = 1;
+    double dAlpha = 0;  // d alpha / dh
+};
+
 class Section {
 public:
     virtual ~Section() = default;
@@ -46,6 +54,14 @@ public:
     // coefficient is `channelAlpha`. A section divided into parts of
     // different conveyance may derive its own; most return channelAlpha.
     virtual double energyCoefficient(double /*h*/, double channelAlpha) const { return channelAlpha; }
+
+    // The elements, the energy coefficient and its derivative at depth h in
+    // one call (a divided section computes its parts once for all three).
+    // The default suits a section whose coefficient does not vary.
+    virtual EnergyElements energyAt(double h, double channelAlpha) const
+    {
+        return {at(h), energyCoefficient(h, channelAlpha), 0};
+    }
 };
 
 }  // namespace velmora

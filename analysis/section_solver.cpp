@@ -13,6 +13,21 @@ namespace {
 // curve that rises and falls again inside one piece (a pipe near its crown).
 constexpr int SAMPLES_PER_PIECE = 48;
 constexpr double OPEN_TOP_LIMIT = 1e6;
+// A section of many pieces (a surveyed one, a piece between each two point
+// elevations) has its pieces sampled at their ends and, in between, in
+// proportion to their height: SPREAD_SAMPLES over the whole range above the
+// first piece, sampled in log depth. The cost grows
+// with the number of pieces, not 48 times it.
+constexpr std::size_t FEW_PIECES = 4;
+constexpr double SPREAD_SAMPLES = 64;
+// The first of many pieces is usually a few centimetres of the deepest pool.
+constexpr int FIRST_OF_MANY_SAMPLES = 24;
+// A tall piece (above the highest point, say) is smooth: a few samples do.
+constexpr int MAX_SPREAD_PER_PIECE = 15;
+// Pieces thinner than this fraction of the whole height are sampled at the
+// end of the group they make: two roots within some two centimetres of
+// each other in a river some six metres deep may be taken for none.
+constexpr double THIN_PIECE_FRACTION = 512;
 
 double closeBracket(const std::function<double(double)>& fn, double lo, double flo, double hi, double fhi)
 {
@@ -24,7 +39,8 @@ double closeBracket(const std::function<double(double)>& fn, double lo, double f
 
 }  // namespace
 
-std::vector<double> rootsOf(const Section& section, const std::function<double(double)>& fn)
+std::vector<SignChange> signChangesOf(const Section& section, const std::function<double(double)>& fn,
+                                      bool risingOnly)
 {
     std::vector<double> edges = section.breakDepths();
     double top = section.maxDepth();
@@ -34,21 +50,37 @@ std::vector<double> rootsOf(const Section& section, const std::function<double(d
     }
     std::erase_if(edges, [top](double b) { return !(b > 0) || !(b < top); });
     edges.push_back(top * (1 - 1e-12));
+    const bool many = edges.size() > FEW_PIECES;
+    const double spreadHeight = top - edges.front();
+    if (many) {
+        // pieces thinner than this are taken together with the next
+        const double thinnest = spreadHeight / THIN_PIECE_FRACTION;
+        std::vector<double> kept{edges.front()};
+        for (std::size_t k = 1; k + 1 < edges.size(); ++k)
+            if (edges[k] - kept.back() >= thinnest) kept.push_back(edges[k]);
+        kept.push_back(edges.back());
+        edges = std::move(kept);
+    }
 
-    std::vector<double> roots;
+    std::vector<SignChange> roots;
     double lo = top * 1e-12, flo = fn(lo);
     bool first = true;
     for (double hi : edges) {
         if (!(hi > lo)) continue;
-        for (int k = 1; k <= SAMPLES_PER_PIECE; ++k) {
+        int samples = many ? FIRST_OF_MANY_SAMPLES : SAMPLES_PER_PIECE;
+        if (many && !first)
+            samples = 1 + std::min(MAX_SPREAD_PER_PIECE, static_cast<int>(SPREAD_SAMPLES * (hi - lo) / spreadHeight));
+        const double start = lo;
+        for (int k = 1; k <= samples; ++k) {
             // the first piece reaches down towards zero depth: sample it in log depth
-            const double t = static_cast<double>(k) / SAMPLES_PER_PIECE;
-            const double x = first ? lo * std::pow(hi / lo, t) : lo + (hi - lo) * t;
+            const double t = static_cast<double>(k) / samples;
+            const double x = k == samples ? hi : first ? start * std::pow(hi / start, t) : start + (hi - start) * t;
             const double fx = fn(x);
             if (fx == 0) {
-                roots.push_back(x);
-            } else if (std::isfinite(flo) && std::isfinite(fx) && (flo < 0) != (fx < 0) && flo != 0) {
-                roots.push_back(closeBracket(fn, lo, flo, x, fx));
+                if (!risingOnly || flo < 0) roots.push_back({x, flo < 0});
+            } else if (std::isfinite(flo) && std::isfinite(fx) && (flo < 0) != (fx < 0) && flo != 0 &&
+                       (!risingOnly || flo < 0)) {
+                roots.push_back({closeBracket(fn, lo, flo, x, fx), flo < 0});
             }
             lo = x, flo = fx;
         }
@@ -57,11 +89,23 @@ std::vector<double> rootsOf(const Section& section, const std::function<double(d
     return roots;
 }
 
+std::vector<double> rootsOf(const Section& section, const std::function<double(double)>& fn)
+{
+    std::vector<double> roots;
+    for (const SignChange& c : signChangesOf(section, fn)) roots.push_back(c.depth);
+    return roots;
+}
+
 std::vector<double> normalDepths(const Section& section, double Q, double i)
 {
     if (!(i > 0) || !(Q > 0)) return {};
     const double si = std::sqrt(i);
-    return rootsOf(section, [&](double h) { return section.at(h).K * si - Q; });
+    const auto residual = [&](double h) { return section.at(h).K * si - Q; };
+    // a jump in conveyance (water spilling over a level floodplain) changes
+    // the sign without a root: such a depth carries another discharge
+    std::vector<double> roots = rootsOf(section, residual);
+    std::erase_if(roots, [&](double h) { return !(std::fabs(residual(h)) <= NORMAL_DEPTH_RESIDUAL * Q); });
+    return roots;
 }
 
 std::vector<double> criticalDepths(const Section& section, double Q, double g, double alpha)

@@ -15,10 +15,26 @@ namespace velmora {
 // Relative width to which each root's bracket is closed.
 inline constexpr double SECTION_ROOT_TOLERANCE = 1e-13;
 
+// A depth where fn changes sign, and whether it rises through zero there
+// (negative below, positive above).
+struct SignChange {
+    double depth = 0;
+    bool rising = false;
+};
+
+// Relative residual |K sqrt(i) - Q| / Q below which a closed bracket is a
+// normal depth and not a jump in conveyance.
+inline constexpr double NORMAL_DEPTH_RESIDUAL = 1e-9;
+
 // Every depth in (0, section.maxDepth()) where fn changes sign, ascending.
 // fn must be finite on that range. An open section is searched up to the
 // depth where fn has turned positive for good (checked to 1e6 units).
 std::vector<double> rootsOf(const Section& section, const std::function<double(double)>& fn);
+
+// The same depths with the direction of each change; with risingOnly those
+// where fn falls are left out (and not closed).
+std::vector<SignChange> signChangesOf(const Section& section, const std::function<double(double)>& fn,
+                                      bool risingOnly = false);
 
 // Depths where K sqrt(i) = Q (i > 0); empty when there is none.
 std::vector<double> normalDepths(const Section& section, double Q, double i);

@@ -21,6 +21,8 @@
 #include "rating.h"
 #include "rating_table.h"
 #include "series_note.h"
+#include "surveyed_case.h"
+#include "surveyed_case.h"
 #include "svg.h"
 #include "text_number.h"
 
@@ -255,6 +257,36 @@ int helpPrinted(int status, std::ostream& out, std::ostream& err, Language lang)
     return EXIT_BAD_INPUT;
 }
 
+// A surveyed section takes --points and --banks and not the dimensions of
+// the six shapes. Returns the status of its run, or -1 for any other section.
+int runIfSurveyed(const CLI::App& app, const CLI::App& table, const Options& o, const TableOptions& t,
+                  const Model& model, std::ostream& out, std::ostream& err, Language lang)
+{
+    const CLI::App& used = table.parsed() ? table : app;
+    const bool surveyed = isSurveyed(table.parsed() ? t.section : o.section);
+    const auto counted = [&](const char* name) {
+        const CLI::Option* opt = used.get_option_no_throw(name);
+        return opt && opt->count() != 0;
+    };
+    static constexpr std::array<const char*, 3> SHAPE_ONLY{"--F", "--m", "--theta0"};
+    static constexpr std::array<const char*, 2> SURVEY_ONLY{"--points", "--banks"};
+    for (const char* name : SHAPE_ONLY)
+        if (surveyed && counted(name)) throw Failure(ErrorKind::SurveyOptionNotApplicable, name);
+    for (const char* name : SURVEY_ONLY)
+        if (!surveyed && counted(name)) throw Failure(ErrorKind::SurveyOptionNotApplicable, name);
+    if (!surveyed) return -1;
+    // a surveyed polygon is exact in either geometry; feet are not taken yet
+    if (model.units->system != UnitSystem::SI) throw Failure(ErrorKind::SurveyOptionNotApplicable, "--units us");
+    if (table.parsed())
+        return runSurveyedTable({t.points, t.values[Input::I], t.values[Input::N], t.alpha, t.banks, t.qFrom, t.qTo,
+                                 t.depthFrom, t.depthTo, t.steps, t.output, t.svg, model.g},
+                                out, err, lang);
+    if (o.solveFor == "F") throw Failure(ErrorKind::SurveyOptionNotApplicable, "--solve-for F");
+    return runSurveyed({o.points, o.values[Input::Q], o.values[Input::I], o.values[Input::N], o.alpha, o.banks, o.json,
+                        o.svg, o.solveFor, o.depth, model.g},
+                       out, err, lang);
+}
+
 }  // namespace
 
 int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err)
@@ -353,17 +385,15 @@ int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& ou
         return statusFor(e);
     }
     try {
-        if (table->parsed()) {
-            const PathOption drawing{tableSvg, t.svg}, csv{tableOutput, t.output};
-            checkPaths({drawing, csv}, !csv.given() || csv.standard(), &drawing);
-            return runTable(t, model, drawing, out, err, lang);
-        }
         if (profile.parsed()) return profile.run(model, out, err, lang);
-        if (batch->count() == 0) {
-            const PathOption drawing{svg, o.svg};
+        const PathOption tableDrawing{tableSvg, t.svg}, tableCsv{tableOutput, t.output}, drawing{svg, o.svg};
+        if (table->parsed())
+            checkPaths({tableDrawing, tableCsv}, !tableCsv.given() || tableCsv.standard(), &tableDrawing);
+        else if (batch->count() == 0)
             checkPaths({drawing}, o.json, &drawing);
-            return runSingle(o, model, drawing, out, err, lang);
-        }
+        if (const int status = runIfSurveyed(app, *table, o, t, model, out, err, lang); status >= 0) return status;
+        if (table->parsed()) return runTable(t, model, tableDrawing, out, err, lang);
+        if (batch->count() == 0) return runSingle(o, model, drawing, out, err, lang);
         checkPaths({PathOption{batch, o.batch}, PathOption{output, o.output}}, false, nullptr);
         runBatchFiles(o, model, in, out, lang);
     } catch (const Failure& f) {

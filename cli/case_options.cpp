@@ -13,7 +13,8 @@ const std::array<const char*, INPUT_COUNT> INPUT_HELP{
     "side-slope coefficient m",
     "U section: central angle theta0 of the bottom arc, degrees",
 };
-constexpr const char* SECTION_HELP = "rect, trapezoid, triangle, parabola, u, circle, or code 1 to 6";
+constexpr const char* SECTION_HELP =
+    "rect, trapezoid, triangle, parabola, u, circle, or code 1 to 6; surveyed (with --points)";
 constexpr const char* ALPHA_HELP = "kinetic-energy coefficient: 1, 1.05 (default) or 1.1";
 
 }  // namespace
@@ -27,6 +28,9 @@ std::vector<CLI::Option*> addCaseOptions(CLI::App& app, CaseOptions& o, std::ini
         if (!skip) added.push_back(app.add_option("--" + std::string(INPUT_NAMES[v]), o.values[v], INPUT_HELP[v]));
     }
     added.push_back(app.add_option("--alpha", o.alpha, ALPHA_HELP));
+    added.push_back(app.add_option("--points", o.points,
+                                   "surveyed section: CSV file with columns station,elevation[,n], left to right"));
+    added.push_back(app.add_option("--banks", o.banks, "surveyed section: bank stations L,R that divide it, m"));
     return added;
 }
 

@@ -18,6 +18,7 @@ namespace velmora::cli {
 struct CaseOptions {
     std::string section;
     std::string alpha;
+    std::string points, banks;  // a surveyed section
     std::array<std::string, INPUT_COUNT> values;
     ModelOptions model;
 

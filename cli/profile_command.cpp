@@ -253,6 +253,9 @@ ProfileCommand::ProfileCommand(CLI::App& app)
 
 void ProfileCommand::check() const
 {
+    // the profile is computed on the six shapes; a surveyed section is not taken here yet
+    for (const char* name : {"--points", "--banks"})
+        if (sub_->get_option(name)->count() != 0) throw Failure(ErrorKind::SurveyOptionNotApplicable, name);
     if (downstream_->count() == 0 && upstream_->count() == 0)
         throw CLI::RequiredError("--downstream-depth or --upstream-depth");
 }
@@ -301,7 +304,7 @@ int ProfileCommand::run(const Model& model, std::ostream& out, std::ostream& err
     std::ostream& os = table ? table->stream() : out;
     writeStations(p, grid, os, json_);
     if (json_) {
-        const std::string rest = summaryJson(p, lang, unit).dump();
+        const std::string rest = summaryJson(p, lang, unit).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         os.write(rest.data() + 1, static_cast<std::streamsize>(rest.size() - 1));  // after its "{"
         os << '\n';
     }

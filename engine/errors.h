@@ -85,6 +85,24 @@ enum class ErrorKind {
     ProfileSectionFull,
     ProfileJumpSweptOut,
     ProfileJumpDrowned,
+    // surveyed sections: "{}" is the line of the points file
+    SurveyTooFewPoints,
+    SurveyTooManyPoints,
+    SurveyCoordinateMissing,
+    SurveyCoordinateNotFinite,
+    SurveyOverhang,
+    SurveyRoughnessMissing,
+    SurveyRoughnessNotPositive,
+    SurveyNoLowPoint,
+    SurveyPointsHeader,
+    SurveyBanksOutside,
+    SurveyOptionNotApplicable,
+    SurveyPointsNotGiven,
+    SurveyRoughnessTwice,
+    SurveyRoughnessNotUniform,
+    // notices that go with a result
+    SurveyWallLeft,
+    SurveyWallRight,
 };
 
 enum class Language { Chinese, English };

@@ -22,6 +22,7 @@ test_pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev libfuzzer-14-dev
   xvfb xauth imagemagick appstream libxml2-utils time
+  librsvg2-bin
 )
 package_pkgs=(
   dpkg-dev appstream

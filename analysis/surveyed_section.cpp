@@ -1,0 +1,328 @@
+#include "surveyed_section.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace velmora {
+
+// Largest number of entries of the grid of all parts' states (some 60 MB).
+constexpr std::size_t MAX_GRID_ENTRIES = std::size_t{1} << 20;
+
+namespace {
+
+// r^(2/3) for r > 0, as in R^(2/3) of Manning's formula: the cube root from
+// an estimate built on the exponent bits and three Halley steps (each triples
+// the correct digits: 5e-2, 1e-4, 1e-12, then rounding). The library's cube
+// root took half the time of a whole depth search.
+double twoThirdsPower(double r)
+{
+    if (!(r >= std::numeric_limits<double>::min()) || !std::isfinite(r)) return std::pow(r, 2.0 / 3);
+    double y = std::bit_cast<double>(std::bit_cast<std::uint64_t>(r) / 3 + 0x2A9F7893782DA1CEull);
+    for (int k = 0; k < 3; ++k) {
+        const double y3 = y * y * y;
+        y *= (y3 + 2 * r) / (2 * y3 + r);
+    }
+    return y * y;
+}
+
+}  // namespace
+
+SurveyProblem checkSurvey(const std::vector<SurveyPoint>& points)
+{
+    if (points.size() < MIN_SURVEY_POINTS) return {ErrorKind::SurveyTooFewPoints, points.size()};
+    if (points.size() > MAX_SURVEY_POINTS) return {ErrorKind::SurveyTooManyPoints, MAX_SURVEY_POINTS};
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const SurveyPoint& p = points[k];
+        if (std::isnan(p.station) || std::isnan(p.elevation)) return {ErrorKind::SurveyCoordinateMissing, k};
+        if (!std::isfinite(p.station) || !std::isfinite(p.elevation)) return {ErrorKind::SurveyCoordinateNotFinite, k};
+        if (k > 0 && p.station < points[k - 1].station) return {ErrorKind::SurveyOverhang, k};
+        if (k + 1 < points.size()) {
+            if (std::isnan(p.n)) return {ErrorKind::SurveyRoughnessMissing, k};
+            if (!(p.n > 0) || !std::isfinite(p.n)) return {ErrorKind::SurveyRoughnessNotPositive, k};
+        }
+    }
+    const auto [lo, hi] = std::minmax_element(points.begin(), points.end(),
+                                              [](const SurveyPoint& a, const SurveyPoint& b) {
+                                                  return a.elevation < b.elevation;
+                                              });
+    if (!(lo->elevation < hi->elevation)) return {ErrorKind::SurveyNoLowPoint, 0};
+    return {};
+}
+
+bool banksFit(const std::vector<SurveyPoint>& points, BankStations banks)
+{
+    return !points.empty() && std::isfinite(banks.left) && std::isfinite(banks.right) &&
+           banks.left >= points.front().station && banks.left < banks.right && banks.right <= points.back().station;
+}
+
+namespace {
+
+// The index of the point at station s, a point inserted there on the ground
+// line if there is none. Where a wall stands at s (two points at one
+// station) the wall goes with the channel between the banks: the left bank
+// is its first point, the right bank its last.
+std::size_t pointAt(std::vector<SurveyPoint>& points, double s, bool rightBank)
+{
+    std::size_t k = 0;
+    while (k < points.size() && points[k].station < s) ++k;
+    if (k == points.size()) return k - 1;
+    if (points[k].station == s) {
+        while (rightBank && k + 1 < points.size() && points[k + 1].station == s) ++k;
+        return k;
+    }
+    if (k == 0) return 0;
+    const SurveyPoint& a = points[k - 1];
+    const SurveyPoint& b = points[k];
+    const double t = (s - a.station) / (b.station - a.station);
+    points.insert(points.begin() + static_cast<std::ptrdiff_t>(k),
+                  SurveyPoint{s, a.elevation + t * (b.elevation - a.elevation), a.n});
+    return k;
+}
+
+}  // namespace
+
+SurveyedSection::SurveyedSection(std::vector<SurveyPoint> points, std::optional<BankStations> banks,
+                                 bool deriveAlpha)
+    : points_(std::move(points)), deriveAlpha_(deriveAlpha)
+{
+    std::vector<std::size_t> cuts;
+    if (banks) {
+        cuts.push_back(pointAt(points_, banks->left, false));
+        cuts.push_back(pointAt(points_, banks->right, true));
+    }
+    datum_ = points_.front().elevation;
+    for (const SurveyPoint& p : points_) datum_ = std::min(datum_, p.elevation);
+
+    // the points where the section is parted: n changes and the banks
+    const std::size_t last = points_.size() - 1;
+    std::vector<std::size_t> bounds{0};
+    for (std::size_t k = 1; k < last; ++k)
+        if (points_[k].n != points_[k - 1].n || std::find(cuts.begin(), cuts.end(), k) != cuts.end())
+            bounds.push_back(k);
+    bounds.push_back(last);
+    // A part that is only a wall (no width) holds no water of its own: the
+    // wall goes with the water at its foot, in the part on that side.
+    for (std::size_t b = 0; b + 1 < bounds.size() && bounds.size() > 2;) {
+        const std::size_t from = bounds[b], to = bounds[b + 1];
+        if (points_[from].station != points_[to].station) {
+            ++b;
+            continue;
+        }
+        const bool footRight = points_[from].elevation > points_[to].elevation;
+        if ((footRight && b + 2 < bounds.size()) || b == 0) bounds.erase(bounds.begin() + static_cast<std::ptrdiff_t>(b + 1));
+        else bounds.erase(bounds.begin() + static_cast<std::ptrdiff_t>(b));
+    }
+    for (std::size_t b = 0; b + 1 < bounds.size(); ++b) {
+        const std::size_t from = bounds[b], to = bounds[b + 1];
+        // the part's n is that of its first segment with width
+        std::size_t nFrom = from;
+        while (nFrom + 1 < to && points_[nFrom + 1].station == points_[nFrom].station) ++nFrom;
+        parts_.push_back({points_[from].station, points_[to].station, points_[nFrom].n});
+        tabulate(from, to);
+    }
+
+    spreadOnGrid();
+    for (const SurveyPoint& p : points_)
+        if (p.elevation > datum_) breaks_.push_back(p.elevation - datum_);
+    std::sort(breaks_.begin(), breaks_.end());
+    breaks_.erase(std::unique(breaks_.begin(), breaks_.end()), breaks_.end());
+}
+
+// Sweeps the part's levels upwards. Between two levels each sloping segment
+// partly under water adds dx/dz to the width's rate and its length/dz to the
+// perimeter's; a level segment adds its whole width and length at once; a
+// wall at an end of the section adds 1 to the perimeter's rate from its foot.
+void SurveyedSection::tabulate(std::size_t firstPoint, std::size_t lastPoint)
+{
+    struct Event {
+        double depth;
+        double jumpB, jumpP, rateB, rateP;
+        int active;  // sloping segments starting (+1) or ending (-1) here
+    };
+    std::vector<Event> events;
+    for (std::size_t s = firstPoint; s < lastPoint; ++s) {
+        const double d1 = points_[s].elevation - datum_, d2 = points_[s + 1].elevation - datum_;
+        const double dx = points_[s + 1].station - points_[s].station;
+        const double length = std::hypot(dx, d2 - d1);
+        if (d1 == d2) {
+            events.push_back({d1, dx, length, 0, 0, 0});
+            continue;
+        }
+        const double lo = std::min(d1, d2), hi = std::max(d1, d2), dz = hi - lo;
+        events.push_back({lo, 0, 0, dx / dz, length / dz, 1});
+        events.push_back({hi, 0, 0, -dx / dz, -length / dz, -1});
+    }
+    int walls = 0;
+    const auto wall = [&](std::size_t point) {
+        events.push_back({points_[point].elevation - datum_, 0, 0, 0, 1, 0});
+    };
+    if (firstPoint == 0) wall(0);
+    if (lastPoint == points_.size() - 1) wall(lastPoint);
+    std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.depth < b.depth; });
+
+    std::vector<Level>& levels = levels_.emplace_back();
+    Level s{events.front().depth, 0, 0, 0, 0, 0, 0};
+    int active = 0;
+    for (std::size_t k = 0; k < events.size();) {
+        const double t = events[k].depth - s.depth;
+        s.IA += s.A * t + s.B * t * t / 2 + s.dB * t * t * t / 6;
+        s.A += s.B * t + s.dB * t * t / 2;
+        s.B += s.dB * t;
+        s.P += s.dP * t;
+        s.depth = events[k].depth;
+        for (; k < events.size() && events[k].depth == s.depth; ++k) {
+            const Event& e = events[k];
+            s.B += e.jumpB;
+            s.P += e.jumpP;
+            s.dB += e.rateB;
+            s.dP += e.rateP;
+            active += e.active;
+            if (e.rateP == 1 && e.active == 0) ++walls;
+        }
+        // once no sloping segment is partly wet the rates are exact again
+        if (active == 0) s.dB = 0, s.dP = walls;
+        levels.push_back(s);
+    }
+}
+
+void SurveyedSection::spreadOnGrid()
+{
+    for (const std::vector<Level>& levels : levels_)
+        for (const Level& l : levels) grid_.push_back(l.depth);
+    std::sort(grid_.begin(), grid_.end());
+    grid_.erase(std::unique(grid_.begin(), grid_.end()), grid_.end());
+    if (grid_.size() * parts_.size() > MAX_GRID_ENTRIES) {
+        grid_.clear();
+        return;
+    }
+    dense_.resize(grid_.size() * parts_.size());
+    for (std::size_t j = 0; j < parts_.size(); ++j) {
+        const std::vector<Level>& levels = levels_[j];
+        std::size_t k = 0;
+        for (std::size_t g = 0; g < grid_.size(); ++g) {
+            while (k < levels.size() && levels[k].depth <= grid_[g]) ++k;
+            Level& out = dense_[g * parts_.size() + j];
+            if (k == 0) {
+                out = Level{grid_[g], 0, 0, 0, 0, 0, 0};
+                continue;
+            }
+            const Level& l = levels[k - 1];
+            const double t = grid_[g] - l.depth;
+            out = l;
+            out.depth = grid_[g];
+            out.IA = l.IA + l.A * t + l.B * t * t / 2 + l.dB * t * t * t / 6;
+            out.A = l.A + l.B * t + l.dB * t * t / 2;
+            out.B = l.B + l.dB * t;
+            out.P = l.P + l.dP * t;
+        }
+    }
+}
+
+std::ptrdiff_t SurveyedSection::gridIndex(double h) const
+{
+    return std::upper_bound(grid_.begin(), grid_.end(), h) - grid_.begin() - 1;
+}
+
+const SurveyedSection::Level* SurveyedSection::levelOf(std::size_t part, double h, std::ptrdiff_t grid) const
+{
+    if (std::isnan(h)) return nullptr;
+    if (!dense_.empty()) return grid < 0 ? nullptr : &dense_[static_cast<std::size_t>(grid) * parts_.size() + part];
+    const std::vector<Level>& levels = levels_[part];
+    const auto above = std::upper_bound(levels.begin(), levels.end(), h,
+                                        [](double x, const Level& l) { return x < l.depth; });
+    return above == levels.begin() ? nullptr : &*(above - 1);
+}
+
+SurveyedSection::PartElements SurveyedSection::elementsOf(std::size_t part, const Level* level, double h) const
+{
+    PartElements p;
+    if (!level) return p;
+    const Level& l = *level;
+    const double t = h - l.depth;
+    p.A = l.A + l.B * t + l.dB * t * t / 2;
+    p.B = l.B + l.dB * t;
+    p.dB = l.dB;
+    p.P = l.P + l.dP * t;
+    p.dP = l.dP;
+    if (p.A > 0 && p.P > 0) {
+        const double r = p.A / p.P;
+        p.K = p.A * twoThirdsPower(r) / parts_[part].n;
+    }
+    return p;
+}
+
+SurveyedSection::PartElements SurveyedSection::partAt(std::size_t part, double h) const
+{
+    return elementsOf(part, levelOf(part, h, gridIndex(h)), h);
+}
+
+SectionElements SurveyedSection::at(double h) const
+{
+    SectionElements e;
+    const std::ptrdiff_t grid = gridIndex(h);
+    for (std::size_t j = 0; j < parts_.size(); ++j) {
+        const PartElements p = elementsOf(j, levelOf(j, h, grid), h);
+        e.A += p.A;
+        e.chi += p.P;
+        e.B += p.B;
+        e.dB += p.dB;
+        e.K += p.K;
+    }
+    return e;
+}
+
+double SurveyedSection::centroidDepth(double h) const
+{
+    double moment = 0, area = 0;
+    const std::ptrdiff_t grid = gridIndex(h);
+    for (std::size_t j = 0; j < parts_.size(); ++j) {
+        const Level* l = levelOf(j, h, grid);
+        if (!l) continue;
+        const double t = h - l->depth;
+        moment += l->IA + l->A * t + l->B * t * t / 2 + l->dB * t * t * t / 6;
+        area += l->A + l->B * t + l->dB * t * t / 2;
+    }
+    return moment / area;
+}
+
+double SurveyedSection::energyCoefficient(double h, double channelAlpha) const
+{
+    return energyAt(h, channelAlpha).alpha;
+}
+
+// alpha = (sum K^3/A^2) / (Kt^3/At^2) over the wet parts, where K^3/A^2 of a
+// part is A^3 / (n^3 P^2); its derivative follows from dA = B, dP.
+EnergyElements SurveyedSection::energyAt(double h, double channelAlpha) const
+{
+    EnergyElements out;
+    SectionElements& e = out.e;
+    double S = 0, dS = 0, dK = 0;
+    const std::ptrdiff_t grid = gridIndex(h);
+    for (std::size_t j = 0; j < parts_.size(); ++j) {
+        const PartElements p = elementsOf(j, levelOf(j, h, grid), h);
+        e.A += p.A;
+        e.chi += p.P;
+        e.B += p.B;
+        e.dB += p.dB;
+        e.K += p.K;
+        if (!(p.A > 0 && p.P > 0)) continue;
+        const double n = parts_[j].n, n3 = n * n * n;
+        S += p.A * p.A * p.A / (n3 * p.P * p.P);
+        dS += (3 * p.A * p.A * p.B - 2 * p.A * p.A * p.A * p.dP / p.P) / (n3 * p.P * p.P);
+        dK += (5.0 / 3) * p.B * p.K / p.A - (2.0 / 3) * p.K * p.dP / p.P;
+    }
+    if (!derivesAlpha()) {
+        out.alpha = channelAlpha;
+        return out;
+    }
+    if (!(e.A > 0 && e.K > 0)) return out;  // alpha 1, as for water in one part
+    const double K3 = e.K * e.K * e.K;
+    out.alpha = S * e.A * e.A / K3;
+    out.dAlpha = dS * e.A * e.A / K3 + S * (2 * e.A * e.B / K3 - 3 * e.A * e.A * dK / (K3 * e.K));
+    return out;
+}
+
+}  // namespace velmora

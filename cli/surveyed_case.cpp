@@ -1,0 +1,497 @@
+#include "surveyed_case.h"
+
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "app.h"
+#include "output_file.h"
+#include "csv.h"
+#include "failure.h"
+#include "flow_report.h"
+#include "points_file.h"
+#include "rating_table.h"
+#include "all_depths.h"
+#include "surveyed_section.h"
+#include "surveyed_svg.h"
+#include "svg.h"
+#include "text_number.h"
+
+namespace velmora::cli {
+namespace {
+
+constexpr double DEFAULT_ALPHA = 1.05;
+constexpr const char* STDOUT_NAME = "<stdout>";
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+bool given(const std::string& text)
+{
+    return !trimmed(text).empty();
+}
+
+// "L,R" as two numbers; anything else is a usage error.
+BankStations parseBanks(const std::string& text)
+{
+    const std::string_view t = trimmed(text);
+    const auto comma = t.find(',');
+    BankStations b;
+    const auto number = [&](std::string_view s, double& v) {
+        s = trimmed(s);
+        if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+        const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+        return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+    };
+    if (comma == std::string_view::npos || !number(t.substr(0, comma), b.left) ||
+        !number(t.substr(comma + 1), b.right))
+        throw Failure(ErrorKind::UsageError, "--banks " + text + " (two stations: --banks L,R)");
+    return b;
+}
+
+// The energy coefficient: the default (and a divided section derives its own)
+// or the one given, which holds for the whole section.
+struct Alpha {
+    double value = DEFAULT_ALPHA;
+    bool given = false;
+};
+
+std::optional<Alpha> readAlpha(const std::string& text)
+{
+    Alpha a;
+    if (!given(text)) return a;
+    a.value = leadingNumber(text);
+    a.given = true;
+    if (!(a.value > 0) || !std::isfinite(a.value)) return std::nullopt;
+    return a;
+}
+
+// The points and banks the options describe. Throws Failure for everything
+// in the points file, --n and --banks that does not make a section; a
+// roughness given by --n that is zero or negative is the classic calculator's
+// error. With anyN (solving for n) a file without an n column takes n = 1
+// whatever --n says, and one with it is refused.
+struct SectionInput {
+    std::vector<SurveyPoint> points;
+    std::optional<BankStations> banks;
+};
+
+SectionInput readSection(const std::string& pointsPath, const std::string& nText, const std::string& banksText,
+                         bool anyN = false)
+{
+    if (!given(pointsPath)) throw Failure(ErrorKind::SurveyPointsNotGiven, {});
+    PointsFile file = readPointsFile(pointsPath);
+    if (anyN && file.hasN) throw Failure(ErrorKind::SurveyRoughnessNotUniform, {});
+    if (file.hasN && given(nText)) throw Failure(ErrorKind::SurveyRoughnessTwice, {});
+    if (anyN) {
+        for (SurveyPoint& p : file.points) p.n = 1;
+    } else if (!file.hasN && given(nText)) {
+        const double n = leadingNumber(nText);
+        if (n == 0) throw Failure(ErrorKind::ZeroRoughness, {});
+        if (!(n > 0) || !std::isfinite(n)) throw Failure(ErrorKind::NegativeRoughness, {});
+        for (SurveyPoint& p : file.points) p.n = n;
+    }
+    const SurveyProblem problem = checkSurvey(file.points);
+    if (!problem.ok()) {
+        std::string detail;
+        if (problem.kind == ErrorKind::SurveyTooFewPoints) detail = std::to_string(file.points.size());
+        else if (problem.point < file.lines.size()) detail = std::to_string(file.lines[problem.point]);
+        throw Failure(problem.kind, detail);
+    }
+    SectionInput in;
+    if (given(banksText)) {
+        in.banks = parseBanks(banksText);
+        if (!banksFit(file.points, *in.banks)) throw Failure(ErrorKind::SurveyBanksOutside, std::string(trimmed(banksText)));
+    }
+    in.points = std::move(file.points);
+    return in;
+}
+
+// ------------------------------------------------------------------ labels
+
+struct Labels {
+    std::string_view section, points, parts, alphaParts, alphaGiven, alphaDefault;
+    std::string_view hk, ik, h0, level, allCritical, allNormal, energy, noNormal, solved[3];
+};
+
+const Labels& labels(Language lang)
+{
+    static const Labels en{"surveyed section: ",
+                           " points, lowest at ",
+                           " part(s), n = ",
+                           "alpha from the parts",
+                           "alpha = ",
+                           "alpha = ",
+                           "critical depth hk = ",
+                           "critical slope ik = ",
+                           "normal depth   h0 = ",
+                           "   water level ",
+                           "critical depths (minima of the specific energy): ",
+                           "normal depths: ",
+                           "E = ",
+                           "none (flat or adverse bed)",
+                           {"discharge      Q = ", "bed slope      i = ", "roughness      n = "}};
+    static const Labels zh{"实测断面：",
+                           " 个测点，最低点高程 ",
+                           " 个分区，糙率 n = ",
+                           "动能系数由各分区求得",
+                           "动能系数 = ",
+                           "动能系数 = ",
+                           "临界水深 hk = ",
+                           "临界底坡 ik = ",
+                           "正常水深 h0 = ",
+                           "   水位 ",
+                           "全部临界水深（断面比能的极小点）：",
+                           "全部正常水深：",
+                           "E = ",
+                           "无（平坡或逆坡）",
+                           {"流量     Q = ", "底坡     i = ", "糙率     n = "}};
+    return lang == Language::Chinese ? zh : en;
+}
+
+std::string metres(double v)
+{
+    return formatResult(v) + " m";
+}
+
+// ------------------------------------------------------------------ one case
+
+struct Solved {
+    SectionCase c;
+    SectionSolution s;
+};
+
+CaseFlow flowOf(const SurveyedSection& section, const Solved& x)
+{
+    CaseFlow f;
+    f.slope = x.c.i > 0 ? slopeRegimeOf(x.c.i, x.s.ik) : SlopeRegime::None;
+    f.hasNormal = x.s.hasNormal();
+    if (f.hasNormal) {
+        f.normal = flowAt(section, x.s.h0(), x.c);
+        f.normalRegime = flowRegime(f.normal.Fr);
+    }
+    f.critical = flowAt(section, x.s.hk(), x.c);
+    return f;
+}
+
+// The highest depth reported: the walls it reaches are noted.
+double highestLevel(const Solved& x)
+{
+    double top = x.s.criticals.back().depth;
+    for (double h : x.s.normals) top = std::max(top, h);
+    return top;
+}
+
+std::vector<std::string> notices(const SurveyedSection& section, const Solved& x, Language lang)
+{
+    const double top = highestLevel(x);
+    std::vector<std::string> out;
+    if (section.leftWallWet(top))
+        out.push_back(errorText(ErrorKind::SurveyWallLeft, lang, shortNumber(section.points().front().elevation)));
+    if (section.rightWallWet(top))
+        out.push_back(errorText(ErrorKind::SurveyWallRight, lang, shortNumber(section.points().back().elevation)));
+    return out;
+}
+
+std::string partsText(const SurveyedSection& section)
+{
+    std::string out;
+    for (const SurveyedSection::Part& p : section.parts()) {
+        if (!out.empty()) out += " | ";
+        out += shortNumber(p.n);
+    }
+    return out;
+}
+
+void printText(const SurveyedSection& section, const Solved& x, std::ostream& out, Language lang)
+{
+    const Labels& l = labels(lang);
+    const double datum = section.datum();
+    out << l.section << section.points().size() << l.points << shortNumber(datum) << " m, " << section.parts().size()
+        << l.parts << partsText(section) << ", "
+        << (section.derivesAlpha() ? std::string(l.alphaParts) : std::string(l.alphaGiven) + shortNumber(x.c.alpha))
+        << '\n';
+    out << l.hk << metres(x.s.hk()) << l.level << metres(datum + x.s.hk()) << '\n';
+    out << l.ik << formatResult(x.s.ik) << '\n';
+    if (x.s.hasNormal()) out << l.h0 << metres(x.s.h0()) << l.level << metres(datum + x.s.h0()) << '\n';
+    else out << l.h0 << l.noNormal << '\n';
+    if (x.s.criticals.size() > 1) {
+        out << l.allCritical;
+        for (std::size_t k = 0; k < x.s.criticals.size(); ++k)
+            out << (k ? ", " : "") << metres(x.s.criticals[k].depth) << " (" << l.energy
+                << metres(x.s.criticals[k].E) << ", ik = " << formatResult(x.s.slopes[k]) << ")";
+        out << '\n';
+    }
+    if (x.s.normals.size() > 1) {
+        out << l.allNormal;
+        for (std::size_t k = 0; k < x.s.normals.size(); ++k) out << (k ? ", " : "") << metres(x.s.normals[k]);
+        out << '\n';
+    }
+    out << flowBlock(flowOf(section, x), lang);
+    for (const std::string& n : notices(section, x, lang)) out << n << '\n';
+}
+
+nlohmann::json stateJson(const FlowState& f)
+{
+    return {{"h", f.h}, {"A", f.A}, {"chi", f.chi}, {"R", f.R}, {"B", f.B}, {"V", f.V}, {"Fr", f.Fr}, {"E", f.E}};
+}
+
+nlohmann::json inputsJson(const SurveyedOptions& o)
+{
+    nlohmann::json in{{"points", o.points}, {"Q", o.Q}, {"i", o.i}, {"n", o.n}, {"alpha", o.alpha}, {"banks", o.banks}};
+    if (!o.solveFor.empty()) in["depth"] = o.depth;
+    return in;
+}
+
+nlohmann::json resultJson(const SurveyedSection& section, const Solved& x, const SurveyedOptions& o, Language lang)
+{
+    const double datum = section.datum();
+    nlohmann::json j;
+    j["status"] = "ok";
+    j["section"] = "surveyed";
+    j["inputs"] = inputsJson(o);
+    j["points"] = section.points().size();
+    j["datum"] = datum;
+    nlohmann::json parts = nlohmann::json::array();
+    for (const SurveyedSection::Part& p : section.parts()) parts.push_back({{"from", p.from}, {"to", p.to}, {"n", p.n}});
+    j["parts"] = parts;
+    j["alphaFromParts"] = section.derivesAlpha();
+    j["alpha"] = section.derivesAlpha() ? nlohmann::json(nullptr) : nlohmann::json(x.c.alpha);
+    j["Q"] = x.c.Q;
+    j["i"] = x.c.i;
+    j["hk"] = x.s.hk();
+    j["hkLevel"] = datum + x.s.hk();
+    j["ik"] = x.s.ik;
+    j["h0"] = x.s.hasNormal() ? nlohmann::json(x.s.h0()) : nlohmann::json(nullptr);
+    j["h0Level"] = x.s.hasNormal() ? nlohmann::json(datum + x.s.h0()) : nlohmann::json(nullptr);
+    nlohmann::json depths = nlohmann::json::array(), levels = nlohmann::json::array(),
+                   energies = nlohmann::json::array(), alphas = nlohmann::json::array();
+    for (const EnergyMinimum& m : x.s.criticals) {
+        depths.push_back(m.depth);
+        levels.push_back(datum + m.depth);
+        energies.push_back(m.E);
+        alphas.push_back(m.alpha);
+    }
+    j["criticalDepths"] = depths;
+    j["criticalLevels"] = levels;
+    j["criticalEnergies"] = energies;
+    j["criticalAlphas"] = alphas;
+    j["criticalSlopes"] = x.s.slopes;
+    j["criticalIndex"] = x.s.critical;
+    nlohmann::json normals = nlohmann::json::array(), normalLevels = nlohmann::json::array();
+    for (double h : x.s.normals) {
+        normals.push_back(h);
+        normalLevels.push_back(datum + h);
+    }
+    j["normalDepths"] = normals;
+    j["normalLevels"] = normalLevels;
+    j["texts"] = {{"hk", formatResult(x.s.hk())},
+                  {"ik", formatResult(x.s.ik)},
+                  {"h0", x.s.hasNormal() ? formatResult(x.s.h0()) : std::string()}};
+
+    const CaseFlow f = flowOf(section, x);
+    nlohmann::json flow;
+    flow["slopeRegime"] = std::string(regimeKey(f.slope));
+    flow["slopeRegimeName"] = std::string(regimeName(f.slope, lang));
+    if (f.hasNormal) {
+        nlohmann::json normal = stateJson(f.normal);
+        normal["regime"] = std::string(regimeKey(f.normalRegime));
+        normal["regimeName"] = std::string(regimeName(f.normalRegime, lang));
+        flow["normal"] = normal;
+    } else {
+        flow["normal"] = nullptr;
+    }
+    flow["critical"] = stateJson(f.critical);
+    j["flow"] = flow;
+    const double top = highestLevel(x);
+    j["walls"] = {{"left", section.leftWallWet(top)}, {"right", section.rightWallWet(top)}};
+    j["notices"] = notices(section, x, lang);
+    return j;
+}
+
+SurveyedLevels levelsOf(const Solved& x)
+{
+    SurveyedLevels l;
+    for (const EnergyMinimum& m : x.s.criticals) l.criticals.push_back(m.depth);
+    l.critical = x.s.critical;
+    l.normals = x.s.normals;
+    l.Q = x.c.Q;
+    l.i = x.c.i;
+    return l;
+}
+
+// The destination of an output option ("-" for standard output), none for an
+// empty path: the command line has refused an empty name given on purpose.
+std::unique_ptr<Output> openTarget(const std::string& path, std::ostream& out)
+{
+    return path.empty() ? nullptr : std::make_unique<Output>(path, out, STDOUT_NAME);
+}
+
+// JSON text; bytes of the inputs that are not UTF-8 become U+FFFD.
+std::string jsonText(const nlohmann::json& j)
+{
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// A drawing, or a refusal of one holding a coordinate it could not write.
+template <class Draw>
+std::string drawing(Draw draw)
+{
+    try {
+        return draw();
+    } catch (const DrawingNotFinite&) {
+        throw Failure(ErrorKind::DrawingNotFinite, {});
+    }
+}
+
+// --solve-for: the unknown from the conveyance at the depth; n only for a
+// section of one roughness.
+struct Inverse {
+    ErrorKind error = ErrorKind::None;
+    double value = 0;
+};
+
+// The section holds n = 1 when solving for n.
+Inverse solveFor(const SurveyedSection& section, const std::string& what, double depth, const SectionCase& c)
+{
+    if (!(depth > 0) || !std::isfinite(depth)) return {ErrorKind::DepthNotPositive};
+    const double K = section.at(depth).K;
+    if (what == "i") {
+        if (!(c.Q > 0)) return {c.Q == 0 ? ErrorKind::ZeroDischarge : ErrorKind::NegativeDischarge};
+        return {ErrorKind::None, (c.Q / K) * (c.Q / K)};
+    }
+    if (!(c.i > 0)) return {ErrorKind::FlatOrAdverseSlope};
+    if (what == "Q") return {ErrorKind::None, K * std::sqrt(c.i)};
+    if (!(c.Q > 0)) return {c.Q == 0 ? ErrorKind::ZeroDischarge : ErrorKind::NegativeDischarge};
+    return {ErrorKind::None, K * std::sqrt(c.i) / c.Q};
+}
+
+int refuse(ErrorKind kind, const SurveyedOptions& o, std::ostream& out, std::ostream& err, Language lang)
+{
+    if (o.json) {
+        nlohmann::json j{{"status", "error"},
+                         {"error", std::string(errorKey(kind))},
+                         {"message", errorText(kind, lang)},
+                         {"section", "surveyed"},
+                         {"inputs", inputsJson(o)}};
+        out << jsonText(j) << '\n';
+        out.flush();
+    }
+    err << errorText(kind, lang) << '\n';
+    return EXIT_NOT_COMPUTED;
+}
+
+}  // namespace
+
+bool isSurveyed(std::string_view section)
+{
+    std::string t(trimmed(section));
+    for (char& c : t)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return t == "surveyed";
+}
+
+int runSurveyed(const SurveyedOptions& o, std::ostream& out, std::ostream& err, Language lang)
+{
+    const std::optional<Alpha> alpha = readAlpha(o.alpha);
+    if (!alpha) {
+        err << errorText(ErrorKind::InvalidAlpha, lang, o.alpha) << '\n';
+        return EXIT_NOT_COMPUTED;
+    }
+    SectionInput in = readSection(o.points, o.n, o.banks, o.solveFor == "n");
+    std::optional<SurveyedSection> section;
+    section.emplace(in.points, in.banks, !alpha->given);
+    Solved x;
+    x.c.Q = leadingNumber(o.Q);
+    x.c.i = leadingNumber(o.i);
+    x.c.g = o.g;
+    x.c.alpha = alpha->value;
+
+    std::optional<double> solved;
+    if (!o.solveFor.empty()) {
+        const Inverse inv = solveFor(*section, o.solveFor, leadingNumber(o.depth), x.c);
+        if (inv.error != ErrorKind::None) return refuse(inv.error, o, out, err, lang);
+        solved = inv.value;
+        if (o.solveFor == "Q") x.c.Q = inv.value;
+        if (o.solveFor == "i") x.c.i = inv.value;
+        if (o.solveFor == "n") {
+            for (SurveyPoint& p : in.points) p.n = inv.value;
+            section.emplace(in.points, in.banks, !alpha->given);
+        }
+    }
+    x.s = solveSection(*section, x.c);
+    if (!x.s.ok()) return refuse(x.s.error, o, out, err, lang);
+    if (solved) {
+        bool found = false;
+        for (double h : x.s.normals) found = found || std::fabs(h - leadingNumber(o.depth)) <= 1e-6;
+        if (!found) return refuse(ErrorKind::DepthNotReproduced, o, out, err, lang);
+    }
+
+    const auto picture = openTarget(o.svg, out);
+    if (o.json) {
+        nlohmann::json j = resultJson(*section, x, o, lang);
+        if (solved) j["solveFor"] = {{"unknown", o.solveFor}, {"depth", leadingNumber(o.depth)}, {"value", *solved},
+                                     {"text", shortNumber(*solved)}};
+        out << jsonText(j) << '\n';
+    } else if (o.svg != "-") {  // a drawing to standard output takes the text's place
+        if (solved) {
+            const Labels& l = labels(lang);
+            const int k = o.solveFor == "Q" ? 0 : o.solveFor == "i" ? 1 : 2;
+            out << l.solved[k] << shortNumber(*solved) << (k == 0 ? " m3/s" : "") << '\n';
+        }
+        printText(*section, x, out, lang);
+    }
+    if (picture) picture->stream() << drawing([&] { return surveyedSvg(*section, levelsOf(x), lang); });
+    out.flush();
+    if (!out) throw Failure(ErrorKind::OutputUnwritable, STDOUT_NAME);
+    if (picture) picture->commit();
+    return EXIT_DONE;
+}
+
+int runSurveyedTable(const SurveyedTableOptions& o, std::ostream& out, std::ostream& err, Language lang)
+{
+    const std::optional<Alpha> alpha = readAlpha(o.alpha);
+    if (!alpha) {
+        err << errorText(ErrorKind::InvalidAlpha, lang, o.alpha) << '\n';
+        return EXIT_NOT_COMPUTED;
+    }
+    const SectionInput in = readSection(o.points, o.n, o.banks);
+    const SurveyedSection section(in.points, in.banks, !alpha->given);
+    SectionCase c;
+    c.i = leadingNumber(o.i);
+    c.g = o.g;
+    c.alpha = alpha->value;
+    const bool byDepth = !o.depthFrom.empty();
+    const std::vector<RatingRow> rows =
+        byDepth ? sectionRatingByDepth(section, c, leadingNumber(o.depthFrom), leadingNumber(o.depthTo), o.steps)
+                : sectionRatingByDischarge(section, c, leadingNumber(o.qFrom), leadingNumber(o.qTo), o.steps);
+
+    // both opened first, so that an unwritable target stops the run before any output
+    const auto picture = openTarget(o.svg, out);
+    const auto table = openTarget(o.output, out);
+    if (picture) {
+        RatingSvgOptions options;
+        options.lang = lang;
+        picture->stream() << drawing([&] { return ratingSvg(rows, options); });
+    }
+    {
+        CsvWriter writer(table ? table->stream() : out, table ? o.output : std::string(STDOUT_NAME));
+        writeRatingTable(rows, writer, lang);
+    }
+    if (table) table->commit();
+    if (picture) picture->commit();
+    if (!table) {
+        out.flush();
+        if (!out) throw Failure(ErrorKind::OutputUnwritable, STDOUT_NAME);
+    }
+    return EXIT_DONE;
+}
+
+}  // namespace velmora::cli

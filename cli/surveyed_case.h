@@ -1,0 +1,48 @@
+// `velmora-calc --section surveyed --points FILE`: a surveyed section read
+// from its points file, solved for every critical and normal depth (or, with
+// --solve-for, for the Q, i or n that gives a normal depth), printed as text
+// or JSON and drawn; and the same section's rating table.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "errors.h"
+
+namespace velmora::cli {
+
+// The option texts as given; an empty text is an option not given.
+struct SurveyedOptions {
+    std::string points;  // the points file
+    std::string Q, i, n, alpha;
+    std::string banks;  // "L,R"
+    bool json = false;
+    std::string svg;
+    std::string solveFor;  // "Q", "i" or "n"; empty: the depths are solved for
+    std::string depth;
+    double g = 9.8;        // m/s2
+};
+
+struct SurveyedTableOptions {
+    std::string points, i, n, alpha, banks;
+    std::string qFrom, qTo, depthFrom, depthTo;
+    int steps = 10;
+    std::string output, svg;
+    double g = 9.8;  // m/s2
+};
+
+// Whether the section option names a surveyed section ("surveyed", any case,
+// blanks around it ignored).
+bool isSurveyed(std::string_view section);
+
+// One case. Returns the exit status (EXIT_DONE, or EXIT_NOT_COMPUTED with the
+// message on err, and the error as JSON on out with --json). Throws Failure
+// for a points file or bank stations that do not make a section, and for an
+// unwritable drawing: the caller reports those as bad input.
+int runSurveyed(const SurveyedOptions& o, std::ostream& out, std::ostream& err, Language lang);
+
+// The rating table of a surveyed section, as `table` writes it for the six
+// shapes. Throws Failure like runSurveyed.
+int runSurveyedTable(const SurveyedTableOptions& o, std::ostream& out, std::ostream& err, Language lang);
+
+}  // namespace velmora::cli
