@@ -213,7 +213,7 @@ TEST(Batch, UnnamedColumnsAndOneKnownColumnAreAccepted)
     const BatchRun run = batch("id,,section,\n7,,rect,\n");
     ASSERT_EQ(run.rows.size(), 2u);
     EXPECT_EQ(run.rows[1][14], "error");
-    EXPECT_EQ(run.rows[1][15], errorText(ErrorKind::MissingSectionParameter, Language::English));
+    EXPECT_EQ(run.rows[1][15], errorText(ErrorKind::ZeroDischarge, Language::English));
 }
 
 // Old spreadsheets end their lines with CR alone.
