@@ -95,12 +95,7 @@ std::string drawSurveyed(const SurveyedSection& section, const SurveyedLevels& l
     const double sx = std::min(pw / width, ph / height / ex);
     const Frame f{x0, datum, sx, sx * ex, LEFT + (pw - width * sx) / 2, TOP + ph - (ph - height * sx * ex) / 2};
 
-    const std::string W = std::to_string(size.width), H = std::to_string(size.height);
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + W + "\" height=\"" + H +
-                      "\" viewBox=\"0 0 " + W + " " + H + "\" font-family=\"" + std::string(FONT) +
-                      "\" font-size=\"12\">\n<rect x=\"0\" y=\"0\" width=\"" + W + "\" height=\"" + H +
-                      "\" fill=\"#ffffff\"/>\n";
+    std::string out;
 
     // elevation ticks on the left, station ticks below
     const double bottomY = f.at(x0, datum).y + 12;
@@ -211,9 +206,9 @@ std::string drawSurveyed(const SurveyedSection& section, const SurveyedLevels& l
     // the inputs and the scale under the drawing
     const std::string caption = "Q = " + shortNumber(levels.Q) + " m\u00b3/s,  i = " + shortNumber(levels.i);
     const std::string scale = ex > 1 ? std::string(w.exaggeration) + shortNumber(ex) + "\u00d7" : std::string(w.natural);
-    out += text({LEFT, size.height - 12.0}, caption, "fill=\"#333333\"");
-    out += text({size.width - 12.0, size.height - 12.0}, scale, "id=\"exaggeration\" text-anchor=\"end\" fill=\"#333333\"");
-    return out + "</svg>\n";
+    out += text({LEFT, bottomY + 60}, caption, "fill=\"#333333\"");
+    out += text({size.width - 12.0, bottomY + 60}, scale, "id=\"exaggeration\" text-anchor=\"end\" fill=\"#333333\"");
+    return header(fittedTo(out)) + out + "</svg>\n";
 }
 
 }  // namespace

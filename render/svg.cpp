@@ -7,7 +7,6 @@
 #include <limits>
 #include <system_error>
 
-#include "drawn_box.h"
 #include "sections.h"
 #include "svg_parts.h"
 #include "text_number.h"
@@ -18,19 +17,6 @@ namespace {
 using namespace svg_parts;
 
 constexpr double DEG = 3.14159265358979323846 / 180;
-constexpr double FONT_SIZE = 13;
-
-// The view box around what the body draws, with a margin all round.
-ViewBox fittedTo(const std::string& body)
-{
-    constexpr double MARGIN = 14;
-    const DrawnBox box = drawnBox(body, FONT_SIZE);
-    if (box.empty) return {0, 0, 1, 1};
-    const int left = static_cast<int>(std::floor(box.left - MARGIN));
-    const int top = static_cast<int>(std::floor(box.top - MARGIN));
-    return {left, top, static_cast<int>(std::ceil(box.right + MARGIN)) - left,
-            static_cast<int>(std::ceil(box.bottom + MARGIN)) - top};
-}
 
 // ---------------------------------------------------------------- section
 

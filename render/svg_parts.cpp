@@ -5,6 +5,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "drawn_box.h"
+
 namespace velmora::svg_parts {
 
 bool& drawingNotFinite()
@@ -39,6 +41,17 @@ std::string fixed(double v, int decimals)
     return std::string(buf.data(), r.ptr);
 }
 
+ViewBox fittedTo(const std::string& body)
+{
+    constexpr double MARGIN = 14;
+    const DrawnBox box = drawnBox(body, FONT_SIZE);
+    if (box.empty) return {0, 0, 1, 1};
+    const int left = static_cast<int>(std::floor(box.left - MARGIN));
+    const int top = static_cast<int>(std::floor(box.top - MARGIN));
+    return {left, top, static_cast<int>(std::ceil(box.right + MARGIN)) - left,
+            static_cast<int>(std::ceil(box.bottom + MARGIN)) - top};
+}
+
 std::string header(ViewBox v)
 {
     const std::string x = std::to_string(v.left), y = std::to_string(v.top), w = std::to_string(v.width),
@@ -46,7 +59,7 @@ std::string header(ViewBox v)
     return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w + "\" height=\"" + h +
            "\" viewBox=\"" + x + " " + y + " " + w + " " + h + "\" font-family=\"" + std::string(FONT) +
-           "\" font-size=\"13\">\n<rect x=\"" + x + "\" y=\"" + y + "\" width=\"" + w + "\" height=\"" + h +
+           "\" font-size=\"" + std::to_string(static_cast<int>(FONT_SIZE)) + "\">\n<rect x=\"" + x + "\" y=\"" + y + "\" width=\"" + w + "\" height=\"" + h +
            "\" fill=\"#ffffff\"/>\n";
 }
 

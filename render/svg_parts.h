@@ -32,6 +32,13 @@ struct ViewBox {
     int left = 0, top = 0, width = 0, height = 0;
 };
 
+// The font size of text that does not name its own, px.
+inline constexpr double FONT_SIZE = 13;
+
+// The view box around what an SVG body draws, with a narrow margin all round,
+// so that a drawing has no empty bands.
+ViewBox fittedTo(const std::string& body);
+
 // The XML declaration, the <svg> element and a white background.
 std::string header(ViewBox view);
 inline std::string header(SvgSize size) { return header(ViewBox{0, 0, size.width, size.height}); }
