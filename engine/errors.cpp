@@ -176,6 +176,9 @@ constexpr std::array catalogue{
     Entry{ErrorKind::DrawingNotFinite, "drawing-not-finite",
           "无法绘图：图中有坐标不是有限数值或大得无法绘出。",
           "The drawing cannot be made: a coordinate in it is not a finite number or too large to draw."},
+    Entry{ErrorKind::InvalidArgument, "invalid-argument",
+          "参数有误：{}",
+          "Invalid argument: {}"},
 };
 
 const Entry& entryFor(ErrorKind kind)

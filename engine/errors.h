@@ -68,6 +68,8 @@ enum class ErrorKind {
     EmptyFileName,
     StandardOutputShared,
     DrawingNotFinite,
+    // library callers (the Python module)
+    InvalidArgument,
 };
 
 enum class Language { Chinese, English };
