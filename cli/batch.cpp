@@ -95,7 +95,7 @@ Layout readHeader(const Record& header, std::size_t line)
 // a whole on one thread, and chunks are written in the order they were read,
 // so the output does not depend on how many threads solved it.
 constexpr std::size_t CHUNK_ROWS = 1024;
-constexpr std::size_t CHUNK_BYTES = 1 << 20;  // a chunk of long rows closes early
+constexpr std::size_t CHUNK_BYTES = 1 << 18;  // a chunk of long rows closes early
 
 struct Chunk {
     std::string fields;             // every field of every row, back to back
@@ -358,7 +358,7 @@ BatchSummary runBatch(CsvReader& in, CsvWriter& out, Language lang, const Model&
     } else {
         // Enough chunks in flight to keep every thread busy while the oldest
         // is written, and no more: memory does not grow with the input.
-        std::vector<Chunk> chunks(2 * static_cast<std::size_t>(jobs) + 1);
+        std::vector<Chunk> chunks(2 * static_cast<std::size_t>(jobs));
         std::deque<Chunk*> inFlight;
         std::vector<Chunk*> spare;
         for (Chunk& c : chunks) spare.push_back(&c);

@@ -56,6 +56,6 @@ BatchSummary runBatch(std::istream& in, const std::string& inName, std::ostream&
 unsigned defaultJobs();
 
 // The most threads --jobs takes.
-inline constexpr unsigned MAX_BATCH_JOBS = 256;
+inline constexpr unsigned MAX_BATCH_JOBS = 64;
 
 }  // namespace velmora::cli

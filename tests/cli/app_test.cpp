@@ -296,7 +296,7 @@ const StatusCase statusCases[] = {
 =======
     {"BatchOnThreeThreads", {"--batch", "-", "--jobs", "3"}, goodTable, 0, ErrorKind::None, ""},
     {"NoThreads", {"--batch", "-", "--jobs", "0"}, goodTable, 2, ErrorKind::UsageError,
-     "--jobs: Value 0 not in range 1 to 256"},
+     "--jobs: Value 0 not in range 1 to 64"},
     {"ThreadsWithoutBatch", trapezoid({"--jobs", "2"}), "", 2, ErrorKind::UsageError, "--jobs requires --batch"},
 >>>>>>> 9f8cd61 (Batch solved in chunks on every core (--jobs, default one per core), written in input order, a bounded number of chunks in flight; benchmark on one and two threads)
     {"BatchWithSvg", {"--batch", "-", "--svg", "x.svg"}, goodTable, 2, ErrorKind::UsageError,
