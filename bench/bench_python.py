@@ -68,30 +68,33 @@ def main():
     args = parser.parse_args()
 
     ch = channels(args.channels)
+    # wall and processor time (all threads); the second tells on a busy machine
     timings = []
     for _ in range(args.repeats):
-        start = time.perf_counter()
+        start, start_cpu = time.perf_counter(), time.process_time()
         r = velmora.depths("trapezoid", ch["Q"], ch["n"], ch["F"], ch["i"], ch["m"])
-        timings.append(time.perf_counter() - start)
-    module = min(timings)
+        timings.append((time.perf_counter() - start, time.process_time() - start_cpu))
+    module, module_cpu = min(timings)
     solved = int(np.count_nonzero(r.error == 0))
 
     k = min(args.slice, args.channels)
-    start = time.perf_counter()
+    start, start_cpu = time.perf_counter(), time.process_time()
     loop = [scipy_depths(*(float(ch[name][j]) for name in ("Q", "n", "F", "i", "m"))) for j in range(k)]
-    scipy_slice = time.perf_counter() - start
+    scipy_slice, scipy_slice_cpu = time.perf_counter() - start, time.process_time() - start_cpu
     scipy = scipy_slice * args.channels / k
+    scipy_cpu = scipy_slice_cpu * args.channels / k
 
     loop = np.array(loop)
     worst = max(np.max(np.abs(loop[:, c] - getattr(r, name)[:k]) / np.abs(loop[:, c]))
                 for c, name in enumerate(("hk", "ik", "h0")))
 
     print(f"channels                 {args.channels:,} ({solved:,} solved), {os.cpu_count()} cores")
-    print(f"velmora.depths           {module:.3f} s  ({module / args.channels * 1e6:.3f} us per channel, "
-          f"best of {args.repeats})")
-    print(f"SciPy brentq loop        {scipy:.1f} s  (timed on {k:,} channels: {scipy_slice:.2f} s, "
-          f"{scipy_slice / k * 1e6:.1f} us per channel)")
-    print(f"speed-up                 {scipy / module:.0f}x (goal: at least 50x)")
+    print(f"velmora.depths           {module:.3f} s wall ({module / args.channels * 1e6:.3f} us per channel, "
+          f"best of {args.repeats}), {module_cpu:.3f} s processor time")
+    print(f"SciPy brentq loop        {scipy:.1f} s wall, {scipy_cpu:.1f} s processor time (timed on {k:,} "
+          f"channels: {scipy_slice / k * 1e6:.1f} us per channel)")
+    print(f"speed-up                 {scipy / module:.0f}x wall (goal: at least 50x), "
+          f"{scipy_cpu / module_cpu:.0f}x in processor time")
     print(f"largest relative difference of hk, ik, h0 on the slice: {worst:.1e}")
 
 

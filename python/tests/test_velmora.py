@@ -103,6 +103,8 @@ def test_arguments_broadcast_like_numpy():
     # sections as an array of names or codes, and scalars giving scalars
     mixed = velmora.depths(["rect", "TRAPEZOID", 3], 10, 0.014, 2, 0.001, 1.5)
     assert mixed.h0.shape == (3,)
+    as_objects = velmora.depths(np.array(["rect", 2, b"triangle"], dtype=object), 10, 0.014, 2, 0.001, 1.5)
+    np.testing.assert_array_equal(as_objects.h0, mixed.h0)
     assert mixed.h0[1] == velmora.depths(2, 10, 0.014, 2, 0.001, 1.5).h0
     scalar = velmora.depths("rect", 10, 0.014, 2, 0.001)
     assert np.ndim(scalar.h0) == 0 and float(scalar.h0) == pytest.approx(2.7263, abs=5e-5)
@@ -143,6 +145,8 @@ def test_a_channel_without_answer_carries_its_error(change, kind):
      velmora.error_message(ErrorKind.UNKNOWN_SECTION, "en", "oval")),
     (lambda: velmora.depths([1, 7], 1, 0.014, 1, 0.001),
      velmora.error_message(ErrorKind.UNKNOWN_SECTION, "en", "7")),
+    (lambda: velmora.depths(True, 1, 0.014, 1, 0.001),
+     velmora.error_message(ErrorKind.INVALID_ARGUMENT, "en", "section must be names or codes, not bool")),
     (lambda: velmora.depths(" ", 1, 0.014, 1, 0.001), velmora.error_message(ErrorKind.MISSING_SECTION, "en")),
     (lambda: velmora.depths("rect", [1, 2, 3], [0.01, 0.02], 1, 0.001),
      velmora.error_message(ErrorKind.INVALID_ARGUMENT, "en",

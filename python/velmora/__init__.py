@@ -103,13 +103,15 @@ def _section_codes(section) -> np.ndarray:
         given = np.asarray(section)
     except ValueError as e:
         raise _invalid(f"section: {e}") from None
-    if given.dtype.kind in "biuf":
+    if given.dtype.kind in "iuf":
         with np.errstate(invalid="ignore"):
             bad = ~np.isin(given, np.arange(1, 7))
         if bad.any():
             raise ValueError(error_message(ErrorKind.UNKNOWN_SECTION, "en", f"{given[bad].flat[0]}"))
         return given.astype(np.int32)
-    if given.dtype.kind not in "USO":
+    if given.dtype.kind == "O":  # names and codes mixed: one at a time
+        return np.fromiter((code_of(v) for v in given.flat), np.int32, given.size).reshape(given.shape)
+    if given.dtype.kind not in "US":
         raise _invalid(f"section must be names or codes, not {given.dtype}")
     names, where = np.unique(given, return_inverse=True)
     codes = np.array([code_of(n) for n in names], dtype=np.int32)
