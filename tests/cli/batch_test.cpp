@@ -287,7 +287,9 @@ TEST(Batch, OutputIsTheSameOnAnyNumberOfThreads)
                 EXPECT_EQ(many.summary.rows, one.summary.rows) << jobs << " threads";
                 EXPECT_EQ(many.summary.failed, one.summary.failed) << jobs << " threads";
                 ASSERT_EQ(many.failure.has_value(), one.failure.has_value()) << jobs << " threads";
-                if (many.failure) EXPECT_EQ(many.failure->detail(), one.failure->detail()) << jobs << " threads";
+                if (many.failure) {
+                    EXPECT_EQ(many.failure->detail(), one.failure->detail()) << jobs << " threads";
+                }
             }
         }
 >>>>>>> 9f8cd61 (Batch solved in chunks on every core (--jobs, default one per core), written in input order, a bounded number of chunks in flight; benchmark on one and two threads)
