@@ -247,13 +247,13 @@ struct ThreadedRun {
     std::optional<Failure> failure;
 };
 
-ThreadedRun threaded(const std::string& input, unsigned jobs, Language lang)
+ThreadedRun threaded(const std::string& input, unsigned jobs, Language lang, const Model& model)
 {
     std::istringstream in(input);
     std::ostringstream out;
     ThreadedRun r;
     try {
-        r.summary = runBatch(in, "in.csv", out, "out.csv", lang, {}, jobs);
+        r.summary = runBatch(in, "in.csv", out, "out.csv", lang, model, jobs);
     } catch (const Failure& f) {
         r.failure = f;
     }
