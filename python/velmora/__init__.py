@@ -17,7 +17,8 @@ Sections, by name or by code::
 
 A channel the engine cannot solve does not raise: its results are NaN and
 its ``error`` holds the kind of error (0 for none), whose message
-:func:`error_message` gives. Arguments that cannot be understood at all (an
+:func:`error_message` gives. Compare kinds with the members of
+:class:`ErrorKind`, not with numbers: new kinds may renumber them. Arguments that cannot be understood at all (an
 unknown section name, shapes that do not broadcast) raise ``ValueError``
 with the catalogue's message.
 
