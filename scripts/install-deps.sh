@@ -16,12 +16,8 @@ build_pkgs=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
   libcli11-dev nlohmann-json3-dev libboost-dev
-<<<<<<< HEAD
-  fonts-arphic-uming fonts-arphic-ukai fonts-wqy-microhei fonts-noto-cjk
-=======
   python3-dev pybind11-dev python3-numpy
-  fonts-arphic-uming fonts-arphic-ukai fonts-wqy-microhei
->>>>>>> 9f8cd61 (Batch solved in chunks on every core (--jobs, default one per core), written in input order, a bounded number of chunks in flight; benchmark on one and two threads)
+  fonts-arphic-uming fonts-arphic-ukai fonts-wqy-microhei fonts-noto-cjk
 )
 test_pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -288,17 +288,14 @@ const StatusCase statusCases[] = {
     {"BatchWithErrorRows", {"--batch", "-"}, goodTable, 0, ErrorKind::None, ""},
     {"BatchMalformed", {"--batch", "-"}, "section,Q\n1,2\n\n1\n", 2, ErrorKind::CsvFieldCount, "4"},
     {"EmptySection", {"--section", " ", "--Q", "1"}, "", 2, ErrorKind::MissingSection, ""},
-<<<<<<< HEAD
     {"BatchWithoutHeader", {"--batch", "-"}, "2,10,0.014,2,0.001,1.5\n2,10,0,2,0.001,1.5\n", 2,
      ErrorKind::CsvNoKnownColumn, "1"},
     {"BatchFieldsBeyondBound", {"--batch", "-"}, "section\n1\n" + std::string(1000000, ','), 2,
      ErrorKind::CsvTooManyFields, "3"},
-=======
     {"BatchOnThreeThreads", {"--batch", "-", "--jobs", "3"}, goodTable, 0, ErrorKind::None, ""},
     {"NoThreads", {"--batch", "-", "--jobs", "0"}, goodTable, 2, ErrorKind::UsageError,
      "--jobs: Value 0 not in range 1 to 64"},
     {"ThreadsWithoutBatch", trapezoid({"--jobs", "2"}), "", 2, ErrorKind::UsageError, "--jobs requires --batch"},
->>>>>>> 9f8cd61 (Batch solved in chunks on every core (--jobs, default one per core), written in input order, a bounded number of chunks in flight; benchmark on one and two threads)
     {"BatchWithSvg", {"--batch", "-", "--svg", "x.svg"}, goodTable, 2, ErrorKind::UsageError,
      "--svg excludes --batch"},
     {"SvgIntoMissingDirectory", trapezoid({"--svg", "/nonexistent/s.svg"}), "", 2, ErrorKind::OutputUnwritable,

@@ -208,7 +208,6 @@ TEST(Batch, HeaderInAnyOrderWithOtherColumnsPassedThrough)
     EXPECT_EQ(run.rows[1][19], "");
 }
 
-<<<<<<< HEAD
 // Columns without a name are not named twice; one known column is enough.
 TEST(Batch, UnnamedColumnsAndOneKnownColumnAreAccepted)
 {
@@ -226,7 +225,8 @@ TEST(Batch, CarriageReturnLineEnds)
     EXPECT_EQ(run.rows[1][7], "2.7263");
     EXPECT_EQ(run.rows[2][15], "error");
     EXPECT_EQ(run.summary.rows, 2u);
-=======
+}
+
 // Many chunks' worth of rows, the table above over and over with a note that
 // needs quoting now and then and each row's own geometry, known or not.
 std::string manyRows(std::size_t count)
@@ -292,7 +292,6 @@ TEST(Batch, OutputIsTheSameOnAnyNumberOfThreads)
                 }
             }
         }
->>>>>>> 9f8cd61 (Batch solved in chunks on every core (--jobs, default one per core), written in input order, a bounded number of chunks in flight; benchmark on one and two threads)
 }
 
 struct MalformedCase {
