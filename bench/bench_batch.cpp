@@ -1,4 +1,4 @@
-// The batch path end to end on one core: reading a 1,000,000-row CSV file,
+// The batch path end to end (on one thread unless said otherwise): reading a 1,000,000-row CSV file,
 // computing each row on a fresh record, formatting and writing the results.
 #include <benchmark/benchmark.h>
 
@@ -84,6 +84,22 @@ void BM_BatchToDevNull(benchmark::State& state)
     state.counters["errors_pct"] = 100.0 * static_cast<double>(summary.failed) / static_cast<double>(summary.rows);
 }
 BENCHMARK(BM_BatchToDevNull)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The whole path on state.range(0) threads, timed by the clock on the wall:
+// the goal on two cores is at most 1 us per row.
+void BM_BatchOnThreads(benchmark::State& state)
+{
+    const std::string& path = input().path();
+    const auto jobs = static_cast<unsigned>(state.range(0));
+    velmora::cli::BatchSummary summary;
+    for (auto _ : state) {
+        std::ifstream in(path, std::ios::binary);
+        std::ofstream out("/dev/null", std::ios::binary);
+        summary = velmora::cli::runBatch(in, path, out, "/dev/null", velmora::Language::English, {}, jobs);
+    }
+    reportRows(state, summary.rows);
+}
+BENCHMARK(BM_BatchOnThreads)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The same writing a real file beside the input.
 void BM_BatchToFile(benchmark::State& state)

@@ -37,6 +37,7 @@ struct Options : CaseOptions {
     bool json = false;
     std::string batch;
     std::string output;
+    unsigned jobs = defaultJobs();
     std::string svg;
     std::string solveFor;  // "Q", "i", "n" or "F"; empty: the depths are solved for
     std::string depth;
@@ -183,7 +184,7 @@ void runBatchFiles(const Options& o, const Model& model, std::istream& stdIn, st
     }
 
     Output target(o.output.empty() ? "-" : o.output, stdOut, STDOUT_NAME);
-    runBatch(*in, inName, target.stream(), target.name(), lang, model);
+    runBatch(*in, inName, target.stream(), target.name(), lang, model, o.jobs);
     target.commit();
 }
 
@@ -316,6 +317,9 @@ int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     auto* output = app.add_option("--output", o.output, "write the batch results to this file instead (- for standard output)");
     output->needs(batch);
     addModelOptions(app, o.model);  // for batches too
+    app.add_option("--jobs", o.jobs, "solve the batch on this many threads (default: one per core)")
+        ->check(CLI::Range(1u, MAX_BATCH_JOBS))
+        ->needs(batch);
     // Checked here rather than with CLI11's excludes(), whose report names
     // the pair in an order that varies from build to build.
     for (CLI::Option* opt : {json, svg, solveFor, depth}) caseOptions.push_back(opt);

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -86,9 +91,211 @@ Layout readHeader(const Record& header, std::size_t line)
     return layout;
 }
 
-std::string_view column(const Record& row, std::size_t k)
+// Rows are read, solved and written a chunk at a time: a chunk is solved as
+// a whole on one thread, and chunks are written in the order they were read,
+// so the output does not depend on how many threads solved it.
+constexpr std::size_t CHUNK_ROWS = 1024;
+constexpr std::size_t CHUNK_BYTES = 1 << 18;  // a chunk of long rows closes early
+
+struct Chunk {
+    std::string fields;             // every field of every row, back to back
+    std::vector<std::size_t> ends;  // where each field ends in fields
+    std::size_t rows = 0;
+    std::string out;  // the output records
+    std::size_t failed = 0;
+    std::exception_ptr error;  // thrown while solving, rethrown when written
+    bool done = false;         // guarded by the pool's mutex once submitted
+
+    void clear()
+    {
+        fields.clear();
+        ends.clear();
+        rows = 0;
+        out.clear();
+        failed = 0;
+        error = nullptr;
+        done = false;
+    }
+    void add(const Record& row)
+    {
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            fields.append(row[k]);
+            ends.push_back(fields.size());
+        }
+        ++rows;
+    }
+};
+
+// What every chunk is solved with; read only once the threads run.
+struct Job {
+    Layout layout;
+    std::size_t width = 0;
+    Language lang = Language::English;
+    Model model;
+};
+
+void solveChunk(const Job& job, Chunk& chunk)
 {
-    return k == NONE ? std::string_view() : row[k];
+    try {
+        std::vector<std::string_view> row(job.width);
+        const auto field = [&](std::size_t k) { return k == NONE ? std::string_view() : row[k]; };
+        CaseResult result;
+        CaseInput input;
+        std::array<std::string, FLOW_COLUMNS.size()> flow;
+        std::string& out = chunk.out;
+        std::size_t at = 0;
+        for (std::size_t r = 0; r < chunk.rows; ++r) {
+            for (std::size_t k = 0; k < job.width; ++k) {
+                const std::size_t end = chunk.ends[r * job.width + k];
+                row[k] = std::string_view(chunk.fields).substr(at, end - at);
+                at = end;
+            }
+            input.section = field(job.layout.section);
+            input.alpha = field(job.layout.alpha);
+            for (std::size_t v = 0; v < INPUT_COUNT; ++v) input.values[v] = field(job.layout.values[v]);
+            Model rowModel = job.model;
+            const std::string_view geometry = field(job.layout.geometry);
+            const std::optional<Geometry> named = geometryNamed(geometry);
+            if (named) rowModel.geometry = *named;
+            if (named || geometry.find_first_not_of(" \t") == std::string_view::npos) {
+                solveCase(input, rowModel, result);
+            } else {
+                result.error = ErrorKind::UnknownGeometry;
+                result.detail.assign(geometry);
+                result.texts = {};
+                result.geometry.reset();
+            }
+
+            for (std::size_t k = 0; k < job.width; ++k) {
+                appendCsvField(out, row[k]);
+                out += ',';
+            }
+            for (const std::string* t : {&result.texts.hk, &result.texts.ik, &result.texts.h0}) {
+                appendCsvField(out, *t);
+                out += ',';
+            }
+            if (result.ok()) {
+                flowFields(caseFlow(result.state, result.geometry.get()), flow);
+                for (const std::string& f : flow) {
+                    appendCsvField(out, f);
+                    out += ',';
+                }
+                out += "ok,\n";
+            } else {
+                ++chunk.failed;
+                out.append(FLOW_COLUMNS.size(), ',');
+                out += "error,";
+                appendCsvField(out, result.message(job.lang));
+                out += '\n';
+            }
+        }
+    } catch (...) {
+        chunk.error = std::current_exception();
+    }
+}
+
+// Threads that solve submitted chunks; the thread that submits them helps
+// while it waits for one.
+class SolverPool {
+public:
+    SolverPool(const Job& job, unsigned helpers) : job_(job)
+    {
+        for (unsigned k = 0; k < helpers; ++k) threads_.emplace_back([this] { work(); });
+    }
+    ~SolverPool()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        ready_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+    SolverPool(const SolverPool&) = delete;
+    SolverPool& operator=(const SolverPool&) = delete;
+
+    void submit(Chunk& c)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            c.done = false;
+            queue_.push_back(&c);
+        }
+        ready_.notify_one();
+    }
+
+    bool finished(const Chunk& c)
+    {
+        std::lock_guard lock(mutex_);
+        return c.done;
+    }
+
+    // Returns once c is solved, solving queued chunks meanwhile.
+    void await(Chunk& c)
+    {
+        std::unique_lock lock(mutex_);
+        while (!c.done) {
+            if (queue_.empty()) {
+                finished_.wait(lock);
+                continue;
+            }
+            Chunk* next = queue_.front();
+            queue_.pop_front();
+            lock.unlock();
+            solveChunk(job_, *next);
+            lock.lock();
+            next->done = true;
+        }
+    }
+
+private:
+    void work()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) return;
+            Chunk* next = queue_.front();
+            queue_.pop_front();
+            lock.unlock();
+            solveChunk(job_, *next);
+            lock.lock();
+            next->done = true;
+            finished_.notify_all();
+        }
+    }
+
+    const Job& job_;
+    std::mutex mutex_;
+    std::condition_variable ready_, finished_;
+    std::deque<Chunk*> queue_;
+    std::vector<std::thread> threads_;
+    bool stopping_ = false;
+};
+
+// Fills c from the reader up to a chunk's size; false once the input ends.
+// A reader failure is kept in failure, with the rows before it in c.
+bool fill(CsvReader& in, std::size_t width, Record& row, Chunk& c, std::exception_ptr& failure)
+{
+    try {
+        while (c.rows < CHUNK_ROWS && c.fields.size() < CHUNK_BYTES) {
+            if (!in.next(row)) return false;
+            if (row.size() != width) throw Failure(ErrorKind::CsvFieldCount, std::to_string(in.line()));
+            c.add(row);
+        }
+        return true;
+    } catch (...) {
+        failure = std::current_exception();
+        return false;
+    }
+}
+
+void write(Chunk& c, CsvWriter& out, BatchSummary& summary)
+{
+    if (c.error) std::rethrow_exception(c.error);
+    out.records(c.out);
+    summary.rows += c.rows;
+    summary.failed += c.failed;
 }
 
 // A result column's name; outside SI with its unit, as hk_ft.
@@ -112,14 +319,22 @@ std::array<std::string_view, 3 + FLOW_COLUMNS.size()> resultUnits(const Units& u
 
 }  // namespace
 
-BatchSummary runBatch(CsvReader& in, CsvWriter& out, Language lang, const Model& model)
+unsigned defaultJobs()
+{
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+BatchSummary runBatch(CsvReader& in, CsvWriter& out, Language lang, const Model& model, unsigned jobs)
 {
     Record header;
     if (!in.next(header)) throw Failure(ErrorKind::CsvNoHeader, {});
-    const Layout layout = readHeader(header, in.line());
-    const std::size_t width = header.size();
+    Job job;
+    job.layout = readHeader(header, in.line());
+    job.width = header.size();
+    job.lang = lang;
+    job.model = model;
 
-    for (std::size_t k = 0; k < width; ++k) out.field(header[k]);
+    for (std::size_t k = 0; k < job.width; ++k) out.field(header[k]);
     const auto units = resultUnits(*model.units);
     std::size_t next = 0;
     for (std::string_view name : {"hk", "ik", "h0"}) resultColumn(out, name, units[next++], *model.units);
@@ -129,57 +344,55 @@ BatchSummary runBatch(CsvReader& in, CsvWriter& out, Language lang, const Model&
 
     BatchSummary summary;
     Record row;
-    CaseResult result;
-    CaseInput input;
-    std::string message;
-    std::array<std::string, FLOW_COLUMNS.size()> flow;
-    while (in.next(row)) {
-        if (row.size() != width) throw Failure(ErrorKind::CsvFieldCount, std::to_string(in.line()));
-        input.section = column(row, layout.section);
-        input.alpha = column(row, layout.alpha);
-        for (std::size_t v = 0; v < INPUT_COUNT; ++v) input.values[v] = column(row, layout.values[v]);
-        Model rowModel = model;
-        const std::string_view geometry = column(row, layout.geometry);
-        const std::optional<Geometry> named = geometryNamed(geometry);
-        if (named) rowModel.geometry = *named;
-        if (named || geometry.find_first_not_of(" \t") == std::string_view::npos) {
-            solveCase(input, rowModel, result);
-        } else {
-            result.error = ErrorKind::UnknownGeometry;
-            result.detail.assign(geometry);
-            result.texts = {};
-            result.geometry.reset();
+    std::exception_ptr failure;
+    jobs = std::max(1u, jobs);
+    if (jobs == 1) {
+        Chunk c;
+        bool more = true;
+        while (more) {
+            c.clear();
+            more = fill(in, job.width, row, c, failure);
+            solveChunk(job, c);
+            write(c, out, summary);
         }
-
-        for (std::size_t k = 0; k < width; ++k) out.field(row[k]);
-        out.field(result.texts.hk);
-        out.field(result.texts.ik);
-        out.field(result.texts.h0);
-        if (result.ok()) {
-            flowFields(caseFlow(result.state, result.geometry.get()), flow);
-            for (const std::string& f : flow) out.field(f);
-            out.field("ok");
-            out.field({});
-        } else {
-            ++summary.failed;
-            for (std::size_t k = 0; k < FLOW_COLUMNS.size(); ++k) out.field({});
-            out.field("error");
-            message = result.message(lang);
-            out.field(message);
+    } else {
+        // Enough chunks in flight to keep every thread busy while the oldest
+        // is written, and no more: memory does not grow with the input.
+        std::vector<Chunk> chunks(2 * static_cast<std::size_t>(jobs));
+        std::deque<Chunk*> inFlight;
+        std::vector<Chunk*> spare;
+        for (Chunk& c : chunks) spare.push_back(&c);
+        SolverPool pool(job, jobs - 1);
+        const auto writeOldest = [&] {
+            Chunk* c = inFlight.front();
+            pool.await(*c);
+            inFlight.pop_front();
+            spare.push_back(c);
+            write(*c, out, summary);
+        };
+        bool more = true;
+        while (more) {
+            while (spare.empty() || (!inFlight.empty() && pool.finished(*inFlight.front()))) writeOldest();
+            Chunk* c = spare.back();
+            spare.pop_back();
+            c->clear();
+            more = fill(in, job.width, row, *c, failure);
+            inFlight.push_back(c);
+            pool.submit(*c);
         }
-        out.endRecord();
-        ++summary.rows;
+        while (!inFlight.empty()) writeOldest();
     }
+    if (failure) std::rethrow_exception(failure);
     out.flush();
     return summary;
 }
 
 BatchSummary runBatch(std::istream& in, const std::string& inName, std::ostream& out, const std::string& outName,
-                      Language lang, const Model& model)
+                      Language lang, const Model& model, unsigned jobs)
 {
     CsvReader reader(in, inName);
     CsvWriter writer(out, outName);
-    return runBatch(reader, writer, lang, model);
+    return runBatch(reader, writer, lang, model, jobs);
 }
 
 }  // namespace velmora::cli

@@ -1,5 +1,5 @@
 // The batch run: a CSV table of cases in, the same table with the results
-// appended out, one row at a time.
+// appended out, in the input's order.
 #pragma once
 
 #include <cstddef>
@@ -42,10 +42,20 @@ struct BatchSummary {
 // Failure(CsvFieldCount) naming the line of a row whose field count differs
 // from the header's, the reader's failures for a broken quoted field, and
 // Failure(InputUnreadable) or Failure(OutputUnwritable) when a stream fails.
-BatchSummary runBatch(CsvReader& in, CsvWriter& out, Language lang, const Model& model = {});
+//
+// The rows are solved in chunks on jobs threads (the calling one among them);
+// the output is the same whatever their number.
+BatchSummary runBatch(CsvReader& in, CsvWriter& out, Language lang, const Model& model = {}, unsigned jobs = 1);
 
 // The same over streams; the names are how messages refer to them.
 BatchSummary runBatch(std::istream& in, const std::string& inName, std::ostream& out, const std::string& outName,
-                      Language lang, const Model& model = {});
+                      Language lang, const Model& model = {}, unsigned jobs = 1);
+
+// The number of threads a batch is solved on unless told otherwise: one per
+// core.
+unsigned defaultJobs();
+
+// The most threads --jobs takes.
+inline constexpr unsigned MAX_BATCH_JOBS = 64;
 
 }  // namespace velmora::cli

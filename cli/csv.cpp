@@ -145,31 +145,43 @@ CsvWriter::~CsvWriter()
     if (!buf_.empty() && out_.good()) out_.write(buf_.data(), static_cast<std::streamsize>(buf_.size()));
 }
 
-void CsvWriter::field(std::string_view text)
+void appendCsvField(std::string& text, std::string_view field)
 {
-    if (!first_) buf_ += ',';
-    first_ = false;
     bool plain = true;
-    for (char c : text)
+    for (char c : field)
         if (c == ',' || c == '"' || c == '\r' || c == '\n') {
             plain = false;
             break;
         }
     if (plain) {
-        buf_.append(text.data(), text.size());
+        text.append(field.data(), field.size());
         return;
     }
-    buf_ += '"';
-    for (char c : text) {
-        if (c == '"') buf_ += '"';
-        buf_ += c;
+    text += '"';
+    for (char c : field) {
+        if (c == '"') text += '"';
+        text += c;
     }
-    buf_ += '"';
+    text += '"';
+}
+
+void CsvWriter::field(std::string_view text)
+{
+    if (!first_) buf_ += ',';
+    first_ = false;
+    appendCsvField(buf_, text);
 }
 
 void CsvWriter::endRecord()
 {
     buf_ += '\n';
+    first_ = true;
+    if (buf_.size() >= WRITE_CHUNK) drain();
+}
+
+void CsvWriter::records(std::string_view text)
+{
+    buf_.append(text.data(), text.size());
     first_ = true;
     if (buf_.size() >= WRITE_CHUNK) drain();
 }

@@ -98,6 +98,10 @@ private:
     bool started_ = false;
 };
 
+// Appends one field to text as CsvWriter writes it: in quotes when it holds
+// a comma, a quote, CR or LF. The separators are the caller's.
+void appendCsvField(std::string& text, std::string_view field);
+
 // Writes records to a stream through a buffer of its own.
 class CsvWriter {
 public:
@@ -112,6 +116,9 @@ public:
     void field(std::string_view text);
     // Ends the record with LF.
     void endRecord();
+    // Adds whole records already laid out, each ending with LF, as they
+    // are (records encoded elsewhere, e.g. on another thread).
+    void records(std::string_view text);
     // Hands the buffer to the stream and flushes it; throws
     // Failure(OutputUnwritable) when the stream has failed.
     void flush();

@@ -1,6 +1,7 @@
 # The Debian package: `cpack -G DEB` in the build folder writes
 # velmora_<version>_<arch>.deb with the window, its pictures, desktop entry,
-# icons and AppStream data, and velmora-calc with its manual page.
+# icons and AppStream data, velmora-calc with its manual page, and the Python
+# package velmora in python3's dist-packages.
 
 set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VENDOR "Velmora developers")
@@ -23,13 +24,21 @@ U-shaped and circular channels.
 The package holds the window (velmora, in simplified Chinese), which shows
 the flow at each depth when the pointer rests on a result, and the command
 line tool velmora-calc for single cases, CSV batches, inverse problems,
-rating tables and drawings.")
+rating tables and drawings. The Python package velmora computes the same
+over NumPy arrays.")
 # The libraries come from dpkg-shlibdeps; the window's captions are drawn in
 # the fonts it substitutes for its Song face (Noto Serif CJK) and its Kai and
 # Li faces (AR PL UKai), with AR PL UMing behind the Song face.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, fonts-arphic-uming, fonts-arphic-ukai")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei, qt6-translations-l10n")
+if(VELMORA_PYTHON)
+  # The module is built for one version of the interpreter, and is of use
+  # only with it and NumPy; the window and velmora-calc need neither.
+  math(EXPR python_next "${Python_VERSION_MINOR} + 1")
+  string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", python3 (>= ${Python_VERSION_MAJOR}.${Python_VERSION_MINOR}), "
+                "python3 (<< ${Python_VERSION_MAJOR}.${python_next}), python3-numpy")
+endif()
 
 # Debian's copyright file, in the place every package keeps it.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -285,6 +285,9 @@ constexpr std::array catalogue{
     Entry{ErrorKind::SurveyWallRight, "survey-wall-right",
           "水位高于断面右端点（高程 {} m），右端按竖直边墙延伸计算。",
           "The water level is above the right end point (elevation {} m): the section is extended there by a vertical wall."},
+    Entry{ErrorKind::InvalidArgument, "invalid-argument",
+          "参数有误：{}",
+          "Invalid argument: {}"},
 };
 
 const Entry& entryFor(ErrorKind kind)

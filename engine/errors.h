@@ -103,6 +103,8 @@ enum class ErrorKind {
     // notices that go with a result
     SurveyWallLeft,
     SurveyWallRight,
+    // library callers (the Python module)
+    InvalidArgument,
 };
 
 enum class Language { Chinese, English };

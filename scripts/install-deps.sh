@@ -16,6 +16,7 @@ build_pkgs=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
   libcli11-dev nlohmann-json3-dev libboost-dev
+  python3-dev pybind11-dev python3-numpy
   fonts-arphic-uming fonts-arphic-ukai fonts-wqy-microhei fonts-noto-cjk
 )
 test_pkgs=(
@@ -23,6 +24,7 @@ test_pkgs=(
   clang libclang-rt-14-dev libfuzzer-14-dev
   xvfb xauth imagemagick appstream libxml2-utils time
   librsvg2-bin
+  python3-pytest python3-scipy
 )
 package_pkgs=(
   dpkg-dev appstream

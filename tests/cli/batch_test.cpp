@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,12 +22,12 @@ struct BatchRun {
     Rows rows;  // output rows, header first
 };
 
-BatchRun batch(const std::string& input, Language lang = Language::English)
+BatchRun batch(const std::string& input, Language lang = Language::English, unsigned jobs = 1)
 {
     std::istringstream in(input);
     std::ostringstream out;
     BatchRun r;
-    r.summary = runBatch(in, "in.csv", out, "out.csv", lang);
+    r.summary = runBatch(in, "in.csv", out, "out.csv", lang, {}, jobs);
     r.rows = parseCsv(out.str());
     return r;
 }
@@ -224,6 +225,73 @@ TEST(Batch, CarriageReturnLineEnds)
     EXPECT_EQ(run.rows[1][7], "2.7263");
     EXPECT_EQ(run.rows[2][15], "error");
     EXPECT_EQ(run.summary.rows, 2u);
+}
+
+// Many chunks' worth of rows, the table above over and over with a note that
+// needs quoting now and then and each row's own geometry, known or not.
+std::string manyRows(std::size_t count)
+{
+    static const char* const geometries[] = {"", "exact", "classic", "oval"};
+    std::string input = "id,note,geometry,section,alpha,Q,n,F,i,m,theta0\n";
+    for (std::size_t k = 0; k < count; ++k) {
+        std::vector<std::string> fields{std::to_string(k + 1), k % 5 ? "" : "say \"hi\", twice", geometries[k % 4]};
+        for (const std::string& f : rowCases[k % rowCases.size()].input) fields.push_back(f);
+        input += csvLine(fields);
+    }
+    return input;
+}
+
+struct ThreadedRun {
+    std::string out;
+    BatchSummary summary;
+    std::optional<Failure> failure;
+};
+
+ThreadedRun threaded(const std::string& input, unsigned jobs, Language lang, const Model& model)
+{
+    std::istringstream in(input);
+    std::ostringstream out;
+    ThreadedRun r;
+    try {
+        r.summary = runBatch(in, "in.csv", out, "out.csv", lang, model, jobs);
+    } catch (const Failure& f) {
+        r.failure = f;
+    }
+    r.out = out.str();
+    return r;
+}
+
+// The threads share the rows out but the output is the one thread's, byte for
+// byte, also when the input breaks off part way with rows still in flight.
+TEST(Batch, OutputIsTheSameOnAnyNumberOfThreads)
+{
+    const std::string whole = manyRows(5000);
+    const std::string broken = whole + "1,2\n" + manyRows(3000).substr(whole.find('\n') + 1);
+    // rows name a geometry of their own, an unknown one, or none and take the run's
+    Model exact;
+    exact.geometry = Geometry::Exact;
+    for (Language lang : {Language::English, Language::Chinese})
+        for (const std::string* input : {&whole, &broken}) {
+            const ThreadedRun one = threaded(*input, 1, lang, exact);
+            ASSERT_EQ(one.failure.has_value(), input == &broken);
+            if (one.failure) {
+                EXPECT_EQ(one.failure->kind(), ErrorKind::CsvFieldCount);
+                EXPECT_EQ(one.failure->detail(), "5002");
+                EXPECT_EQ(parseCsv(one.out).size(), 5001u);
+            } else {
+                EXPECT_EQ(one.summary.rows, 5000u);
+            }
+            for (unsigned jobs : {2u, 7u}) {
+                const ThreadedRun many = threaded(*input, jobs, lang, exact);
+                EXPECT_TRUE(many.out == one.out) << jobs << " threads";
+                EXPECT_EQ(many.summary.rows, one.summary.rows) << jobs << " threads";
+                EXPECT_EQ(many.summary.failed, one.summary.failed) << jobs << " threads";
+                ASSERT_EQ(many.failure.has_value(), one.failure.has_value()) << jobs << " threads";
+                if (many.failure) {
+                    EXPECT_EQ(many.failure->detail(), one.failure->detail()) << jobs << " threads";
+                }
+            }
+        }
 }
 
 struct MalformedCase {
