@@ -255,7 +255,8 @@ void ProfileCommand::check() const
 {
     // the profile is computed on the six shapes; a surveyed section is not taken here yet
     for (const char* name : {"--points", "--banks"})
-        if (sub_->get_option(name)->count() != 0) throw Failure(ErrorKind::SurveyOptionNotApplicable, name);
+        if (sub_->get_option(name)->count() != 0)
+            throw CLI::ExcludesError(std::string(name) + " excludes profile", CLI::ExitCodes::ExcludesError);
     if (downstream_->count() == 0 && upstream_->count() == 0)
         throw CLI::RequiredError("--downstream-depth or --upstream-depth");
 }

@@ -129,6 +129,9 @@ const testing::Refusal refused[] = {
      2, ErrorKind::UsageError, "--json excludes profile"},
     {"OutputIntoMissingDirectory", gateAndWeir({"--output", "/nonexistent/p.csv"}), 2, ErrorKind::OutputUnwritable,
      "/nonexistent/p.csv"},
+    {"SurveyedPoints", gateAndWeir({"--points", "p.csv"}), 2, ErrorKind::UsageError, "--points excludes profile"},
+    {"EmptySvgName", gateAndWeir({"--svg", ""}), 2, ErrorKind::EmptyFileName, "--svg"},
+    {"DrawingAndTableOnStandardOutput", gateAndWeir({"--svg", "-"}), 2, ErrorKind::StandardOutputShared, "--svg -"},
 };
 
 class ProfileRefused : public ::testing::TestWithParam<testing::Refusal> {};
