@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 #include "batch.h"
 #include "calc_case.h"
+#include "drawing.h"
 #include "case_options.h"
 #include "case_json.h"
 #include "errors.h"
@@ -96,17 +97,6 @@ struct PathOption {
     bool standard() const { return given() && path == "-"; }
 };
 
-// The drawing's text; one that would hold a coordinate that is not a finite
-// number is refused.
-template <class Draw>
-std::string drawing(Draw draw)
-{
-    try {
-        return draw();
-    } catch (const DrawingNotFinite&) {
-        throw Failure(ErrorKind::DrawingNotFinite, {});
-    }
-}
 
 // Standard output flushed; throws Failure(OutputUnwritable) when writing to it
 // has failed (a full disk, a closed descriptor).

@@ -11,6 +11,7 @@
 #include "app.h"
 #include "output_file.h"
 #include "calc_case.h"
+#include "drawing.h"
 #include "classic_section.h"
 #include "failure.h"
 #include "model.h"
@@ -314,11 +315,7 @@ int ProfileCommand::run(const Model& model, std::ostream& out, std::ostream& err
         ProfileSvgOptions options;
         options.lang = lang;
         options.lengthUnit = std::string(unit);
-        try {
-            drawing->stream() << profileSvg(p, options);
-        } catch (const DrawingNotFinite&) {
-            throw Failure(ErrorKind::DrawingNotFinite, {});
-        }
+        drawing->stream() << velmora::cli::drawing([&] { return profileSvg(p, options); });
     }
     err << summaryText(p, grid.count(), lang, unit);
     if (table) table->commit();

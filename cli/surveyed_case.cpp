@@ -10,6 +10,7 @@
 #include "app.h"
 #include "output_file.h"
 #include "csv.h"
+#include "drawing.h"
 #include "failure.h"
 #include "flow_report.h"
 #include "points_file.h"
@@ -340,16 +341,6 @@ std::string jsonText(const nlohmann::json& j)
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// A drawing, or a refusal of one holding a coordinate it could not write.
-template <class Draw>
-std::string drawing(Draw draw)
-{
-    try {
-        return draw();
-    } catch (const DrawingNotFinite&) {
-        throw Failure(ErrorKind::DrawingNotFinite, {});
-    }
-}
 
 // --solve-for: the unknown from the conveyance at the depth; n only for a
 // section of one roughness.
