@@ -170,16 +170,12 @@ void solveChunk(const Job& job, Chunk& chunk)
                 appendCsvField(out, row[k]);
                 out += ',';
             }
-            for (const std::string* t : {&result.texts.hk, &result.texts.ik, &result.texts.h0}) {
-                appendCsvField(out, *t);
-                out += ',';
-            }
+            // Numbers and regime keys never need quotes.
+            const auto ours = [&out](const std::string& t) { out.append(t) += ','; };
+            for (const std::string* t : {&result.texts.hk, &result.texts.ik, &result.texts.h0}) ours(*t);
             if (result.ok()) {
                 flowFields(caseFlow(result.state, result.geometry.get()), flow);
-                for (const std::string& f : flow) {
-                    appendCsvField(out, f);
-                    out += ',';
-                }
+                for (const std::string& f : flow) ours(f);
                 out += "ok,\n";
             } else {
                 ++chunk.failed;

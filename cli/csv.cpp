@@ -1,5 +1,6 @@
 #include "csv.h"
 
+#include <array>
 #include <cstring>
 
 #include "failure.h"
@@ -145,14 +146,21 @@ CsvWriter::~CsvWriter()
     if (!buf_.empty() && out_.good()) out_.write(buf_.data(), static_cast<std::streamsize>(buf_.size()));
 }
 
+namespace {
+
+// The bytes that make a field need quotes.
+constexpr auto NEEDS_QUOTES = [] {
+    std::array<bool, 256> t{};
+    for (unsigned char c : {',', '"', '\r', '\n'}) t[c] = true;
+    return t;
+}();
+
+}  // namespace
+
 void appendCsvField(std::string& text, std::string_view field)
 {
     bool plain = true;
-    for (char c : field)
-        if (c == ',' || c == '"' || c == '\r' || c == '\n') {
-            plain = false;
-            break;
-        }
+    for (char c : field) plain &= !NEEDS_QUOTES[static_cast<unsigned char>(c)];
     if (plain) {
         text.append(field.data(), field.size());
         return;
@@ -181,8 +189,15 @@ void CsvWriter::endRecord()
 
 void CsvWriter::records(std::string_view text)
 {
-    buf_.append(text.data(), text.size());
     first_ = true;
+    // a block as large as the buffer would be copied only to be written
+    if (text.size() >= WRITE_CHUNK) {
+        if (!buf_.empty()) drain();
+        out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+        if (!out_) throw Failure(ErrorKind::OutputUnwritable, name_);
+        return;
+    }
+    buf_.append(text.data(), text.size());
     if (buf_.size() >= WRITE_CHUNK) drain();
 }
 
