@@ -11,7 +11,7 @@ FlowState describeFlow(const CalcState& s, double depth)
 {
     CalcState probe = s;
     probe.h = depth;
-    mx1(probe);
+    criticalFlowElements(probe);  // what mx1 gives, less the Chezy coefficient, which nothing here reads
     FlowState f;
     f.h = depth;
     f.A = probe.A;
