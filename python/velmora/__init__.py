@@ -548,6 +548,12 @@ def profile(section, Q, n=None, F=None, i=None, m=0.0, theta0=0.0, alpha=None, *
              is exact in either geometry and SI only)
     lang     language of the notes' messages, "en" or "zh"
 
+    On a surveyed section the profile starts from its lowest critical depth
+    (where the Froude number with the section's alpha is 1) and its lowest
+    normal depth; where the parts derive alpha, that critical depth may
+    differ a little from the least-energy one of :meth:`SurveyedSection.solve`,
+    which also counts the change of alpha with depth.
+
     Returns a :class:`Profile`. Arguments that are not understood raise
     ValueError with the catalogue's message; so does a channel the engine
     cannot solve (a zero discharge, say) and a profile the engine refuses
