@@ -20,6 +20,10 @@ The channel functions take the command line's model options as keywords:
 
 With the defaults the results are the window's, digit for digit.
 
+:func:`profile` computes the water-surface profile of a reach (the command
+line's ``profile``); :class:`SurveyedSection` holds a section given by
+surveyed points (``--section surveyed``) and serves the profile too.
+
 Sections, by name or by code::
 
     1 rect       F = bottom width
