@@ -10,7 +10,9 @@ namespace {
 // Beyond this a number is taken for a typing slip rather than a channel.
 constexpr double LARGEST_INPUT = 1e15;
 
-ErrorKind checkCase(const SectionCase& c)
+}  // namespace
+
+ErrorKind checkSectionCase(const SectionCase& c)
 {
     if (std::isnan(c.Q) || std::fabs(c.Q) > LARGEST_INPUT) return ErrorKind::NumberTooLarge;
     if (c.Q == 0) return ErrorKind::ZeroDischarge;
@@ -20,12 +22,10 @@ ErrorKind checkCase(const SectionCase& c)
     return ErrorKind::None;
 }
 
-}  // namespace
-
 SectionSolution solveSection(const Section& section, const SectionCase& c)
 {
     SectionSolution s;
-    s.error = checkCase(c);
+    s.error = checkSectionCase(c);
     if (!s.ok()) return s;
     s.criticals = energyMinima(section, c.Q, c.g, c.alpha);
     if (s.criticals.empty()) {

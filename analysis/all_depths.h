@@ -36,6 +36,10 @@ struct SectionSolution {
     double h0() const { return normals.front(); }
 };
 
+// The case's discharge, slope and coefficient checked: ZeroDischarge,
+// NegativeDischarge, NumberTooLarge, InvalidAlpha, or None.
+ErrorKind checkSectionCase(const SectionCase& c);
+
 // The case's discharge, slope and coefficient checked (ZeroDischarge,
 // NegativeDischarge, NumberTooLarge), then solved; NoPhysicalSolution where
 // no depth is found.

@@ -30,11 +30,6 @@ bool sameWord(std::string_view a, std::string_view b)
     return true;
 }
 
-std::unique_ptr<Section> exactGeometry(const CalcState& s)
-{
-    return exactSection(s);
-}
-
 // The three texts of a solved record, or the error.
 void finish(CaseResult& out, ErrorKind error)
 {
@@ -45,19 +40,6 @@ void finish(CaseResult& out, ErrorKind error)
         out.texts.ik = formatResult(out.state.ik);
         out.texts.h0 = formatResult(out.state.h0);
     }
-}
-
-bool isDefault(const Model& m)
-{
-    return m.geometry == Geometry::Classic && m.units->system == UnitSystem::SI && m.g == GRAVITY;
-}
-
-// Where the exact geometry is the calculator's own (straight walls), the
-// calculator's solver stays the reference and gives its digits.
-Geometry effective(const Model& m, const CalcState& s)
-{
-    if (m.geometry == Geometry::Exact && classicIsExact(s)) return Geometry::Classic;
-    return m.geometry;
 }
 
 }  // namespace
@@ -105,33 +87,17 @@ ErrorKind readModel(const ModelOptions& o, Model& out, std::string& detail)
     return ErrorKind::None;
 }
 
-void applyModel(const Model& model, CalcState& s)
-{
-    s.g = model.g;
-    s.n = s.n / model.units->manning;
-}
-
-double typedRoughness(const Model& model, double engineN)
-{
-    return engineN * model.units->manning;
-}
-
 void solveCase(const CaseInput& in, const Model& model, CaseResult& out)
 {
-    if (isDefault(model)) {  // the window's computation exactly
+    if (isDefaultModel(model)) {  // the window's computation exactly
         solveCase(in, out);
         return;
     }
     readCase(in, out);
     if (!out.ok()) return;
     applyModel(model, out.state);
-    if (effective(model, out.state) == Geometry::Classic) {
-        out.texts = solveAndFormat(out.state);
-        out.error = out.texts.error;
-        return;
-    }
-    std::shared_ptr<const Section> section = exactSection(out.state);
-    finish(out, solveOnSection(out.state, *section));
+    std::shared_ptr<const Section> section;
+    finish(out, solveUnderModel(out.state, model, &section));
     if (out.ok()) out.geometry = std::move(section);
 }
 
@@ -141,29 +107,15 @@ std::optional<double> solveForCase(const CaseInput& in, const Model& model, Unkn
     readCase(in, out);
     if (!out.ok()) return std::nullopt;
     applyModel(model, out.state);
-    const Geometry geometry = effective(model, out.state);
-    const InverseResult inv = geometry == Geometry::Classic
-                                  ? solveForNormalDepth(out.state, what, depth)
-                                  : solveForNormalDepth(out.state, exactGeometry, what, depth);
+    const InverseResult inv = solveForUnderModel(out.state, model, what, depth);
     if (!inv.ok()) {
         out.error = inv.error;
         return std::nullopt;
     }
     out.state = inv.solved;
     finish(out, ErrorKind::None);
-    if (geometry == Geometry::Exact) out.geometry = exactSection(out.state);
+    if (effectiveGeometry(model, out.state) == Geometry::Exact) out.geometry = exactSection(out.state);
     return what == Unknown::Roughness ? typedRoughness(model, inv.value) : inv.value;
-}
-
-std::vector<RatingRow> ratingTable(const CalcState& read, const Model& model, bool byDepth, double from, double to,
-                                   int steps)
-{
-    CalcState s = read;
-    applyModel(model, s);
-    if (effective(model, s) == Geometry::Exact)
-        return byDepth ? ratingByDepth(s, exactGeometry, from, to, steps)
-                       : ratingByDischarge(s, exactGeometry, from, to, steps);
-    return byDepth ? ratingByDepth(s, from, to, steps) : ratingByDischarge(s, from, to, steps);
 }
 
 }  // namespace velmora::cli

@@ -1,7 +1,5 @@
-// How a case is computed beyond its inputs: the geometry (the classic
-// formulas, or the exact parabola arc and pi), the units (SI or US
-// customary) and the gravitational acceleration. The window always computes
-// classic, SI, g = 9.8.
+// The model options of the command line (--geometry, --units, --g) and the
+// cases they are computed under; the model itself is channel_model.h's.
 #pragma once
 
 #include <optional>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "calc_case.h"
+#include "channel_model.h"
 #include "errors.h"
 #include "inverse.h"
 #include "rating.h"
@@ -22,19 +21,17 @@ class Option;
 
 namespace velmora::cli {
 
-enum class Geometry { Classic, Exact };
+using velmora::applyModel;
+using velmora::Geometry;
+using velmora::Model;
+using velmora::ratingTable;
+using velmora::typedRoughness;
 
 // The options as given on the command line.
 struct ModelOptions {
     std::string geometry = "classic";
     std::string units = "si";
     std::string g;  // empty: the unit system's default
-};
-
-struct Model {
-    Geometry geometry = Geometry::Classic;
-    const Units* units = &SI_UNITS;
-    double g = SI_UNITS.gravity;
 };
 
 // Adds --geometry, --units and --g to app; returns the three options.
@@ -62,15 +59,5 @@ void solveCase(const CaseInput& in, const Model& model, CaseResult& out);
 // user's units (the roughness as typed, not the engine's).
 std::optional<double> solveForCase(const CaseInput& in, const Model& model, Unknown what, double depth,
                                    CaseResult& out);
-
-// A rating table under the model, over discharges or over normal depths.
-std::vector<RatingRow> ratingTable(const CalcState& read, const Model& model, bool byDepth, double from, double to,
-                                   int steps);
-
-// The record as readCase leaves it, made ready for the model's units and g.
-void applyModel(const Model& model, CalcState& s);
-
-// The roughness as the user typed it, from the engine's.
-double typedRoughness(const Model& model, double engineN);
 
 }  // namespace velmora::cli

@@ -16,6 +16,7 @@
 #include "failure.h"
 #include "model.h"
 #include "profile.h"
+#include "profile_case.h"
 #include "profile_svg.h"
 #include "svg.h"
 #include "text_number.h"
@@ -273,10 +274,10 @@ int ProfileCommand::run(const Model& model, std::ostream& out, std::ostream& err
     if (grid.count() > MAX_PROFILE_STATIONS)
         throw Failure(ErrorKind::ProfileTooManyStations,
                       grid.count() == UINT64_MAX ? std::string(">1000000") : std::to_string(grid.count()));
-    ProfileInput in;
-    in.length = length;
-    if (downstream_->count() != 0) in.downstreamDepth = positive(downstreamDepth_, ErrorKind::ProfileControlNotPositive);
-    if (upstream_->count() != 0) in.upstreamDepth = positive(upstreamDepth_, ErrorKind::ProfileControlNotPositive);
+    Reach reach;
+    reach.length = length;
+    if (downstream_->count() != 0) reach.downstreamDepth = positive(downstreamDepth_, ErrorKind::ProfileControlNotPositive);
+    if (upstream_->count() != 0) reach.upstreamDepth = positive(upstreamDepth_, ErrorKind::ProfileControlNotPositive);
 
     CaseResult r;
     solveCase(case_.input(), model, r);
@@ -284,11 +285,8 @@ int ProfileCommand::run(const Model& model, std::ostream& out, std::ostream& err
         err << r.message(lang) << '\n';
         return statusFor(r.error);
     }
-    // hk and h0 are the calculator's own
     const CalcState& s = r.state;
-    in.Q = s.Q, in.i = s.i, in.g = s.g, in.alpha = s.alpha;
-    in.hk = s.hk, in.ik = s.ik;
-    in.h0 = s.i > 0 ? s.h0 : std::numeric_limits<double>::quiet_NaN();
+    const ProfileInput in = profileInput(s, reach);
     // the engine's routines, or the exact geometry the case was solved on
     const ClassicSection classic(s);
     const Section& section = r.geometry ? *r.geometry : static_cast<const Section&>(classic);

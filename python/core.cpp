@@ -6,18 +6,16 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <exception>
-#include <limits>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "binding.h"
 #include "calc_case.h"
 #include "calc_state.h"
+#include "channel_model.h"
 #include "errors.h"
 #include "flow.h"
 #include "inverse.h"
@@ -25,62 +23,8 @@
 #include "solver.h"
 #include "text_number.h"
 
-namespace py = pybind11;
-
 namespace velmora::python {
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-using Doubles = py::array_t<double, py::array::c_style | py::array::forcecast>;
-using Codes = py::array_t<std::int32_t, py::array::c_style | py::array::forcecast>;
-
-[[noreturn]] void invalid(const std::string& detail)
-{
-    throw py::value_error(errorText(ErrorKind::InvalidArgument, Language::English, detail));
-}
-
-// One argument over the channels: a single value for all, or one each.
-template <typename T>
-class Column {
-public:
-    Column(const py::array_t<T, py::array::c_style | py::array::forcecast>& a, std::size_t count, const char* name)
-        : data_(a.data()), single_(a.size() == 1)
-    {
-        if (!single_ && static_cast<std::size_t>(a.size()) != count)
-            invalid(std::string(name) + " has " + std::to_string(a.size()) + " values for " + std::to_string(count) +
-                    " channels");
-    }
-    T operator[](std::size_t k) const { return single_ ? data_[0] : data_[k]; }
-
-private:
-    const T* data_;
-    bool single_;
-};
-
-// Runs body(begin, end) over [0, count) on up to one thread per core, the
-// calling one among them; small counts stay on the calling thread.
-template <typename Body>
-void parallelFor(std::size_t count, Body body)
-{
-    constexpr std::size_t MIN_PER_THREAD = 4096;
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t threads = std::clamp<std::size_t>(count / MIN_PER_THREAD, 1, cores);
-    std::vector<std::exception_ptr> errors(threads);
-    const auto run = [&](std::size_t t) {
-        try {
-            body(count * t / threads, count * (t + 1) / threads);
-        } catch (...) {
-            errors[t] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> helpers;
-    for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(run, t);
-    run(0);
-    for (std::thread& h : helpers) h.join();
-    for (const std::exception_ptr& e : errors)
-        if (e) std::rethrow_exception(e);
-}
 
 // The inputs every channel is given by, as the record holds them.
 struct ChannelColumns {
@@ -113,12 +57,6 @@ ChannelColumns columns(const Codes& section, const Doubles& Q, const Doubles& n,
             {theta0, count, "theta0"},   {alpha, count, "alpha"}};
 }
 
-template <typename T>
-py::array_t<T> output(std::size_t count)
-{
-    return py::array_t<T>(static_cast<py::ssize_t>(count));
-}
-
 // Texts of equal width, count of them back to back, for NumPy's bytes dtype.
 py::bytes fixedWidth(const std::vector<std::string>& texts, std::size_t& width)
 {
@@ -130,8 +68,10 @@ py::bytes fixedWidth(const std::vector<std::string>& texts, std::size_t& width)
 }
 
 py::dict depths(const Codes& section, const Doubles& Q, const Doubles& n, const Doubles& F, const Doubles& i,
-                const Doubles& m, const Doubles& theta0, const Doubles& alpha, std::size_t count, bool texts)
+                const Doubles& m, const Doubles& theta0, const Doubles& alpha, std::size_t count, bool texts,
+                const std::string& geometry, const std::string& units, std::optional<double> g)
 {
+    const Model model = modelFrom(geometry, units, g);
     const ChannelColumns in = columns(section, Q, n, F, i, m, theta0, alpha, count);
     auto hk = output<double>(count), ik = output<double>(count), h0 = output<double>(count);
     auto error = output<std::int32_t>(count);
@@ -149,7 +89,10 @@ py::dict depths(const Codes& section, const Doubles& Q, const Doubles& n, const 
             CalcState s;
             for (std::size_t k = begin; k < end; ++k) {
                 ErrorKind e = in.record(k, s);
-                if (e == ErrorKind::None) e = mmx(s);
+                if (e == ErrorKind::None) {
+                    applyModel(model, s);
+                    e = solveUnderModel(s, model);
+                }
                 errorOut[k] = static_cast<std::int32_t>(e);
                 if (e != ErrorKind::None) {
                     hkOut[k] = ikOut[k] = h0Out[k] = NaN;
@@ -182,8 +125,10 @@ py::dict depths(const Codes& section, const Doubles& Q, const Doubles& n, const 
 }
 
 py::dict describeFlows(const Codes& section, const Doubles& depth, const Doubles& Q, const Doubles& F,
-                       const Doubles& m, const Doubles& theta0, const Doubles& alpha, std::size_t count)
+                       const Doubles& m, const Doubles& theta0, const Doubles& alpha, std::size_t count,
+                       const std::string& geometry, const std::string& units, std::optional<double> g)
 {
+    const Model model = modelFrom(geometry, units, g);
     Doubles zero(1);
     zero.mutable_data()[0] = 0;  // n and i play no part in the flow at a given depth
     const ChannelColumns in = columns(section, Q, zero, F, zero, m, theta0, alpha, count);
@@ -204,7 +149,8 @@ py::dict describeFlows(const Codes& section, const Doubles& depth, const Doubles
                     for (double* o : out) o[k] = NaN;
                     continue;
                 }
-                const FlowState f = describeFlow(s, h[k]);
+                applyModel(model, s);
+                const FlowState f = flowUnderModel(s, model, h[k]);
                 const double values[] = {f.A, f.chi, f.R, f.B, f.V, f.Fr, f.E};
                 for (std::size_t v = 0; v < std::size(values); ++v) out[v][k] = values[v];
             }
@@ -226,9 +172,14 @@ Unknown unknownNamed(const std::string& name)
 
 py::dict solveFor(const std::string& unknown, const Codes& section, const Doubles& depth, const Doubles& Q,
                   const Doubles& n, const Doubles& F, const Doubles& i, const Doubles& m, const Doubles& theta0,
-                  const Doubles& alpha, std::size_t count)
+                  const Doubles& alpha, std::size_t count, const std::string& geometry, const std::string& units,
+                  std::optional<double> g)
 {
     const Unknown what = unknownNamed(unknown);
+    const Model model = modelFrom(geometry, units, g);
+    // as on the command line: the exact sections' parameter is not sought
+    if (what == Unknown::SectionParameter && model.geometry == Geometry::Exact)
+        invalid("the unknown F is not solved for with geometry \"exact\"");
     const ChannelColumns in = columns(section, Q, n, F, i, m, theta0, alpha, count);
     const Column<double> h(depth, count, "depth");
     auto value = output<double>(count), hk = output<double>(count);
@@ -243,10 +194,13 @@ py::dict solveFor(const std::string& unknown, const Codes& section, const Double
                 ErrorKind e = in.record(k, s);
                 InverseResult r;
                 if (e == ErrorKind::None) {
-                    r = solveForNormalDepth(s, what, h[k]);
+                    applyModel(model, s);
+                    r = solveForUnderModel(s, model, what, h[k]);
                     e = r.error;
                 }
                 errorOut[k] = static_cast<std::int32_t>(e);
+                // the roughness as the caller gives it, not the engine's
+                if (e == ErrorKind::None && what == Unknown::Roughness) r.value = typedRoughness(model, r.value);
                 valueOut[k] = e == ErrorKind::None ? r.value : NaN;
                 hkOut[k] = e == ErrorKind::None ? r.solved.hk : NaN;
             }
@@ -260,8 +214,10 @@ py::dict solveFor(const std::string& unknown, const Codes& section, const Double
 }
 
 py::dict ratingTable(int section, double n, double F, double i, double m, double theta0, double alpha, bool byDepth,
-                     double from, double to, int steps)
+                     double from, double to, int steps, const std::string& geometry, const std::string& units,
+                     std::optional<double> g)
 {
+    const Model model = modelFrom(geometry, units, g);
     if (steps < 0 || steps > MAX_RATING_STEPS)
         invalid("steps must be 0 to " + std::to_string(MAX_RATING_STEPS) + ", not " + std::to_string(steps));
     std::vector<RatingRow> rows;
@@ -275,7 +231,7 @@ py::dict ratingTable(int section, double n, double F, double i, double m, double
         s.m = m;
         s.theta0 = theta0;
         py::gil_scoped_release unlocked;
-        rows = byDepth ? ratingByDepth(s, from, to, steps) : ratingByDischarge(s, from, to, steps);
+        rows = velmora::ratingTable(s, model, byDepth, from, to, steps);
     } else {
         for (double x : linearRange(from, to, steps)) {
             RatingRow r;
@@ -353,4 +309,13 @@ PYBIND11_MODULE(_core, mod)
     mod.attr("MAX_RATING_STEPS") = velmora::MAX_RATING_STEPS;
     mod.attr("GRAVITY") = velmora::GRAVITY;
     mod.attr("DEFAULT_ALPHA") = velmora::DEFAULT_ALPHA;
+    mod.attr("US_GRAVITY") = velmora::US_UNITS.gravity;
+    mod.attr("US_MANNING") = velmora::US_UNITS.manning;
+    // the model's units key and g, for the callers that take no other option
+    mod.def("model", [](const std::string& geometry, const std::string& units, std::optional<double> g) {
+        const velmora::Model m = modelFrom(geometry, units, g);
+        return std::make_pair(std::string(m.units->key), m.g);
+    });
+    defineSurveyed(mod);
+    defineProfile(mod);
 }

@@ -2,9 +2,27 @@
 open channels, computed by Velmora's engine over NumPy arrays.
 
 Every channel argument takes a number or an array; arrays broadcast against
-each other as in NumPy. Units are SI: discharge Q in m3/s, lengths (the
-section parameter F but the parabola's, depths) in m, the arc angle theta0 in degrees; the
-roughness n (Manning), the bed slope i and the side slope m have no unit.
+each other as in NumPy. Units are SI unless ``units="us"``: discharge Q in
+m3/s, lengths (the section parameter F but the parabola's, depths) in m, the
+arc angle theta0 in degrees; the roughness n (Manning), the bed slope i and
+the side slope m have no unit.
+
+The channel functions take the command line's model options as keywords:
+
+    geometry  "classic" (default): the calculator's formulas; "exact": the
+              parabola's exact arc length and pi to full precision in the
+              circle and U sections (the straight-walled shapes are the same
+              in both)
+    units     "si" (default): m, m3/s, g = 9.8 m/s2; "us": ft, ft3/s,
+              g = 32.174 ft/s2, Manning's V = (1.486 / n) R^(2/3) S^(1/2)
+    g         gravitational acceleration in the units' length per s2; None for
+              the units' default
+
+With the defaults the results are the window's, digit for digit.
+
+:func:`profile` computes the water-surface profile of a reach (the command
+line's ``profile``); :class:`SurveyedSection` holds a section given by
+surveyed points (``--section surveyed``) and serves the profile too.
 
 Sections, by name or by code::
 
@@ -33,6 +51,7 @@ Example::
 from __future__ import annotations
 
 import enum
+import os
 from typing import NamedTuple, Optional
 
 import numpy as np
@@ -47,6 +66,9 @@ __all__ = [
     "describe_flow",
     "solve_for",
     "rating_table",
+    "profile",
+    "Profile",
+    "SurveyedSection",
     "error_message",
     "SECTION_NAMES",
     "DEFAULT_ALPHA",
@@ -59,6 +81,8 @@ SECTION_NAMES = tuple(_core.SECTION_NAMES)
 DEFAULT_ALPHA = _core.DEFAULT_ALPHA
 #: Acceleration of gravity the engine uses, m/s2.
 GRAVITY = _core.GRAVITY
+#: Acceleration of gravity in US customary units, ft/s2.
+US_GRAVITY = _core.US_GRAVITY
 
 #: The catalogue's kinds of error, by the number ``error`` arrays hold.
 ErrorKind = enum.IntEnum(
@@ -160,6 +184,21 @@ def _alpha(alpha):
     return DEFAULT_ALPHA if alpha is None else alpha
 
 
+def _single(name: str, value) -> float:
+    a = _numbers(name, value)
+    if a.ndim:
+        raise _invalid(f"{name} must be a single number")
+    return float(a)
+
+
+def _model(geometry, units, g):
+    """The model options as the compiled half takes them."""
+    for name, value in (("geometry", geometry), ("units", units)):
+        if not isinstance(value, str):
+            raise _invalid(f"{name} must be a string, not {value!r}")
+    return geometry, units, None if g is None else _single("g", g)
+
+
 class DepthTexts(NamedTuple):
     """The three results as the window shows them (four decimals), arrays of str.
     Empty where the channel has an error; h0 shows -1.0001 on a flat or
@@ -180,7 +219,8 @@ class DepthResult(NamedTuple):
     texts: Optional[DepthTexts] = None  #: with texts=True
 
 
-def depths(section, Q, n, F, i, m=0.0, theta0=0.0, alpha=None, texts: bool = False) -> DepthResult:
+def depths(section, Q, n, F, i, m=0.0, theta0=0.0, alpha=None, texts: bool = False, *,
+           geometry: str = "classic", units: str = "si", g=None) -> DepthResult:
     """Critical depth, critical slope and normal depth of each channel.
 
     section  name ("rect", "trapezoid", "triangle", "parabola", "u", "circle")
@@ -193,15 +233,18 @@ def depths(section, Q, n, F, i, m=0.0, theta0=0.0, alpha=None, texts: bool = Fal
     theta0   central angle of the U section's bottom arc, degrees
     alpha    kinetic-energy coefficient; None for 1.05
     texts    also return the window's four-decimal texts
+    geometry, units, g   the model (see the module's help); lengths are in ft
+             and Q in ft3/s with units="us"
 
     Returns a :class:`DepthResult` of arrays hk (m), ik, h0 (m), error (int),
     NaN where there is no value; scalars in give NumPy scalars out. The same
-    numbers as the window and velmora-calc give for the same inputs; large
-    arrays are computed on every core.
+    numbers as the window and velmora-calc give for the same inputs and
+    options; large arrays are computed on every core.
     """
+    model = _model(geometry, units, g)
     flat, shape, count = _channels(section, Q=Q, n=n, F=F, i=i, m=m, theta0=theta0, alpha=_alpha(alpha))
     r = _core.depths(flat["section"], flat["Q"], flat["n"], flat["F"], flat["i"], flat["m"],
-                     flat["theta0"], flat["alpha"], count, bool(texts))
+                     flat["theta0"], flat["alpha"], count, bool(texts), *model)
     text_arrays = None
     if texts:
         def unpack(key):
@@ -213,23 +256,26 @@ def depths(section, Q, n, F, i, m=0.0, theta0=0.0, alpha=None, texts: bool = Fal
                        _shaped(r["error"], shape), text_arrays)
 
 
-def describe_flow(section, depth, Q, F, m=0.0, theta0=0.0, alpha=None) -> dict:
+def describe_flow(section, depth, Q, F, m=0.0, theta0=0.0, alpha=None, *, geometry: str = "classic",
+                  units: str = "si", g=None) -> dict:
     """Hydraulic elements and flow at a given depth of each channel.
 
     depth is in m; the other arguments are as for :func:`depths`. Returns a
     dict of arrays: A flow area (m2), chi wetted perimeter (m), R hydraulic
     radius (m), B water-surface width (m), V mean velocity (m/s), Fr Froude
     number, E specific energy (m). A depth outside the section, or a
-    coefficient that is not positive, gives NaN.
+    coefficient that is not positive, gives NaN. geometry, units and g are
+    the model's (ft, ft2, ft/s with units="us").
     """
+    model = _model(geometry, units, g)
     flat, shape, count = _channels(section, depth=depth, Q=Q, F=F, m=m, theta0=theta0, alpha=_alpha(alpha))
     r = _core.describe_flow(flat["section"], flat["depth"], flat["Q"], flat["F"], flat["m"],
-                            flat["theta0"], flat["alpha"], count)
+                            flat["theta0"], flat["alpha"], count, *model)
     return {name: _shaped(a, shape) for name, a in r.items()}
 
 
 def solve_for(unknown: str, section, depth, Q=None, n=None, F=None, i=None, m=0.0, theta0=0.0,
-              alpha=None) -> dict:
+              alpha=None, *, geometry: str = "classic", units: str = "si", g=None) -> dict:
     """The value of one input that makes ``depth`` (m) the normal depth.
 
     unknown is "Q" (discharge, m3/s), "i" (bed slope), "n" (roughness) or "F"
@@ -238,18 +284,23 @@ def solve_for(unknown: str, section, depth, Q=None, n=None, F=None, i=None, m=0.
     value (the unknown; NaN where none), hk (critical depth with it, m) and
     error (int ErrorKind, 0 for none). Each answer is checked by solving the
     channel again: the engine's normal depth with it is the given depth.
+    geometry, units and g are the model's; n comes back as typed (with
+    units="us" the n of the 1.486 formula). As on the command line, F is not
+    solved for with geometry="exact" (ValueError).
     """
     if unknown not in ("Q", "i", "n", "F"):
         raise _invalid(f"the unknown must be Q, i, n or F, not {unknown!r}")
+    model = _model(geometry, units, g)
     flat, shape, count = _channels(section, depth=depth, Q=Q, n=n, F=F, i=i, m=m, theta0=theta0,
                                    alpha=_alpha(alpha))
     r = _core.solve_for(unknown, flat["section"], flat["depth"], flat["Q"], flat["n"], flat["F"],
-                        flat["i"], flat["m"], flat["theta0"], flat["alpha"], count)
+                        flat["i"], flat["m"], flat["theta0"], flat["alpha"], count, *model)
     return {name: _shaped(a, shape) for name, a in r.items()}
 
 
 def rating_table(section, n, F, i, m=0.0, theta0=0.0, alpha=None, *, Q_from=None, Q_to=None,
-                 depth_from=None, depth_to=None, steps: int = 10) -> dict:
+                 depth_from=None, depth_to=None, steps: int = 10, geometry: str = "classic",
+                 units: str = "si", g=None) -> dict:
     """A rating table of one channel as arrays, steps + 1 rows.
 
     Give either Q_from and Q_to (discharges, m3/s: the normal and critical
@@ -257,15 +308,11 @@ def rating_table(section, n, F, i, m=0.0, theta0=0.0, alpha=None, *, Q_from=None
     discharge giving each). The other arguments are numbers, as for
     :func:`depths`. Returns a dict of arrays Q (m3/s), h0 (m), hk (m), V (m/s,
     at h0), Fr (at h0) and error (int ErrorKind, 0 for none); a row the
-    engine cannot compute has NaN where it has no value.
+    engine cannot compute has NaN where it has no value. geometry, units and
+    g are the model's, as for ``velmora-calc table``.
     """
-    by_discharge = Q_from is not None or Q_to is not None
-    by_depth = depth_from is not None or depth_to is not None
-    if by_discharge == by_depth:
-        raise _invalid("give either Q_from and Q_to or depth_from and depth_to")
-    start, stop = (depth_from, depth_to) if by_depth else (Q_from, Q_to)
-    if start is None or stop is None:
-        raise _invalid("a range needs both its ends")
+    model = _model(geometry, units, g)
+    by_depth, start, stop = _range(Q_from, Q_to, depth_from, depth_to)
     code = _section_codes(section)
     if code.ndim:
         raise _invalid("a rating table is for one channel: section must be a single name or code")
@@ -276,8 +323,269 @@ def rating_table(section, n, F, i, m=0.0, theta0=0.0, alpha=None, *, Q_from=None
         if a.ndim:
             raise _invalid(f"a rating table is for one channel: {name} must be a single number")
         numbers[name] = float(a)
-    if isinstance(steps, bool) or not isinstance(steps, (int, np.integer)):
-        raise _invalid(f"steps must be a whole number, not {steps!r}")
     return _core.rating_table(int(code), numbers["n"], numbers["F"], numbers["i"], numbers["m"],
                               numbers["theta0"], numbers["alpha"], by_depth, numbers["from"], numbers["to"],
-                              int(steps))
+                              _steps(steps), *model)
+
+
+def _range(Q_from, Q_to, depth_from, depth_to):
+    """Whether a table runs over depths, and its two ends."""
+    by_discharge = Q_from is not None or Q_to is not None
+    by_depth = depth_from is not None or depth_to is not None
+    if by_discharge == by_depth:
+        raise _invalid("give either Q_from and Q_to or depth_from and depth_to")
+    start, stop = (depth_from, depth_to) if by_depth else (Q_from, Q_to)
+    if start is None or stop is None:
+        raise _invalid("a range needs both its ends")
+    return by_depth, start, stop
+
+
+def _steps(steps) -> int:
+    if isinstance(steps, bool) or not isinstance(steps, (int, np.integer)):
+        raise _invalid(f"steps must be a whole number, not {steps!r}")
+    return int(steps)
+
+
+
+class SurveyedSection:
+    """A cross-section given by surveyed ground points, left to right.
+
+    points   an (N, 2) array of station (m, across the channel, not
+             decreasing) and elevation (m), with ``n`` the roughness of the
+             whole section; or an (N, 3) array whose third column is Manning's
+             n of the segment from each point to the next (the last row's is
+             not used; NaN there is fine)
+    n        Manning's n of the whole section, for an (N, 2) array
+    banks    (left, right) bank stations, m, that divide the section into a
+             main channel and floodplains; None for no division
+    alpha    the channel's kinetic-energy coefficient, used for the whole
+             section; None: 1.05, and a section divided into parts of
+             different conveyance (by banks or by n) derives its own at each
+             depth
+
+    Water stands level across the whole section (pools behind a ridge are
+    wet); above either end point the section goes on as a vertical wall.
+    Depths are measured from the lowest point (``datum``, m). Units are SI.
+    The points are checked as the command line checks a points file; a
+    problem raises ValueError with the catalogue's message, whose "line" is
+    the row of ``points`` counted from 1. :meth:`from_csv` reads the command
+    line's points file itself.
+    """
+
+    def __init__(self, points, n=None, banks=None, alpha=None):
+        rows = _numbers("points", points)
+        if rows.size == 0:
+            rows = rows.reshape(0, 2)
+        self._s = _core.surveyed_from_array(rows, *self._options(n, banks, alpha))
+
+    @classmethod
+    def from_csv(cls, path, n=None, banks=None, alpha=None) -> "SurveyedSection":
+        """The section of a points file as ``velmora-calc --points`` reads it:
+        a header naming station, elevation and optionally n, then one point
+        per line. Problems raise ValueError with the command line's message."""
+        self = cls.__new__(cls)
+        self._s = _core.surveyed_from_file(os.fspath(path), *cls._options(n, banks, alpha))
+        return self
+
+    @staticmethod
+    def _options(n, banks, alpha):
+        if banks is not None:
+            b = _numbers("banks", banks)
+            if b.shape != (2,):
+                raise _invalid(f"banks must be two stations (left, right), not {banks!r}")
+            banks = (float(b[0]), float(b[1]))
+        n = None if n is None else _single("n", n)
+        alpha = None if alpha is None else _single("alpha", alpha)
+        return n, banks, alpha
+
+    @property
+    def datum(self) -> float:
+        """Elevation of the lowest point, m: depth 0."""
+        return self._s.datum
+
+    @property
+    def points(self) -> np.ndarray:
+        """The points as computed, (N, 3): station, elevation, n of the
+        segment to the next point (NaN on the last); bank stations are
+        inserted as points."""
+        return self._s.points
+
+    @property
+    def parts(self) -> list:
+        """The parts of the divided section: (from station, to station, n)."""
+        return self._s.parts
+
+    @property
+    def alpha(self) -> Optional[float]:
+        """The channel's energy coefficient; None where the parts derive it."""
+        return None if self._s.derives_alpha else self._s.alpha
+
+    def solve(self, Q, i, g=GRAVITY) -> dict:
+        """Every critical and normal depth for discharge Q (m3/s) and bed slope i.
+
+        Returns a dict: critical_depths (m, ascending: every local minimum of
+        the specific energy), critical_energies (m), critical_alphas and
+        critical_slopes (the critical slope at each), least_energy (index of
+        the minimum of least energy, None where there is none), hk and ik (the
+        critical depth, m, and slope there), normal_depths (m, ascending, every
+        root of Manning's equation; empty for i <= 0), h0 (the lowest, m; NaN
+        for none) and error (int ErrorKind, 0 for none). A case without an
+        answer does not raise: error names it and its values are NaN or empty.
+        """
+        return _as_arrays(self._s.solve(_single("Q", Q), _single("i", i), _single("g", g)))
+
+    def critical_depths(self, Q, g=GRAVITY) -> dict:
+        """The critical depths for discharge Q (m3/s): the fields critical_*,
+        least_energy, hk, ik and error of :meth:`solve`."""
+        r = self.solve(Q, 0.0, g)
+        return {k: v for k, v in r.items() if k.startswith("critical") or k in ("least_energy", "hk", "ik", "error")}
+
+    def normal_depths(self, Q, i) -> dict:
+        """Every normal depth (m, ascending) for discharge Q (m3/s) and bed
+        slope i: a dict of normal_depths, h0 (the lowest, NaN for none) and
+        error (int ErrorKind: FLAT_OR_ADVERSE_SLOPE for i <= 0)."""
+        return _as_arrays(self._s.normal_depths(_single("Q", Q), _single("i", i)))
+
+    def elements(self, depth) -> dict:
+        """The section at depth(s) (m, a number or an array): a dict of arrays
+        A flow area (m2), chi wetted perimeter (m), B water-surface width (m),
+        R hydraulic radius (m), K conveyance (m3/s, Q = K sqrt(Sf)), alpha the
+        energy coefficient, centroid_depth (m below the surface) and level
+        (water-surface elevation, m). NaN for a depth that is not positive."""
+        h = _numbers("depth", depth)
+        r = self._s.elements(np.ascontiguousarray(h).reshape(-1), int(h.size))
+        return {name: _shaped(a, h.shape) for name, a in r.items()}
+
+    def rating_table(self, i, *, Q_from=None, Q_to=None, depth_from=None, depth_to=None, steps: int = 10,
+                     g=GRAVITY) -> dict:
+        """A rating table as arrays, steps + 1 rows, as ``velmora-calc table
+        --section surveyed`` gives it: over discharges (Q_from, Q_to, m3/s: the
+        lowest normal depth and the critical depth of least energy) or over
+        normal depths (depth_from, depth_to, m: Q = K sqrt(i)). Returns Q, h0,
+        hk, V, Fr and error as for :func:`rating_table`."""
+        by_depth, start, stop = _range(Q_from, Q_to, depth_from, depth_to)
+        return self._s.rating_table(_single("i", i), _single("g", g), by_depth, _single("from", start),
+                                    _single("to", stop), _steps(steps))
+
+    def left_wall_wet(self, depth) -> bool:
+        """Whether water at depth (m) stands above the left end point."""
+        return self._s.left_wall_wet(_single("depth", depth))
+
+    def right_wall_wet(self, depth) -> bool:
+        """Whether water at depth (m) stands above the right end point."""
+        return self._s.right_wall_wet(_single("depth", depth))
+
+
+def _as_arrays(r: dict) -> dict:
+    return {k: (np.asarray(v) if isinstance(v, list) else v) for k, v in r.items()}
+
+
+class Profile:
+    """A water-surface profile (see :func:`profile`).
+
+    Arrays, one value per station, from the upstream end (x = 0) to the
+    downstream end (x = length): x (m), z bed elevation i (length - x) (m),
+    h depth (m), level z + h (m), V velocity (m/s), Fr Froude number, E
+    specific energy (m), Sf friction slope, profile the class ("M1" ... "A3",
+    "" where no profile reaches) and wet (False where no profile reaches:
+    the values but x and z are NaN there). Lengths are ft with units="us".
+
+    The summary: slope ("mild", "critical", "steep", "horizontal",
+    "adverse"), hk, h0 (NaN for none) and ik of the channel, length,
+    length_unit, branches (dicts: class, from, to, from_depth, to_depth,
+    computed "upstream" or "downstream", end, near_normal), classes (the
+    branches' class names), jump (None, or a dict: place "in-reach",
+    "swept-out" or "drowned", x, y1, y2 sequent depths, Fr1, head_loss,
+    length about 6.1 y2) and notes (dicts: kind, key, message).
+    """
+
+    _ARRAYS = ("x", "z", "h", "level", "V", "Fr", "E", "Sf")
+
+    def __init__(self, r: dict):
+        for name in self._ARRAYS:
+            setattr(self, name, r[name])
+        index = r["class_index"]
+        self.wet = index >= 0
+        names = np.array([""] + list(r["class_names"]))
+        self.profile = names[index.astype(np.intp) + 1]
+        self.slope = r["slope"]
+        self.hk, self.h0, self.ik = r["hk"], r["h0"], r["ik"]
+        self.length, self.length_unit = r["length"], r["length_unit"]
+        self.branches = r["branches"]
+        self.classes = [b["class"] for b in self.branches]
+        self.jump = r["jump"]
+        self.notes = r["notes"]
+
+    def summary(self) -> dict:
+        """Everything but the station arrays, as a dict."""
+        keys = ("slope", "hk", "h0", "ik", "length", "length_unit", "branches", "classes", "jump", "notes")
+        return {k: getattr(self, k) for k in keys}
+
+    def __len__(self) -> int:
+        return len(self.x)
+
+    def __repr__(self) -> str:
+        return f"<velmora.Profile {self.slope} slope, {len(self)} stations, classes {self.classes}>"
+
+
+def profile(section, Q, n=None, F=None, i=None, m=0.0, theta0=0.0, alpha=None, *, length, step,
+            downstream_depth=None, upstream_depth=None, geometry: str = "classic", units: str = "si",
+            g=None, lang: str = "en") -> Profile:
+    """The water-surface profile of a prismatic reach between its controls,
+    as ``velmora-calc profile`` computes it.
+
+    section  a section name or code (then n, F, i, m, theta0, alpha as for
+             :func:`depths`, single numbers) or a :class:`SurveyedSection`
+             (then Q and i; n, F, m, theta0 and alpha are the section's own
+             and may not be given)
+    Q        discharge, m3/s
+    i        bed slope
+    length   reach length, m
+    step     distance between stations, m; the downstream end is always a
+             station (at most 1,000,000 stations)
+    downstream_depth  depth at x = length, m (a weir, gate, reservoir):
+             controls subcritical flow, computed upstream
+    upstream_depth    depth at x = 0, m (below a sluice gate): controls
+             supercritical flow, computed downstream; with both, the
+             hydraulic jump stands where the momentum functions meet
+    geometry, units, g  the model, as for :func:`depths` (a surveyed section
+             is exact in either geometry and SI only)
+    lang     language of the notes' messages, "en" or "zh"
+
+    On a surveyed section the profile starts from its lowest critical depth
+    (where the Froude number with the section's alpha is 1) and its lowest
+    normal depth; where the parts derive alpha, that critical depth may
+    differ a little from the least-energy one of :meth:`SurveyedSection.solve`,
+    which also counts the change of alpha with depth.
+
+    Returns a :class:`Profile`. Arguments that are not understood raise
+    ValueError with the catalogue's message; so does a channel the engine
+    cannot solve (a zero discharge, say) and a profile the engine refuses
+    (no usable control, a control above a closed section's top): the message
+    is the command line's, the notes before the error.
+    """
+    if length is None or step is None:
+        raise _invalid("a profile needs length and step")
+    reach = (_single("length", length), _single("step", step),
+             None if downstream_depth is None else _single("downstream_depth", downstream_depth),
+             None if upstream_depth is None else _single("upstream_depth", upstream_depth))
+    if i is None:
+        raise _invalid("a profile needs the bed slope i")
+    if isinstance(section, SurveyedSection):
+        given = [name for name, v in (("n", n), ("F", F), ("alpha", alpha)) if v is not None]
+        given += [name for name, v in (("m", m), ("theta0", theta0)) if v not in (0, 0.0, None)]
+        if given:
+            raise ValueError(error_message(ErrorKind.SURVEY_OPTION_NOT_APPLICABLE, "en", given[0]))
+        # a surveyed polygon is exact in either geometry; feet are not taken
+        units_key, gravity = _core.model(*_model(geometry, units, g))
+        if units_key != "si":
+            raise ValueError(error_message(ErrorKind.SURVEY_OPTION_NOT_APPLICABLE, "en", f'units="{units}"'))
+        return Profile(_core.surveyed_profile(section._s, _single("Q", Q), _single("i", i), gravity, *reach, lang))
+    code = _section_codes(section)
+    if code.ndim:
+        raise _invalid("a profile is for one channel: section must be a single name or code")
+    values = {name: _single(name, 0.0 if v is None else v)
+              for name, v in (("Q", Q), ("n", n), ("F", F), ("i", i), ("m", m), ("theta0", theta0),
+                              ("alpha", _alpha(alpha)))}
+    return Profile(_core.profile(int(code), values["Q"], values["n"], values["F"], values["i"], values["m"],
+                                 values["theta0"], values["alpha"], *_model(geometry, units, g), *reach, lang))

@@ -1,0 +1,39 @@
+#include "profile_case.h"
+
+#include <cmath>
+#include <limits>
+
+namespace velmora {
+
+ProfileInput profileInput(const CalcState& solved, const Reach& reach)
+{
+    ProfileInput in;
+    in.Q = solved.Q, in.i = solved.i, in.g = solved.g, in.alpha = solved.alpha;
+    in.hk = solved.hk, in.ik = solved.ik;
+    in.h0 = solved.i > 0 ? solved.h0 : std::numeric_limits<double>::quiet_NaN();
+    in.length = reach.length;
+    in.downstreamDepth = reach.downstreamDepth;
+    in.upstreamDepth = reach.upstreamDepth;
+    return in;
+}
+
+SectionProfileInput profileInput(const Section& section, double Q, double i, double g, double alpha,
+                                 const Reach& reach)
+{
+    SectionProfileInput out;
+    const ChannelDepths d = channelDepths(section, Q, i, g, alpha);
+    if (!std::isfinite(d.hk) || !std::isfinite(d.ik)) {
+        out.error = ErrorKind::NoPhysicalSolution;
+        return out;
+    }
+    ProfileInput& in = out.input;
+    in.Q = Q, in.i = i, in.g = g, in.alpha = alpha;
+    in.hk = d.hk, in.ik = d.ik;
+    in.h0 = i > 0 ? d.h0 : std::numeric_limits<double>::quiet_NaN();
+    in.length = reach.length;
+    in.downstreamDepth = reach.downstreamDepth;
+    in.upstreamDepth = reach.upstreamDepth;
+    return out;
+}
+
+}  // namespace velmora

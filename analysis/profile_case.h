@@ -1,0 +1,35 @@
+// The profile of a channel whose depths are already solved: the command
+// line's `profile` and the Python module start a reach from the same depths.
+#pragma once
+
+#include <optional>
+
+#include "calc_state.h"
+#include "errors.h"
+#include "profile.h"
+#include "section.h"
+
+namespace velmora {
+
+struct Reach {
+    double length = 0;
+    std::optional<double> downstreamDepth;  // at x = length
+    std::optional<double> upstreamDepth;    // at x = 0
+};
+
+// The profile's input from a record solved by mmx or solveOnSection: its Q,
+// i, g and alpha and the calculator's own hk, ik and h0 (none on a flat or
+// adverse bed).
+ProfileInput profileInput(const CalcState& solved, const Reach& reach);
+
+// The same for any section, its depths found by channelDepths (the lowest
+// critical and normal depth); error is NoPhysicalSolution where the section
+// has no critical depth for Q.
+struct SectionProfileInput {
+    ErrorKind error = ErrorKind::None;
+    ProfileInput input;
+};
+SectionProfileInput profileInput(const Section& section, double Q, double i, double g, double alpha,
+                                 const Reach& reach);
+
+}  // namespace velmora

@@ -1,0 +1,100 @@
+// What the compiled files of the Python module share: argument errors as
+// ValueError with the catalogue's text, columns of channels, the threaded
+// loop and the model options.
+#pragma once
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "channel_model.h"
+#include "errors.h"
+
+namespace velmora::python {
+
+namespace py = pybind11;
+
+inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+using Doubles = py::array_t<double, py::array::c_style | py::array::forcecast>;
+using Codes = py::array_t<std::int32_t, py::array::c_style | py::array::forcecast>;
+
+// ValueError with the catalogue's message for kind.
+[[noreturn]] inline void refuse(ErrorKind kind, const std::string& detail = {})
+{
+    throw py::value_error(errorText(kind, Language::English, detail));
+}
+
+[[noreturn]] inline void invalid(const std::string& detail)
+{
+    refuse(ErrorKind::InvalidArgument, detail);
+}
+
+// A number as Python's repr shows it, for the details of messages.
+std::string numberText(double v);
+
+// The model of --geometry, --units and --g: geometry "classic" or "exact",
+// units "si" or "us" (any case), g a positive number or none for the units'.
+Model modelFrom(const std::string& geometry, const std::string& units, std::optional<double> g);
+
+// One argument over the channels: a single value for all, or one each.
+template <typename T>
+class Column {
+public:
+    Column(const py::array_t<T, py::array::c_style | py::array::forcecast>& a, std::size_t count, const char* name)
+        : data_(a.data()), single_(a.size() == 1)
+    {
+        if (!single_ && static_cast<std::size_t>(a.size()) != count)
+            invalid(std::string(name) + " has " + std::to_string(a.size()) + " values for " + std::to_string(count) +
+                    " channels");
+    }
+    T operator[](std::size_t k) const { return single_ ? data_[0] : data_[k]; }
+
+private:
+    const T* data_;
+    bool single_;
+};
+
+// Runs body(begin, end) over [0, count) on up to one thread per core, the
+// calling one among them; small counts stay on the calling thread.
+template <typename Body>
+void parallelFor(std::size_t count, Body body)
+{
+    constexpr std::size_t MIN_PER_THREAD = 4096;
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads = std::clamp<std::size_t>(count / MIN_PER_THREAD, 1, cores);
+    std::vector<std::exception_ptr> errors(threads);
+    const auto run = [&](std::size_t t) {
+        try {
+            body(count * t / threads, count * (t + 1) / threads);
+        } catch (...) {
+            errors[t] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(run, t);
+    run(0);
+    for (std::thread& h : helpers) h.join();
+    for (const std::exception_ptr& e : errors)
+        if (e) std::rethrow_exception(e);
+}
+
+template <typename T>
+py::array_t<T> output(std::size_t count)
+{
+    return py::array_t<T>(static_cast<py::ssize_t>(count));
+}
+
+// The module's parts defined in their own files.
+void defineSurveyed(py::module_& mod);
+void defineProfile(py::module_& mod);
+
+}  // namespace velmora::python

@@ -1,0 +1,32 @@
+#include <cmath>
+
+#include "binding.h"
+#include "model.h"
+
+namespace velmora::python {
+
+std::string numberText(double v)
+{
+    return py::str(py::float_(v));
+}
+
+Model modelFrom(const std::string& geometry, const std::string& units, std::optional<double> g)
+{
+    Model m;
+    const std::optional<Geometry> named = cli::geometryNamed(geometry);
+    if (!named) refuse(ErrorKind::UnknownGeometry, geometry);
+    m.geometry = *named;
+    std::string key;
+    for (char c : units)
+        if (c != ' ') key += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (key == "us") m.units = &US_UNITS;
+    else if (key != "si") invalid("units must be \"si\" or \"us\", not \"" + units + "\"");
+    m.g = m.units->gravity;
+    if (g) {
+        if (!(*g > 0) || !std::isfinite(*g)) refuse(ErrorKind::InvalidGravity, numberText(*g));
+        m.g = *g;
+    }
+    return m;
+}
+
+}  // namespace velmora::python

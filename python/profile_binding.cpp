@@ -1,0 +1,197 @@
+// velmora.profile: the water surface of a reach between its controls, on a
+// channel of the six shapes (under the model) or on a surveyed section, as
+// the command line's `profile` computes it.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "binding.h"
+#include "calc_state.h"
+#include "classic_section.h"
+#include "profile.h"
+#include "all_depths.h"
+#include "profile_case.h"
+#include "surveyed_binding.h"
+
+namespace velmora::python {
+namespace {
+
+struct Stations {
+    double length = 0;
+    StationGrid grid{0, 0};
+    Reach reach;
+};
+
+// The reach's options checked as the command line checks them.
+Stations stationsOf(double length, double step, std::optional<double> downstream, std::optional<double> upstream)
+{
+    const auto positive = [](double v, ErrorKind kind) {
+        if (!(v > 0) || !std::isfinite(v)) refuse(kind, numberText(v));
+        return v;
+    };
+    Stations s{positive(length, ErrorKind::ProfileLengthInvalid),
+               StationGrid(length, positive(step, ErrorKind::ProfileStepInvalid)),
+               {}};
+    if (s.grid.count() > MAX_PROFILE_STATIONS)
+        refuse(ErrorKind::ProfileTooManyStations,
+               s.grid.count() == UINT64_MAX ? std::string(">1000000") : std::to_string(s.grid.count()));
+    if (!downstream && !upstream) invalid("a profile needs downstream_depth or upstream_depth");
+    s.reach.length = length;
+    if (downstream) s.reach.downstreamDepth = positive(*downstream, ErrorKind::ProfileControlNotPositive);
+    if (upstream) s.reach.upstreamDepth = positive(*upstream, ErrorKind::ProfileControlNotPositive);
+    return s;
+}
+
+Language language(const std::string& lang)
+{
+    if (lang == "en") return Language::English;
+    if (lang == "zh") return Language::Chinese;
+    invalid("lang must be \"en\" or \"zh\", not \"" + lang + "\"");
+}
+
+py::object number(double v)
+{
+    return std::isfinite(v) ? py::object(py::float_(v)) : py::object(py::none());
+}
+
+// The stations and the summary of a computed profile; a profile the engine
+// refused raises with its notes and its message, as the command line prints
+// them.
+py::dict result(const WaterProfile& p, const StationGrid& grid, Language lang, std::string_view unit)
+{
+    if (!p.ok()) {
+        std::string message;
+        for (const ProfileNote& n : p.notes) message += noteText(n, lang, unit) + '\n';
+        message += p.errorMessage(lang, unit);
+        throw py::value_error(message);
+    }
+    const std::size_t count = static_cast<std::size_t>(grid.count());
+    static constexpr const char* names[] = {"x", "z", "h", "level", "V", "Fr", "E", "Sf"};
+    std::vector<py::array_t<double>> fields;
+    std::vector<double*> out;
+    for (std::size_t f = 0; f < std::size(names); ++f) {
+        fields.push_back(output<double>(count));
+        out.push_back(fields.back().mutable_data());
+    }
+    auto kinds = output<std::int8_t>(count);
+    std::int8_t* kind = kinds.mutable_data();
+    {
+        py::gil_scoped_release unlocked;
+        ProfileWalker walker(p);
+        for (std::size_t k = 0; k < count; ++k) {
+            const ProfilePoint pt = walker.at(grid.x(k));
+            const double values[] = {pt.x, pt.z, pt.h, pt.level, pt.V, pt.Fr, pt.E, pt.Sf};
+            for (std::size_t v = 0; v < std::size(values); ++v) out[v][k] = values[v];
+            kind[k] = pt.wet ? static_cast<std::int8_t>(pt.kind) : std::int8_t{-1};
+        }
+    }
+    py::dict r;
+    for (std::size_t f = 0; f < std::size(names); ++f) r[names[f]] = fields[f];
+    r["class_index"] = kinds;
+    py::list classNames;
+    for (int c = 0; c <= static_cast<int>(ProfileClass::A3); ++c)
+        classNames.append(std::string(profileClassName(static_cast<ProfileClass>(c))));
+    r["class_names"] = classNames;
+
+    py::list branches;
+    for (const ProfileBranch& b : p.branches) {
+        py::dict d;
+        d["class"] = std::string(profileClassName(b.kind));
+        d["from"] = b.from;
+        d["to"] = b.to;
+        d["from_depth"] = number(b.fromDepth);
+        d["to_depth"] = number(b.toDepth);
+        d["computed"] = b.fromDownstream ? "upstream" : "downstream";
+        d["end"] = std::string(branchEndKey(b.end));
+        d["near_normal"] = b.nearNormal ? number(*b.nearNormal) : py::object(py::none());
+        branches.append(d);
+    }
+    r["branches"] = branches;
+    if (p.jump) {
+        const HydraulicJump& j = *p.jump;
+        py::dict d;
+        d["place"] = std::string(jumpPlaceKey(j.place));
+        d["x"] = number(j.x);
+        d["y1"] = number(j.y1);
+        d["y2"] = number(j.y2);
+        d["Fr1"] = number(j.froude1);
+        d["head_loss"] = number(j.headLoss);
+        d["length"] = number(j.length);
+        r["jump"] = d;
+    } else {
+        r["jump"] = py::none();
+    }
+    py::list notes;
+    for (const ProfileNote& n : p.notes) {
+        py::dict d;
+        d["kind"] = static_cast<int>(n.kind);
+        d["key"] = std::string(errorKey(n.kind));
+        d["message"] = noteText(n, lang, unit);
+        notes.append(d);
+    }
+    r["notes"] = notes;
+    r["slope"] = std::string(profileSlopeKey(p.slope));
+    r["hk"] = p.hk;
+    r["h0"] = p.h0 > 0 ? p.h0 : NaN;
+    r["ik"] = p.ik;
+    r["length"] = p.length;
+    r["length_unit"] = std::string(unit);
+    return r;
+}
+
+WaterProfile computed(const Section& section, const ProfileInput& in)
+{
+    py::gil_scoped_release unlocked;
+    return computeProfile(section, in);
+}
+
+py::dict classicProfile(int code, double Q, double n, double F, double i, double m, double theta0, double alpha,
+                        const std::string& geometry, const std::string& units, std::optional<double> g,
+                        double length, double step, std::optional<double> downstream, std::optional<double> upstream,
+                        const std::string& lang)
+{
+    const Model model = modelFrom(geometry, units, g);
+    const Language language_ = language(lang);
+    const Stations st = stationsOf(length, step, downstream, upstream);
+    if (!(alpha > 0)) refuse(ErrorKind::InvalidAlpha, numberText(alpha));
+    CalcState s;
+    selectSection(s, code);
+    s.alpha = alpha;
+    s.Q = Q, s.n = n, s.F = F, s.i = i, s.m = m, s.theta0 = theta0;
+    applyModel(model, s);
+    std::shared_ptr<const Section> exact;
+    if (const ErrorKind e = solveUnderModel(s, model, &exact); e != ErrorKind::None) refuse(e);
+    // the engine's routines, or the exact geometry the case was solved on
+    const std::shared_ptr<const Section> section = exact ? exact : std::make_shared<ClassicSection>(s);
+    const WaterProfile p = computed(*section, profileInput(s, st.reach));
+    return result(p, st.grid, language_, model.units->length);
+}
+
+py::dict surveyedProfile(const Surveyed& surveyed, double Q, double i, double g, double length, double step,
+                         std::optional<double> downstream, std::optional<double> upstream, const std::string& lang)
+{
+    const Language language_ = language(lang);
+    const Stations st = stationsOf(length, step, downstream, upstream);
+    SectionCase c;
+    c.Q = Q, c.i = i, c.g = surveyedGravity(g), c.alpha = surveyed.alpha;
+    if (const ErrorKind e = checkSectionCase(c); e != ErrorKind::None) refuse(e);
+    const SectionProfileInput in = profileInput(*surveyed.section, c.Q, c.i, c.g, c.alpha, st.reach);
+    if (in.error != ErrorKind::None) refuse(in.error);
+    const WaterProfile p = computed(*surveyed.section, in.input);
+    return result(p, st.grid, language_, SI_UNITS.length);
+}
+
+}  // namespace
+
+void defineProfile(py::module_& mod)
+{
+    mod.def("profile", &classicProfile);
+    mod.def("surveyed_profile", &surveyedProfile);
+}
+
+}  // namespace velmora::python

@@ -1,0 +1,263 @@
+// velmora.SurveyedSection: a section given by surveyed points, solved by the
+// generic searches (every critical and normal depth), as the command line's
+// --section surveyed does.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "all_depths.h"
+#include "calc_state.h"
+#include "binding.h"
+#include "failure.h"
+#include "points_file.h"
+#include "section_solver.h"
+#include "surveyed_binding.h"
+
+namespace velmora::python {
+namespace {
+
+using Banks = std::optional<std::pair<double, double>>;
+
+// The points and options checked as the command line checks a points file,
+// --n, --banks and --alpha; lines[k] names point k in messages.
+Surveyed build(std::vector<SurveyPoint> points, bool hasN, const std::vector<std::size_t>& lines,
+               std::optional<double> n, const Banks& banks, std::optional<double> alpha)
+{
+    Surveyed out;
+    if (alpha) {
+        if (!(*alpha > 0) || !std::isfinite(*alpha)) refuse(ErrorKind::InvalidAlpha, numberText(*alpha));
+        out.alpha = *alpha;
+        out.alphaGiven = true;
+    }
+    if (hasN && n) refuse(ErrorKind::SurveyRoughnessTwice);
+    if (n) {
+        if (*n == 0) refuse(ErrorKind::ZeroRoughness);
+        if (!(*n > 0) || !std::isfinite(*n)) refuse(ErrorKind::NegativeRoughness);
+        for (SurveyPoint& p : points) p.n = *n;
+    }
+    const SurveyProblem problem = checkSurvey(points);
+    if (!problem.ok()) {
+        std::string detail;
+        if (problem.kind == ErrorKind::SurveyTooFewPoints) detail = std::to_string(points.size());
+        else if (problem.point < lines.size()) detail = std::to_string(lines[problem.point]);
+        refuse(problem.kind, detail);
+    }
+    std::optional<BankStations> stations;
+    if (banks) {
+        stations = BankStations{banks->first, banks->second};
+        if (!banksFit(points, *stations))
+            refuse(ErrorKind::SurveyBanksOutside, numberText(banks->first) + "," + numberText(banks->second));
+    }
+    out.section = std::make_shared<const SurveyedSection>(std::move(points), stations, !out.alphaGiven);
+    return out;
+}
+
+// From an (N, 2) or (N, 3) array: station, elevation and n per row; row k
+// is "line" k + 1 in messages.
+Surveyed fromArray(const Doubles& rows, std::optional<double> n, const Banks& banks, std::optional<double> alpha)
+{
+    if (rows.ndim() != 2 || (rows.shape(1) != 2 && rows.shape(1) != 3))
+        invalid("points must be an (N, 2) array of station, elevation or (N, 3) with n, not shape " +
+                std::string(py::str(py::tuple(py::cast(std::vector<py::ssize_t>(rows.shape(), rows.shape() + rows.ndim()))))));
+    const std::size_t count = static_cast<std::size_t>(rows.shape(0)), width = static_cast<std::size_t>(rows.shape(1));
+    if (count > MAX_SURVEY_POINTS) refuse(ErrorKind::SurveyTooManyPoints, std::to_string(MAX_SURVEY_POINTS + 1));
+    std::vector<SurveyPoint> points(count);
+    std::vector<std::size_t> lines(count);
+    const double* d = rows.data();
+    for (std::size_t k = 0; k < count; ++k) {
+        points[k] = {d[k * width], d[k * width + 1], width == 3 ? d[k * width + 2] : NaN};
+        lines[k] = k + 1;
+    }
+    return build(std::move(points), width == 3, lines, n, banks, alpha);
+}
+
+Surveyed fromFile(const std::string& path, std::optional<double> n, const Banks& banks, std::optional<double> alpha)
+{
+    cli::PointsFile file;
+    try {
+        file = cli::readPointsFile(path);
+    } catch (const cli::Failure& f) {
+        refuse(f.kind(), f.detail());
+    }
+    return build(std::move(file.points), file.hasN, file.lines, n, banks, alpha);
+}
+
+SectionCase caseOf(const Surveyed& s, double Q, double i, double g)
+{
+    SectionCase c;
+    c.Q = Q;
+    c.i = i;
+    c.g = surveyedGravity(g);
+    c.alpha = s.alpha;
+    return c;
+}
+
+py::array_t<double> array(const std::vector<double>& v)
+{
+    return py::array_t<double>(static_cast<py::ssize_t>(v.size()), v.data());
+}
+
+py::dict solve(const Surveyed& s, double Q, double i, double g)
+{
+    const SectionCase c = caseOf(s, Q, i, g);
+    SectionSolution x;
+    {
+        py::gil_scoped_release unlocked;
+        x = solveSection(*s.section, c);
+    }
+    std::vector<double> depth, E, alpha;
+    for (const EnergyMinimum& m : x.criticals) {
+        depth.push_back(m.depth);
+        E.push_back(m.E);
+        alpha.push_back(m.alpha);
+    }
+    // critical depths are kept where only the normal depth failed
+    const bool critical = !x.criticals.empty();
+    py::dict r;
+    r["critical_depths"] = array(depth);
+    r["critical_energies"] = array(E);
+    r["critical_alphas"] = array(alpha);
+    r["critical_slopes"] = array(x.slopes);
+    r["least_energy"] = critical ? py::int_(x.critical) : py::object(py::none());
+    r["hk"] = critical ? x.hk() : NaN;
+    r["ik"] = critical ? x.ik : NaN;
+    r["normal_depths"] = array(x.normals);
+    r["h0"] = x.ok() && x.hasNormal() ? x.h0() : NaN;
+    r["error"] = static_cast<int>(x.error);
+    return r;
+}
+
+py::dict normals(const Surveyed& s, double Q, double i)
+{
+    const SectionCase c = caseOf(s, Q, i, GRAVITY);
+    ErrorKind error = checkSectionCase(c);
+    std::vector<double> depths;
+    if (error == ErrorKind::None && !(i > 0)) error = ErrorKind::FlatOrAdverseSlope;
+    if (error == ErrorKind::None) {
+        py::gil_scoped_release unlocked;
+        depths = normalDepths(*s.section, Q, i);
+        if (depths.empty()) error = ErrorKind::NoPhysicalSolution;
+    }
+    py::dict r;
+    r["normal_depths"] = array(depths);
+    r["h0"] = depths.empty() ? NaN : depths.front();
+    r["error"] = static_cast<int>(error);
+    return r;
+}
+
+py::dict elements(const Surveyed& s, const Doubles& depth, std::size_t count)
+{
+    const Column<double> h(depth, count, "depth");
+    static constexpr const char* names[] = {"A", "chi", "B", "R", "K", "alpha", "centroid_depth", "level"};
+    std::vector<py::array_t<double>> fields;
+    std::vector<double*> out;
+    for (std::size_t f = 0; f < std::size(names); ++f) {
+        fields.push_back(output<double>(count));
+        out.push_back(fields.back().mutable_data());
+    }
+    const SurveyedSection& section = *s.section;
+    {
+        py::gil_scoped_release unlocked;
+        parallelFor(count, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t k = begin; k < end; ++k) {
+                const double d = h[k];
+                if (!(d > 0) || !std::isfinite(d)) {
+                    for (double* o : out) o[k] = NaN;
+                    continue;
+                }
+                const EnergyElements e = section.energyAt(d, s.alpha);
+                const double values[] = {e.e.A, e.e.chi, e.e.B, e.e.A / e.e.chi, e.e.K, e.alpha,
+                                         section.centroidDepth(d), section.datum() + d};
+                for (std::size_t v = 0; v < std::size(values); ++v) out[v][k] = values[v];
+            }
+        });
+    }
+    py::dict r;
+    for (std::size_t f = 0; f < std::size(names); ++f) r[names[f]] = fields[f];
+    return r;
+}
+
+py::dict rating(const Surveyed& s, double i, double g, bool byDepth, double from, double to, int steps)
+{
+    if (steps < 0 || steps > MAX_RATING_STEPS)
+        invalid("steps must be 0 to " + std::to_string(MAX_RATING_STEPS) + ", not " + std::to_string(steps));
+    const SectionCase c = caseOf(s, 0, i, g);
+    std::vector<RatingRow> rows;
+    {
+        py::gil_scoped_release unlocked;
+        rows = byDepth ? sectionRatingByDepth(*s.section, c, from, to, steps)
+                       : sectionRatingByDischarge(*s.section, c, from, to, steps);
+    }
+    const std::size_t count = rows.size();
+    auto Q = output<double>(count), h0 = output<double>(count), hk = output<double>(count),
+         V = output<double>(count), Fr = output<double>(count);
+    auto error = output<std::int32_t>(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        Q.mutable_at(k) = rows[k].Q;
+        h0.mutable_at(k) = rows[k].h0;
+        hk.mutable_at(k) = rows[k].hk;
+        V.mutable_at(k) = rows[k].V;
+        Fr.mutable_at(k) = rows[k].Fr;
+        error.mutable_at(k) = static_cast<std::int32_t>(rows[k].error);
+    }
+    py::dict r;
+    r["Q"] = Q;
+    r["h0"] = h0;
+    r["hk"] = hk;
+    r["V"] = V;
+    r["Fr"] = Fr;
+    r["error"] = error;
+    return r;
+}
+
+py::array_t<double> pointsOf(const Surveyed& s)
+{
+    const std::vector<SurveyPoint>& p = s.section->points();
+    py::array_t<double> a({static_cast<py::ssize_t>(p.size()), py::ssize_t{3}});
+    for (std::size_t k = 0; k < p.size(); ++k) {
+        a.mutable_at(k, 0) = p[k].station;
+        a.mutable_at(k, 1) = p[k].elevation;
+        a.mutable_at(k, 2) = k + 1 < p.size() ? p[k].n : NaN;
+    }
+    return a;
+}
+
+}  // namespace
+
+double surveyedGravity(double g)
+{
+    if (!(g > 0) || !std::isfinite(g)) refuse(ErrorKind::InvalidGravity, numberText(g));
+    return g;
+}
+
+void defineSurveyed(py::module_& mod)
+{
+    py::class_<Surveyed>(mod, "Surveyed")
+        .def_property_readonly("datum", [](const Surveyed& s) { return s.section->datum(); })
+        .def_property_readonly("points", &pointsOf)
+        .def_property_readonly("parts",
+                               [](const Surveyed& s) {
+                                   std::vector<std::tuple<double, double, double>> parts;
+                                   for (const SurveyedSection::Part& p : s.section->parts())
+                                       parts.emplace_back(p.from, p.to, p.n);
+                                   return parts;
+                               })
+        .def_property_readonly("derives_alpha", [](const Surveyed& s) { return s.section->derivesAlpha(); })
+        .def_property_readonly("alpha", [](const Surveyed& s) { return s.alpha; })
+        .def("left_wall_wet", [](const Surveyed& s, double h) { return s.section->leftWallWet(h); })
+        .def("right_wall_wet", [](const Surveyed& s, double h) { return s.section->rightWallWet(h); })
+        .def("solve", &solve)
+        .def("normal_depths", &normals)
+        .def("elements", &elements)
+        .def("rating_table", &rating);
+    mod.def("surveyed_from_array", &fromArray);
+    mod.def("surveyed_from_file", &fromFile);
+}
+
+}  // namespace velmora::python

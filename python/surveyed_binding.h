@@ -1,0 +1,20 @@
+// A surveyed section as the Python module holds it: the section and the
+// channel's energy coefficient, shared by its methods and the profile.
+#pragma once
+
+#include <memory>
+
+#include "surveyed_section.h"
+
+namespace velmora::python {
+
+struct Surveyed {
+    std::shared_ptr<const SurveyedSection> section;
+    double alpha = 1.05;      // the channel's coefficient, or the default
+    bool alphaGiven = false;  // given: it holds for the whole section
+};
+
+// g given to a surveyed method: a positive number; ValueError otherwise.
+double surveyedGravity(double g);
+
+}  // namespace velmora::python
