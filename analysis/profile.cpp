@@ -11,6 +11,7 @@
 
 #include "flow.h"
 #include "section_solver.h"
+#include "specific_energy.h"
 #include "text_number.h"
 
 namespace velmora {
@@ -43,12 +44,19 @@ struct Channel {
     double bottom = 0;  // depths are kept above this, and below top
     double top = std::numeric_limits<double>::infinity();
 
-    double froude2(double h, const SectionElements& e) const
+    // The square of the Froude number as the energy equation has it, 1 - dE/dh:
+    // where the energy coefficient changes with depth (a divided section),
+    // its change counts too, so that the profile turns critical exactly at
+    // the least specific energy. For a constant coefficient it is the usual
+    // alpha Q^2 B / (g A^3).
+    double froude2(const EnergyElements& x) const
     {
-        return section->energyCoefficient(h, alpha) * Q * Q * e.B / (g * e.A * e.A * e.A);
+        const SectionElements& e = x.e;
+        const double f = x.alpha * Q * Q * e.B / (g * e.A * e.A * e.A);
+        return x.dAlpha == 0 ? f : f - x.dAlpha * Q * Q / (2 * g * e.A * e.A);
     }
     double frictionSlope(const SectionElements& e) const { return Q * Q / (e.K * e.K); }
-    double froude2(double h) const { return froude2(h, section->at(h)); }
+    double froude2(double h) const { return froude2(section->energyAt(h, alpha)); }
     double frictionSlope(double h) const { return frictionSlope(section->at(h)); }
     double momentum(double h) const
     {
@@ -69,9 +77,9 @@ struct Equations {
     void operator()(const State& y, State& dy, double /*s*/) const
     {
         const double h = c->clamp(y[1]);
-        const SectionElements e = c->section->at(h);
-        dy[0] = c->froude2(h, e) - 1;
-        dy[1] = c->frictionSlope(e) - c->i;
+        const EnergyElements x = c->section->energyAt(h, c->alpha);
+        dy[0] = c->froude2(x) - 1;
+        dy[1] = c->frictionSlope(x.e) - c->i;
     }
 };
 
@@ -236,8 +244,8 @@ Path integrate(const Channel& c, bool upstream, double x0, double hStart, double
         std::optional<PathEnd> how;
         // x no longer advancing: the depth has passed the critical depth
         const double hEnd = c.clamp(y[1]);
-        const SectionElements eEnd = c.section->at(hEnd);
-        const double d1 = c.froude2(hEnd, eEnd) - 1;
+        const EnergyElements xEnd = c.section->energyAt(hEnd, c.alpha);
+        const double d1 = c.froude2(xEnd) - 1;
         if (d1 * sign <= 0) {
             const double d0 = c.froude2(c.clamp(stepper.previous_state()[1])) - 1;
             sb = solveBetween([&](double s) { return c.froude2(c.clamp(hAt(s))) - 1; }, sa, sb, d0, d1);
@@ -266,7 +274,7 @@ Path integrate(const Channel& c, bool upstream, double x0, double hStart, double
         // to change is about N / N'. Once that is far below a printed digit
         // the rest is uniform flow; integrating it would take ever more steps
         // where the normal depth lies close to the critical one.
-        const double N = c.frictionSlope(eEnd) - c.i;
+        const double N = c.frictionSlope(xEnd.e) - c.i;
         const double dh = 1e-6 * hEnd;
         const double slope = (c.frictionSlope(c.clamp(hEnd + dh)) - c.i - N) / dh;
         if (slope < 0 && std::fabs(N / slope) <= UNIFORM_REMAINDER) {
@@ -352,16 +360,15 @@ struct WaterProfile::Impl {
             const Shown& s = shown[b];
             if (!(x >= s.lo && x <= s.hi)) continue;
             const double h = s.path->depthAt(x, hints[b]);
-            const SectionElements e = channel.section->at(h);
-            const double alpha = channel.section->energyCoefficient(h, channel.alpha);
+            const EnergyElements x = channel.section->energyAt(h, channel.alpha);
             pt.wet = true;
             pt.kind = s.kind;
             pt.h = h;
             pt.level = pt.z + h;
-            pt.V = channel.Q / e.A;
-            pt.Fr = std::sqrt(alpha * channel.Q * channel.Q * e.B / (channel.g * e.A * e.A * e.A));
-            pt.E = h + alpha * pt.V * pt.V / (2 * channel.g);
-            pt.Sf = channel.frictionSlope(e);
+            pt.V = channel.Q / x.e.A;
+            pt.Fr = std::sqrt(channel.froude2(x));
+            pt.E = h + x.alpha * pt.V * pt.V / (2 * channel.g);
+            pt.Sf = channel.frictionSlope(x.e);
             break;
         }
         return pt;
@@ -403,9 +410,10 @@ double StationGrid::x(std::uint64_t k) const
 ChannelDepths channelDepths(const Section& section, double Q, double i, double g, double alpha)
 {
     ChannelDepths d;
-    const std::vector<double> hk = criticalDepths(section, Q, g, alpha);
-    if (!hk.empty()) {
-        d.hk = hk.front();
+    // the depth of least specific energy, where the profile's Froude number is 1
+    const std::vector<EnergyMinimum> minima = energyMinima(section, Q, g, alpha);
+    if (!minima.empty()) {
+        d.hk = minima[leastEnergy(minima)].depth;
         const double K = section.at(d.hk).K;
         d.ik = Q * Q / (K * K);
     }

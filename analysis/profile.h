@@ -61,8 +61,9 @@ struct ProfileInput {
     std::optional<double> upstreamDepth;    // at x = 0
 };
 
-// hk, h0 and ik of any section by the generic depth searches: the first
-// critical and the first normal depth.
+// hk, h0 and ik of any section by the generic depth searches: the critical
+// depth of least specific energy (the only one but in a divided section) and
+// the first normal depth.
 struct ChannelDepths {
     double hk = std::numeric_limits<double>::quiet_NaN();
     double h0 = std::numeric_limits<double>::quiet_NaN();

@@ -22,8 +22,8 @@ struct Reach {
 // adverse bed).
 ProfileInput profileInput(const CalcState& solved, const Reach& reach);
 
-// The same for any section, its depths found by channelDepths (the lowest
-// critical and normal depth); error is NoPhysicalSolution where the section
+// The same for any section, its depths found by channelDepths (the critical
+// depth of least energy, the lowest normal depth); error is NoPhysicalSolution where the section
 // has no critical depth for Q.
 struct SectionProfileInput {
     ErrorKind error = ErrorKind::None;

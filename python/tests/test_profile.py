@@ -174,6 +174,22 @@ def test_a_surveyed_trapezoid_has_the_trapezoids_profile():
     np.testing.assert_array_equal(surveyed.x, classic.x)
 
 
+def test_a_divided_sections_profile_turns_critical_at_its_least_energy():
+    # main channel and two wide floodplains: the parts derive alpha, which
+    # changes with depth, so Fr = 1 with alpha alone would lie elsewhere
+    floodplains = np.array([[0, 3], [1, 1.01], [100, 1], [101, 0], [103, 0], [104, 1], [200, 1.01], [201, 3]],
+                           dtype=float)
+    section = velmora.SurveyedSection(floodplains, n=0.03)
+    solved = section.solve(100, 0.0005)
+    p = velmora.profile(section, 100, i=0.0005, length=2000, step=100, downstream_depth=0.3)
+    assert p.hk == solved["hk"]
+    # a drawdown to a free overfall: critical at the brink
+    assert p.classes == ["M2"]
+    assert p.h[-1] == pytest.approx(solved["hk"], abs=1e-9)
+    assert p.Fr[-1] == pytest.approx(1, abs=1e-9)
+    assert p.E[-1] == pytest.approx(solved["critical_energies"][solved["least_energy"]], abs=1e-9)
+
+
 @pytest.mark.parametrize("options,detail", [
     ({"n": 0.014}, "n"), ({"F": 2}, "F"), ({"m": 1.5}, "m"), ({"alpha": 1.1}, "alpha"),
     ({"units": "us"}, 'units="us"'),

@@ -552,11 +552,11 @@ def profile(section, Q, n=None, F=None, i=None, m=0.0, theta0=0.0, alpha=None, *
              is exact in either geometry and SI only)
     lang     language of the notes' messages, "en" or "zh"
 
-    On a surveyed section the profile starts from its lowest critical depth
-    (where the Froude number with the section's alpha is 1) and its lowest
-    normal depth; where the parts derive alpha, that critical depth may
-    differ a little from the least-energy one of :meth:`SurveyedSection.solve`,
-    which also counts the change of alpha with depth.
+    On a surveyed section the profile starts from the critical depth of
+    least energy (the ``hk`` of :meth:`SurveyedSection.solve`) and the lowest
+    normal depth. Where the parts derive alpha, the profile's Froude number
+    counts the change of alpha with depth (Fr^2 = 1 - dE/dh), so that it is 1
+    exactly at that critical depth.
 
     Returns a :class:`Profile`. Arguments that are not understood raise
     ValueError with the catalogue's message; so does a channel the engine
