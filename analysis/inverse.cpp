@@ -113,6 +113,19 @@ Outcome closeBracket(Fn fn, double lo, double hi, double fLo, double fHi)
     }
 }
 
+// Moves the end x of a bracket by `factor` at a time until fn there is
+// positive; false when it does not get there (400 steps, or a NaN).
+template <class Fn>
+bool stepUntilPositive(Fn fn, double& x, double& fx, double factor)
+{
+    for (int k = 0; !(fx > 0); ++k) {
+        if (k > 400 || !std::isfinite(fx)) return false;
+        x *= factor;
+        fx = fn(x);
+    }
+    return true;
+}
+
 // The section parameter that carries s.Q at `depth`.
 Outcome sectionParameter(const CalcState& s, double depth)
 {
@@ -132,11 +145,7 @@ Outcome sectionParameter(const CalcState& s, double depth)
         if (fHi > 0) return fail(InverseFailure::NoParabolaCoefficient);
         if (fHi == 0) return {hi, InverseFailure::None};
         double lo = hi, fLo = fHi;
-        for (int k = 0; !(fLo > 0); ++k) {
-            if (k > 400 || !std::isfinite(fLo)) return fail(InverseFailure::NoConvergence);
-            lo /= 4;
-            fLo = excess(lo);
-        }
+        if (!stepUntilPositive(excess, lo, fLo, 0.25)) return fail(InverseFailure::NoConvergence);
         return closeBracket(excess, lo, hi, fLo, fHi);
     }
 
@@ -154,11 +163,7 @@ Outcome sectionParameter(const CalcState& s, double depth)
     }
     if (fLo == 0) return {lo, InverseFailure::None};
     double hi = lo > 0 ? 2 * lo : depth, fHi = excess(hi);
-    for (int k = 0; !(fHi > 0); ++k) {
-        if (k > 400 || !std::isfinite(fHi)) return fail(InverseFailure::NoConvergence);
-        hi *= 2;
-        fHi = excess(hi);
-    }
+    if (!stepUntilPositive(excess, hi, fHi, 2)) return fail(InverseFailure::NoConvergence);
     return closeBracket(excess, lo, hi, fLo, fHi);
 }
 
