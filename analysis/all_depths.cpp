@@ -47,14 +47,7 @@ SectionSolution solveSection(const Section& section, const SectionCase& c)
 
 FlowState flowAt(const Section& section, double h, const SectionCase& c)
 {
-    const SectionElements e = section.at(h);
-    FlowState f;
-    f.h = h;
-    f.A = e.A;
-    f.chi = e.chi;
-    f.R = e.A / e.chi;
-    f.B = e.B;
-    f.V = c.Q / e.A;
+    FlowState f = flowThrough(section.at(h), h, c.Q);
     f.Fr = energyFroudeNumber(section, h, c.Q, c.g, c.alpha);
     f.E = specificEnergy(section, h, c.Q, c.g, c.alpha);
     return f;

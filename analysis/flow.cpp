@@ -28,16 +28,21 @@ FlowState describeFlow(const CalcState& s, double depth)
 
 FlowState describeFlow(const Section& section, const CalcState& s, double depth)
 {
-    const SectionElements e = section.at(depth);
+    FlowState f = flowThrough(section.at(depth), depth, s.Q);
+    f.Fr = std::sqrt((s.alpha * s.Q * s.Q * f.B) / (s.g * f.A * f.A * f.A));
+    f.E = depth + s.alpha * f.V * f.V / (2 * s.g);
+    return f;
+}
+
+FlowState flowThrough(const SectionElements& e, double h, double Q)
+{
     FlowState f;
-    f.h = depth;
+    f.h = h;
     f.A = e.A;
     f.chi = e.chi;
     f.R = e.A / e.chi;
     f.B = e.B;
-    f.V = s.Q / e.A;
-    f.Fr = std::sqrt((s.alpha * s.Q * s.Q * e.B) / (s.g * e.A * e.A * e.A));
-    f.E = depth + s.alpha * f.V * f.V / (2 * s.g);
+    f.V = Q / e.A;
     return f;
 }
 

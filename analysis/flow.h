@@ -36,6 +36,11 @@ FlowState describeFlow(const CalcState& s, double depth);
 // (an exact section, say); the record supplies Q, g and alpha.
 FlowState describeFlow(const Section& section, const CalcState& s, double depth);
 
+// The elements e found at depth h and the mean velocity of Q through them,
+// with Fr and E left 0: the callers differ in how they take the energy
+// coefficient (the channel's own, or one that varies with the depth).
+FlowState flowThrough(const SectionElements& e, double h, double Q);
+
 // The channel's bed slope against its critical slope. Needs ik from mmx.
 enum class SlopeRegime {
     None,      // i <= 0: flat or adverse, there is no normal depth

@@ -41,6 +41,21 @@ struct Outcome {
 
 Outcome fail(InverseFailure why) { return {NaN, why}; }
 
+// r refused for `why`, with the error reported as `kind`; the record in r is
+// left as the solving had it.
+InverseResult refused(InverseResult& r, InverseFailure why, ErrorKind kind)
+{
+    r.value = NaN;
+    r.why = why;
+    r.error = kind;
+    return r;
+}
+
+InverseResult refused(InverseResult& r, InverseFailure why)
+{
+    return refused(r, why, errorKindOf(why));
+}
+
 // Inputs the engine would refuse, other than the unknown; None when sound.
 ErrorKind inputProblem(const CalcState& s, Unknown what)
 {
@@ -98,6 +113,19 @@ Outcome closeBracket(Fn fn, double lo, double hi, double fLo, double fHi)
     }
 }
 
+// Moves the end x of a bracket by `factor` at a time until fn there is
+// positive; false when it does not get there (400 steps, or a NaN).
+template <class Fn>
+bool stepUntilPositive(Fn fn, double& x, double& fx, double factor)
+{
+    for (int k = 0; !(fx > 0); ++k) {
+        if (k > 400 || !std::isfinite(fx)) return false;
+        x *= factor;
+        fx = fn(x);
+    }
+    return true;
+}
+
 // The section parameter that carries s.Q at `depth`.
 Outcome sectionParameter(const CalcState& s, double depth)
 {
@@ -117,11 +145,7 @@ Outcome sectionParameter(const CalcState& s, double depth)
         if (fHi > 0) return fail(InverseFailure::NoParabolaCoefficient);
         if (fHi == 0) return {hi, InverseFailure::None};
         double lo = hi, fLo = fHi;
-        for (int k = 0; !(fLo > 0); ++k) {
-            if (k > 400 || !std::isfinite(fLo)) return fail(InverseFailure::NoConvergence);
-            lo /= 4;
-            fLo = excess(lo);
-        }
+        if (!stepUntilPositive(excess, lo, fLo, 0.25)) return fail(InverseFailure::NoConvergence);
         return closeBracket(excess, lo, hi, fLo, fHi);
     }
 
@@ -139,11 +163,7 @@ Outcome sectionParameter(const CalcState& s, double depth)
     }
     if (fLo == 0) return {lo, InverseFailure::None};
     double hi = lo > 0 ? 2 * lo : depth, fHi = excess(hi);
-    for (int k = 0; !(fHi > 0); ++k) {
-        if (k > 400 || !std::isfinite(fHi)) return fail(InverseFailure::NoConvergence);
-        hi *= 2;
-        fHi = excess(hi);
-    }
+    if (!stepUntilPositive(excess, hi, fHi, 2)) return fail(InverseFailure::NoConvergence);
     return closeBracket(excess, lo, hi, fLo, fHi);
 }
 
@@ -199,28 +219,20 @@ InverseResult solveForNormalDepth(const CalcState& s, Unknown what, double depth
 {
     InverseResult r;
     r.solved = s;
-    const auto refuse = [&](InverseFailure why, ErrorKind kind) {
-        r.value = NaN;
-        r.why = why;
-        r.error = kind;
-        return r;
-    };
     if (what == Unknown::SectionParameter && sectionKindOf(s) == SectionKind::Triangle)
-        return refuse(InverseFailure::TriangleHasNoParameter, errorKindOf(InverseFailure::TriangleHasNoParameter));
-    if (ErrorKind e = inputProblem(s, what); e != ErrorKind::None) return refuse(InverseFailure::InvalidInput, e);
-    if (!std::isfinite(depth)) return refuse(InverseFailure::InvalidInput, ErrorKind::NumberTooLarge);
-    if (!(depth > 0)) return refuse(InverseFailure::DepthNotPositive, errorKindOf(InverseFailure::DepthNotPositive));
-    if (what != Unknown::Slope && !(s.i > 0))
-        return refuse(InverseFailure::FlatOrAdverseSlope, errorKindOf(InverseFailure::FlatOrAdverseSlope));
+        return refused(r, InverseFailure::TriangleHasNoParameter);
+    if (ErrorKind e = inputProblem(s, what); e != ErrorKind::None) return refused(r, InverseFailure::InvalidInput, e);
+    if (!std::isfinite(depth)) return refused(r, InverseFailure::InvalidInput, ErrorKind::NumberTooLarge);
+    if (!(depth > 0)) return refused(r, InverseFailure::DepthNotPositive);
+    if (what != Unknown::Slope && !(s.i > 0)) return refused(r, InverseFailure::FlatOrAdverseSlope);
 
     const Outcome o = solve(s, what, depth);
-    if (o.why != InverseFailure::None) return refuse(o.why, errorKindOf(o.why));
-    if (!std::isfinite(o.value) || !(o.value >= 0)) return refuse(InverseFailure::NoConvergence, ErrorKind::NoConvergence);
+    if (o.why != InverseFailure::None) return refused(r, o.why);
+    if (!std::isfinite(o.value) || !(o.value >= 0)) return refused(r, InverseFailure::NoConvergence);
 
     unknownField(r.solved, what) = o.value;
-    if (ErrorKind e = mmx(r.solved); e != ErrorKind::None) return refuse(InverseFailure::EngineFailed, e);
-    if (!(std::fabs(r.solved.h0 - depth) <= INVERSE_DEPTH_CHECK))
-        return refuse(InverseFailure::EngineDisagrees, errorKindOf(InverseFailure::EngineDisagrees));
+    if (ErrorKind e = mmx(r.solved); e != ErrorKind::None) return refused(r, InverseFailure::EngineFailed, e);
+    if (!(std::fabs(r.solved.h0 - depth) <= INVERSE_DEPTH_CHECK)) return refused(r, InverseFailure::EngineDisagrees);
     r.value = o.value;
     return r;
 }
@@ -229,27 +241,20 @@ InverseResult solveForNormalDepth(const CalcState& s, const SectionFactory& geom
 {
     InverseResult r;
     r.solved = s;
-    const auto refuse = [&](InverseFailure why, ErrorKind kind) {
-        r.value = NaN;
-        r.why = why;
-        r.error = kind;
-        return r;
-    };
-    const auto refuseFor = [&](InverseFailure why) { return refuse(why, errorKindOf(why)); };
-    if (what == Unknown::SectionParameter) return refuseFor(InverseFailure::NoConvergence);
-    if (ErrorKind e = inputProblem(s, what); e != ErrorKind::None) return refuse(InverseFailure::InvalidInput, e);
-    if (!std::isfinite(depth)) return refuse(InverseFailure::InvalidInput, ErrorKind::NumberTooLarge);
-    if (!(depth > 0)) return refuseFor(InverseFailure::DepthNotPositive);
-    if (what != Unknown::Slope && !(s.i > 0)) return refuseFor(InverseFailure::FlatOrAdverseSlope);
+    if (what == Unknown::SectionParameter) return refused(r, InverseFailure::NoConvergence);
+    if (ErrorKind e = inputProblem(s, what); e != ErrorKind::None) return refused(r, InverseFailure::InvalidInput, e);
+    if (!std::isfinite(depth)) return refused(r, InverseFailure::InvalidInput, ErrorKind::NumberTooLarge);
+    if (!(depth > 0)) return refused(r, InverseFailure::DepthNotPositive);
+    if (what != Unknown::Slope && !(s.i > 0)) return refused(r, InverseFailure::FlatOrAdverseSlope);
 
     CalcState probe = s;
     if (what == Unknown::Roughness) probe.n = 1;
     const std::unique_ptr<Section> section = geometry(probe);
-    if (!(depth < section->maxDepth())) return refuseFor(InverseFailure::DepthAboveSection);
+    if (!(depth < section->maxDepth())) return refused(r, InverseFailure::DepthAboveSection);
     const double K = section->at(depth).K;
-    if (!std::isfinite(K) || !(K > 0)) return refuseFor(InverseFailure::NoConvergence);
+    if (!std::isfinite(K) || !(K > 0)) return refused(r, InverseFailure::NoConvergence);
     // uniform flow is stable only where more depth carries more
-    if (!(section->at(depth * (1 + 1e-7)).K > K)) return refuseFor(InverseFailure::DepthAboveCapacity);
+    if (!(section->at(depth * (1 + 1e-7)).K > K)) return refused(r, InverseFailure::DepthAboveCapacity);
     double value = NaN;
     switch (what) {
     case Unknown::Discharge: value = K * std::sqrt(s.i); break;
@@ -257,12 +262,12 @@ InverseResult solveForNormalDepth(const CalcState& s, const SectionFactory& geom
     case Unknown::Roughness: value = K * std::sqrt(s.i) / s.Q; break;
     default: break;
     }
-    if (!std::isfinite(value) || !(value > 0)) return refuseFor(InverseFailure::NoConvergence);
+    if (!std::isfinite(value) || !(value > 0)) return refused(r, InverseFailure::NoConvergence);
 
     unknownField(r.solved, what) = value;
     if (ErrorKind e = solveOnSection(r.solved, *geometry(r.solved)); e != ErrorKind::None)
-        return refuse(InverseFailure::EngineFailed, e);
-    if (!(std::fabs(r.solved.h0 - depth) <= INVERSE_DEPTH_CHECK)) return refuseFor(InverseFailure::EngineDisagrees);
+        return refused(r, InverseFailure::EngineFailed, e);
+    if (!(std::fabs(r.solved.h0 - depth) <= INVERSE_DEPTH_CHECK)) return refused(r, InverseFailure::EngineDisagrees);
     r.value = value;
     return r;
 }

@@ -28,6 +28,16 @@ double twoThirdsPower(double r)
     return y * y;
 }
 
+// The section's elements are the sums of its parts'.
+void addPart(SectionElements& e, const SurveyedSection::PartElements& p)
+{
+    e.A += p.A;
+    e.chi += p.P;
+    e.B += p.B;
+    e.dB += p.dB;
+    e.K += p.K;
+}
+
 }  // namespace
 
 SurveyProblem checkSurvey(const std::vector<SurveyPoint>& points)
@@ -263,14 +273,7 @@ SectionElements SurveyedSection::at(double h) const
 {
     SectionElements e;
     const std::ptrdiff_t grid = gridIndex(h);
-    for (std::size_t j = 0; j < parts_.size(); ++j) {
-        const PartElements p = elementsOf(j, levelOf(j, h, grid), h);
-        e.A += p.A;
-        e.chi += p.P;
-        e.B += p.B;
-        e.dB += p.dB;
-        e.K += p.K;
-    }
+    for (std::size_t j = 0; j < parts_.size(); ++j) addPart(e, elementsOf(j, levelOf(j, h, grid), h));
     return e;
 }
 
@@ -303,11 +306,7 @@ EnergyElements SurveyedSection::energyAt(double h, double channelAlpha) const
     const std::ptrdiff_t grid = gridIndex(h);
     for (std::size_t j = 0; j < parts_.size(); ++j) {
         const PartElements p = elementsOf(j, levelOf(j, h, grid), h);
-        e.A += p.A;
-        e.chi += p.P;
-        e.B += p.B;
-        e.dB += p.dB;
-        e.K += p.K;
+        addPart(e, p);
         if (!(p.A > 0 && p.P > 0)) continue;
         const double n = parts_[j].n, n3 = n * n * n;
         S += p.A * p.A * p.A / (n3 * p.P * p.P);

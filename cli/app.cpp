@@ -178,7 +178,7 @@ void runBatchFiles(const Options& o, const Model& model, std::istream& stdIn, st
     target.commit();
 }
 
-int runTable(const TableOptions& t, const Model& model, const PathOption& svg, std::ostream& out, std::ostream& err, Language lang)
+int runTable(const TableOptions& t, const Model& model, std::ostream& out, std::ostream& err, Language lang)
 {
     CaseResult r;
     readCase(t.input(), r);
@@ -190,26 +190,8 @@ int runTable(const TableOptions& t, const Model& model, const PathOption& svg, s
     const std::vector<RatingRow> rows =
         byDepth ? ratingTable(r.state, model, true, leadingNumber(t.depthFrom), leadingNumber(t.depthTo), t.steps)
                 : ratingTable(r.state, model, false, leadingNumber(t.qFrom), leadingNumber(t.qTo), t.steps);
-
-    // made and opened first, so that a drawing that cannot be made or an
-    // unwritable target stops the run before any output
-    std::string picture;
-    std::optional<Output> drawingTarget;
-    if (svg.given()) {
-        RatingSvgOptions options;
-        options.lang = lang;
-        options.units = *model.units;
-        picture = drawing([&] { return ratingSvg(rows, options); });
-        drawingTarget.emplace(t.svg, out, STDOUT_NAME);
-    }
-    Output table(t.output.empty() ? "-" : t.output, out, STDOUT_NAME);
-    if (drawingTarget) drawingTarget->stream() << picture;
-    {
-        CsvWriter writer(table.stream(), table.name());
-        writeRatingTable(rows, writer, lang, *model.units);
-    }
-    table.commit();
-    if (drawingTarget) drawingTarget->commit();
+    // the command line has refused an empty file name given on purpose
+    writeRatingOutputs(rows, t.output, t.svg, out, lang, *model.units);
     return EXIT_DONE;
 }
 
@@ -386,7 +368,7 @@ int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& ou
         else if (batch->count() == 0)
             checkPaths({drawing}, o.json, &drawing);
         if (const int status = runIfSurveyed(app, *table, o, t, model, out, err, lang); status >= 0) return status;
-        if (table->parsed()) return runTable(t, model, tableDrawing, out, err, lang);
+        if (table->parsed()) return runTable(t, model, out, err, lang);
         if (batch->count() == 0) return runSingle(o, model, drawing, out, err, lang);
         checkPaths({PathOption{batch, o.batch}, PathOption{output, o.output}}, false, nullptr);
         runBatchFiles(o, model, in, out, lang);

@@ -235,12 +235,7 @@ public:
                 finished_.wait(lock);
                 continue;
             }
-            Chunk* next = queue_.front();
-            queue_.pop_front();
-            lock.unlock();
-            solveChunk(job_, *next);
-            lock.lock();
-            next->done = true;
+            solveFirst(lock);
         }
     }
 
@@ -251,14 +246,22 @@ private:
         for (;;) {
             ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
             if (stopping_) return;
-            Chunk* next = queue_.front();
-            queue_.pop_front();
-            lock.unlock();
-            solveChunk(job_, *next);
-            lock.lock();
-            next->done = true;
+            solveFirst(lock);
             finished_.notify_all();
         }
+    }
+
+    // Takes the first queued chunk and solves it with the lock released, as
+    // solving takes long; the lock is held again when the chunk is marked done.
+    // The queue must not be empty.
+    void solveFirst(std::unique_lock<std::mutex>& lock)
+    {
+        Chunk* next = queue_.front();
+        queue_.pop_front();
+        lock.unlock();
+        solveChunk(job_, *next);
+        lock.lock();
+        next->done = true;
     }
 
     const Job& job_;

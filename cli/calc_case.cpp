@@ -2,37 +2,16 @@
 
 #include "input_texts.h"
 #include "text_number.h"
+#include "typed_names.h"
 
 namespace velmora::cli {
-namespace {
-
-std::string_view trimmed(std::string_view t)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!t.empty() && blank(t.front())) t.remove_prefix(1);
-    while (!t.empty() && blank(t.back())) t.remove_suffix(1);
-    return t;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t k = 0; k < a.size(); ++k) {
-        char c = a[k];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != b[k]) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 std::optional<int> sectionCode(std::string_view text)
 {
     text = trimmed(text);
     if (text.size() == 1 && text[0] >= '1' && text[0] <= '6') return text[0] - '0';
     for (std::size_t k = 0; k < SECTION_NAMES.size(); ++k)
-        if (equalsIgnoringCase(text, SECTION_NAMES[k])) return static_cast<int>(k) + 1;
+        if (sameWord(text, SECTION_NAMES[k])) return static_cast<int>(k) + 1;
     return std::nullopt;
 }
 

@@ -1,8 +1,12 @@
 #include "rating_table.h"
 
-#include "flow_report.h"
-
+#include <optional>
 #include <string>
+
+#include "drawing.h"
+#include "flow_report.h"
+#include "output_file.h"
+#include "svg.h"
 
 namespace velmora::cli {
 
@@ -33,6 +37,29 @@ void writeRatingTable(const std::vector<RatingRow>& rows, CsvWriter& out, Langua
         out.endRecord();
     }
     out.flush();
+}
+
+void writeRatingOutputs(const std::vector<RatingRow>& rows, const std::string& csvPath, const std::string& svgPath,
+                        std::ostream& out, Language lang, const Units& units)
+{
+    constexpr const char* STDOUT_NAME = "<stdout>";
+    std::string picture;
+    std::optional<Output> drawingTarget;
+    if (!svgPath.empty()) {
+        RatingSvgOptions options;
+        options.lang = lang;
+        options.units = units;
+        picture = drawing([&] { return ratingSvg(rows, options); });
+        drawingTarget.emplace(svgPath, out, STDOUT_NAME);
+    }
+    Output table(csvPath.empty() ? "-" : csvPath, out, STDOUT_NAME);
+    if (drawingTarget) drawingTarget->stream() << picture;
+    {
+        CsvWriter writer(table.stream(), table.name());
+        writeRatingTable(rows, writer, lang, units);
+    }
+    table.commit();
+    if (drawingTarget) drawingTarget->commit();
 }
 
 }  // namespace velmora::cli

@@ -1,7 +1,9 @@
-// The rating table of `velmora-calc table` as CSV.
+// The rating table of `velmora-calc table` as CSV, and its outputs.
 #pragma once
 
 #include <array>
+#include <ostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,5 +23,13 @@ inline constexpr std::array<std::string_view, 7> RATING_COLUMNS{"Q", "h0", "hk",
 // names each column's unit (Q_ft3/s, h0_ft, ...).
 void writeRatingTable(const std::vector<RatingRow>& rows, CsvWriter& out, Language lang,
                       const Units& units = SI_UNITS);
+
+// The table as CSV to csvPath (empty or "-": out) and, unless svgPath is
+// empty, its curves drawn to svgPath ("-": out). The drawing is made and both
+// targets opened before anything is written, so that a drawing that cannot be
+// made or an unwritable target stops the run before any output; a file
+// appears only whole. Throws Failure.
+void writeRatingOutputs(const std::vector<RatingRow>& rows, const std::string& csvPath, const std::string& svgPath,
+                        std::ostream& out, Language lang, const Units& units);
 
 }  // namespace velmora::cli

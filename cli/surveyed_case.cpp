@@ -9,7 +9,6 @@
 
 #include "app.h"
 #include "output_file.h"
-#include "csv.h"
 #include "drawing.h"
 #include "failure.h"
 #include "flow_report.h"
@@ -463,25 +462,7 @@ int runSurveyedTable(const SurveyedTableOptions& o, std::ostream& out, std::ostr
     const std::vector<RatingRow> rows =
         byDepth ? sectionRatingByDepth(section, c, leadingNumber(o.depthFrom), leadingNumber(o.depthTo), o.steps)
                 : sectionRatingByDischarge(section, c, leadingNumber(o.qFrom), leadingNumber(o.qTo), o.steps);
-
-    // both opened first, so that an unwritable target stops the run before any output
-    const auto picture = openTarget(o.svg, out);
-    const auto table = openTarget(o.output, out);
-    if (picture) {
-        RatingSvgOptions options;
-        options.lang = lang;
-        picture->stream() << drawing([&] { return ratingSvg(rows, options); });
-    }
-    {
-        CsvWriter writer(table ? table->stream() : out, table ? o.output : std::string(STDOUT_NAME));
-        writeRatingTable(rows, writer, lang);
-    }
-    if (table) table->commit();
-    if (picture) picture->commit();
-    if (!table) {
-        out.flush();
-        if (!out) throw Failure(ErrorKind::OutputUnwritable, STDOUT_NAME);
-    }
+    writeRatingOutputs(rows, o.output, o.svg, out, lang, SI_UNITS);
     return EXIT_DONE;
 }
 

@@ -56,31 +56,20 @@ std::string drawProfile(const WaterProfile& p, const ProfileSvgOptions& o)
         pts.push_back(p.pointAt(x));
         if (pts.back().wet) yHi = std::max(yHi, pts.back().level);
     }
-    const Axis ax = niceAxis(0, p.length), ay = niceAxis(yLo, yHi + 0.08 * (yHi - yLo));
-    const auto X = [&](double x) { return L + (x - ax.lo) / (ax.hi - ax.lo) * (W - L - R); };
-    const auto Y = [&](double y) { return H - B - (y - ay.lo) / (ay.hi - ay.lo) * (H - T - B); };
+    const Chart chart{niceAxis(0, p.length), niceAxis(yLo, yHi + 0.08 * (yHi - yLo)), L, T, W - R, H - B};
+    const auto X = [&](double x) { return chart.toX(x); };
+    const auto Y = [&](double y) { return chart.toY(y); };
     const auto at = [&](double x, double y) { return Pt{X(x), Y(y)}; };
 
     std::string out = header(o.size);
     out += text({W / 2, 30}, o.title.empty() ? std::string(w.title) : o.title,
                 "text-anchor=\"middle\" font-size=\"17\" font-weight=\"bold\"");
 
-    // grid, ticks and tick labels
-    const std::string grid = "stroke=\"#e3e3e3\" stroke-width=\"1\"";
-    for (int k = 0; ax.lo + k * ax.step <= ax.hi + 1e-9 * ax.step; ++k) {
-        const double v = ax.lo + k * ax.step, x = X(v);
-        out += line({x, T}, {x, H - B}, grid) + line({x, H - B}, {x, H - B + 5}, "stroke=\"#333333\"");
-        out += text({x, H - B + 19}, fixed(v, ax.decimals), "text-anchor=\"middle\"");
-    }
-    for (int k = 0; ay.lo + k * ay.step <= ay.hi + 1e-9 * ay.step; ++k) {
-        const double v = ay.lo + k * ay.step, y = Y(v);
-        out += line({L, y}, {W - R, y}, grid) + line({L - 5, y}, {L, y}, "stroke=\"#333333\"");
-        out += text({L - 8, y + 4}, fixed(v, ay.decimals), "text-anchor=\"end\"");
-    }
+    out += gridAndTicks(chart);
 
     // ground under the bed, then the water body of each branch
     out += "<polygon id=\"ground\" points=\"" +
-           points({at(0, zUp), at(p.length, zDown), at(p.length, ay.lo), at(0, ay.lo)}) +
+           points({at(0, zUp), at(p.length, zDown), at(p.length, chart.y.lo), at(0, chart.y.lo)}) +
            "\" fill=\"#e9dfcc\" stroke=\"none\"/>\n";
     std::string surface;
     for (const ProfileBranch& b : p.branches) {

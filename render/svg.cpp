@@ -397,26 +397,15 @@ std::string ratingDrawing(const std::vector<RatingRow>& rows, const RatingSvgOpt
         }
     }
     if (!(qMax >= qMin)) qMin = 0, qMax = 1;
-    const Axis ax = niceAxis(qMin, qMax), ay = niceAxis(0, hMax > 0 ? hMax : 1);
-    const auto X = [&](double q) { return L + (q - ax.lo) / (ax.hi - ax.lo) * (W - L - R); };
-    const auto Y = [&](double h) { return H - B - (h - ay.lo) / (ay.hi - ay.lo) * (H - T - B); };
+    const Chart chart{niceAxis(qMin, qMax), niceAxis(0, hMax > 0 ? hMax : 1), L, T, W - R, H - B};
+    const auto X = [&](double q) { return chart.toX(q); };
+    const auto Y = [&](double h) { return chart.toY(h); };
 
     std::string out = header({0, 0, o.size.width, o.size.height});
     out += text({W / 2, 30}, o.title.empty() ? std::string(w.title) : o.title,
                 "text-anchor=\"middle\" font-size=\"17\" font-weight=\"bold\"");
 
-    // grid, ticks and tick labels
-    const std::string grid = "stroke=\"#e3e3e3\" stroke-width=\"1\"";
-    for (int k = 0; ax.lo + k * ax.step <= ax.hi + 1e-9 * ax.step; ++k) {
-        const double v = ax.lo + k * ax.step, x = X(v);
-        out += line({x, T}, {x, H - B}, grid) + line({x, H - B}, {x, H - B + 5}, "stroke=\"#333333\"");
-        out += text({x, H - B + 19}, fixed(v, ax.decimals), "text-anchor=\"middle\"");
-    }
-    for (int k = 0; ay.lo + k * ay.step <= ay.hi + 1e-9 * ay.step; ++k) {
-        const double v = ay.lo + k * ay.step, y = Y(v);
-        out += line({L, y}, {W - R, y}, grid) + line({L - 5, y}, {L, y}, "stroke=\"#333333\"");
-        out += text({L - 8, y + 4}, fixed(v, ay.decimals), "text-anchor=\"end\"");
-    }
+    out += gridAndTicks(chart);
     out += "<polyline points=\"" + points({{L, T}, {L, H - B}, {W - R, H - B}}) +
            "\" fill=\"none\" stroke=\"#333333\" stroke-width=\"1.2\"/>\n";
     out += text({(L + W - R) / 2, H - 18}, withUnit(w.xTitle, o.units.dischargeSet), "text-anchor=\"middle\"");

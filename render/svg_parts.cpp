@@ -113,4 +113,21 @@ Axis niceAxis(double lo, double hi)
     return a;
 }
 
+std::string gridAndTicks(const Chart& c)
+{
+    std::string out;
+    const std::string grid = "stroke=\"#e3e3e3\" stroke-width=\"1\"";
+    for (int k = 0; c.x.lo + k * c.x.step <= c.x.hi + 1e-9 * c.x.step; ++k) {
+        const double v = c.x.lo + k * c.x.step, x = c.toX(v);
+        out += line({x, c.top}, {x, c.bottom}, grid) + line({x, c.bottom}, {x, c.bottom + 5}, "stroke=\"#333333\"");
+        out += text({x, c.bottom + 19}, fixed(v, c.x.decimals), "text-anchor=\"middle\"");
+    }
+    for (int k = 0; c.y.lo + k * c.y.step <= c.y.hi + 1e-9 * c.y.step; ++k) {
+        const double v = c.y.lo + k * c.y.step, y = c.toY(v);
+        out += line({c.left, y}, {c.right, y}, grid) + line({c.left - 5, y}, {c.left, y}, "stroke=\"#333333\"");
+        out += text({c.left - 8, y + 4}, fixed(v, c.y.decimals), "text-anchor=\"end\"");
+    }
+    return out;
+}
+
 }  // namespace velmora::svg_parts

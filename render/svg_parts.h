@@ -56,4 +56,16 @@ double niceNumber(double x, bool round);
 // Round ticks covering [lo, hi], starting at zero when the data come near it.
 Axis niceAxis(double lo, double hi);
 
+// A chart's plot area, in pixels, with an axis along its bottom (x) and one
+// along its left side (y).
+struct Chart {
+    Axis x, y;
+    double left, top, right, bottom;
+    double toX(double v) const { return left + (v - x.lo) / (x.hi - x.lo) * (right - left); }
+    double toY(double v) const { return bottom - (v - y.lo) / (y.hi - y.lo) * (bottom - top); }
+};
+// The grid lines across the plot area at every tick of both axes, the ticks
+// outside it and their labels.
+std::string gridAndTicks(const Chart& c);
+
 }  // namespace velmora::svg_parts

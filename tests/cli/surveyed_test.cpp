@@ -161,6 +161,36 @@ TEST(Surveyed, RatingTableAsForTheSixShapes)
     }
 }
 
+// The table and its drawing go to files as the six shapes' do: the file holds
+// what standard output would, and an unwritable table leaves no drawing.
+TEST(Surveyed, RatingTableToFiles)
+{
+    TempDir dir;
+    writeFile(dir / "t.csv", TRAPEZOID);
+    const Args table{"table", "--section", "surveyed", "--points", dir / "t.csv", "--n", "0.014", "--i", "0.001",
+                     "--Q-from", "1", "--Q-to", "20", "--steps", "4"};
+    const auto plain = runCli(table);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+
+    Args toFiles = table;
+    toFiles.insert(toFiles.end(), {"--output", dir / "r.csv", "--svg", dir / "r.svg"});
+    const auto r = runCli(toFiles);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(testing::readFile(dir / "r.csv"), plain.out);
+    const std::string svg = testing::readFile(dir / "r.svg");
+    for (const char* id : {"id=\"normal-curve\"", "id=\"critical-curve\""})
+        EXPECT_NE(svg.find(id), std::string::npos) << id;
+
+    Args unwritable = table;
+    unwritable.insert(unwritable.end(), {"--output", dir / "none/r.csv", "--svg", dir / "s.svg"});
+    const auto bad = runCli(unwritable);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_NE(bad.err.find(dir / "none/r.csv"), std::string::npos) << bad.err;
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"r.csv", "r.svg", "t.csv"}));
+}
+
 // Each unknown solved for gives the depth back.
 TEST(Surveyed, SolveForGivesTheDepthBack)
 {
