@@ -12,12 +12,14 @@
 #include "output_file.h"
 #include "calc_case.h"
 #include "drawing.h"
+#include "all_depths.h"
 #include "classic_section.h"
 #include "failure.h"
 #include "model.h"
 #include "profile.h"
 #include "profile_case.h"
 #include "profile_svg.h"
+#include "surveyed_case.h"
 #include "svg.h"
 #include "text_number.h"
 
@@ -255,10 +257,6 @@ ProfileCommand::ProfileCommand(CLI::App& app)
 
 void ProfileCommand::check() const
 {
-    // the profile is computed on the six shapes; a surveyed section is not taken here yet
-    for (const char* name : {"--points", "--banks"})
-        if (sub_->get_option(name)->count() != 0)
-            throw CLI::ExcludesError(std::string(name) + " excludes profile", CLI::ExitCodes::ExcludesError);
     if (downstream_->count() == 0 && upstream_->count() == 0)
         throw CLI::RequiredError("--downstream-depth or --upstream-depth");
 }
@@ -279,19 +277,45 @@ int ProfileCommand::run(const Model& model, std::ostream& out, std::ostream& err
     if (downstream_->count() != 0) reach.downstreamDepth = positive(downstreamDepth_, ErrorKind::ProfileControlNotPositive);
     if (upstream_->count() != 0) reach.upstreamDepth = positive(upstreamDepth_, ErrorKind::ProfileControlNotPositive);
 
-    CaseResult r;
-    solveCase(case_.input(), model, r);
-    if (!r.ok()) {
-        err << r.message(lang) << '\n';
-        return statusFor(r.error);
-    }
-    const CalcState& s = r.state;
-    const ProfileInput in = profileInput(s, reach);
-    // the engine's routines, or the exact geometry the case was solved on
-    const ClassicSection classic(s);
-    const Section& section = r.geometry ? *r.geometry : static_cast<const Section&>(classic);
     const std::string_view unit = model.units->length;
-    const WaterProfile p = computeProfile(section, in);
+    // the section outlives the profile, whose stations are computed on it as they are written
+    std::optional<SurveyedChannel> surveyed;
+    std::optional<ClassicSection> classic;
+    CaseResult r;
+    WaterProfile p;
+    if (isSurveyed(case_.section)) {
+        for (const char* name : {"--F", "--m", "--theta0"})
+            if (sub_->get_option(name)->count() != 0) throw Failure(ErrorKind::SurveyOptionNotApplicable, name);
+        // points are read in metres
+        if (model.units->system != UnitSystem::SI) throw Failure(ErrorKind::SurveyOptionNotApplicable, "--units us");
+        surveyed = readSurveyedChannel(case_.points, case_.values[Input::N], case_.banks, case_.alpha);
+        const auto refuse = [&](ErrorKind e, std::string_view detail) {
+            err << errorText(e, lang, detail) << '\n';
+            return statusFor(e);
+        };
+        if (!surveyed) return refuse(ErrorKind::InvalidAlpha, case_.alpha);
+        SectionCase c;
+        c.Q = leadingNumber(case_.values[Input::Q]);
+        c.i = leadingNumber(case_.values[Input::I]);
+        c.g = model.g;
+        c.alpha = surveyed->alpha;
+        if (const ErrorKind e = checkSectionCase(c); e != ErrorKind::None) return refuse(e, {});
+        const SectionProfileInput in = profileInput(surveyed->section, c.Q, c.i, c.g, c.alpha, reach);
+        if (in.error != ErrorKind::None) return refuse(in.error, {});
+        p = computeProfile(surveyed->section, in.input);
+    } else {
+        for (const char* name : {"--points", "--banks"})
+            if (sub_->get_option(name)->count() != 0) throw Failure(ErrorKind::SurveyOptionNotApplicable, name);
+        solveCase(case_.input(), model, r);
+        if (!r.ok()) {
+            err << r.message(lang) << '\n';
+            return statusFor(r.error);
+        }
+        // the engine's routines, or the exact geometry the case was solved on
+        classic.emplace(r.state);
+        const Section& section = r.geometry ? *r.geometry : static_cast<const Section&>(*classic);
+        p = computeProfile(section, profileInput(r.state, reach));
+    }
     if (!p.ok()) {
         for (const ProfileNote& n : p.notes) err << noteText(n, lang, unit) << '\n';
         err << p.errorMessage(lang, unit) << '\n';

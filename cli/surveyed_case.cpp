@@ -445,6 +445,15 @@ int runSurveyed(const SurveyedOptions& o, std::ostream& out, std::ostream& err, 
     return EXIT_DONE;
 }
 
+std::optional<SurveyedChannel> readSurveyedChannel(const std::string& points, const std::string& n,
+                                                   const std::string& banks, const std::string& alphaText)
+{
+    const std::optional<Alpha> alpha = readAlpha(alphaText);
+    if (!alpha) return std::nullopt;
+    const SectionInput in = readSection(points, n, banks);
+    return SurveyedChannel{SurveyedSection(in.points, in.banks, !alpha->given), alpha->value};
+}
+
 int runSurveyedTable(const SurveyedTableOptions& o, std::ostream& out, std::ostream& err, Language lang)
 {
     const std::optional<Alpha> alpha = readAlpha(o.alpha);

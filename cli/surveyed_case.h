@@ -4,10 +4,12 @@
 // or JSON and drawn; and the same section's rating table.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "errors.h"
+#include "surveyed_section.h"
 
 namespace velmora::cli {
 
@@ -30,6 +32,18 @@ struct SurveyedTableOptions {
     std::string output, svg;
     double g = 9.8;  // m/s2
 };
+
+// The surveyed section that a points file, --n, --banks and --alpha describe,
+// with the channel's energy coefficient (the default where none is typed, and
+// the parts then derive their own). nullopt for an --alpha that is not a
+// positive number; throws Failure for a points file or bank stations that do
+// not make a section.
+struct SurveyedChannel {
+    SurveyedSection section;
+    double alpha;
+};
+std::optional<SurveyedChannel> readSurveyedChannel(const std::string& points, const std::string& n,
+                                                   const std::string& banks, const std::string& alpha);
 
 // Whether the section option names a surveyed section ("surveyed", any case,
 // blanks around it ignored).

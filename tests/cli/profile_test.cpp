@@ -129,7 +129,16 @@ const testing::Refusal refused[] = {
      2, ErrorKind::UsageError, "--json excludes profile"},
     {"OutputIntoMissingDirectory", gateAndWeir({"--output", "/nonexistent/p.csv"}), 2, ErrorKind::OutputUnwritable,
      "/nonexistent/p.csv"},
-    {"SurveyedPoints", gateAndWeir({"--points", "p.csv"}), 2, ErrorKind::UsageError, "--points excludes profile"},
+    {"PointsOfAShape", gateAndWeir({"--points", "p.csv"}), 2, ErrorKind::SurveyOptionNotApplicable, "--points"},
+    {"BanksOfAShape", gateAndWeir({"--banks", "1,2"}), 2, ErrorKind::SurveyOptionNotApplicable, "--banks"},
+    {"WidthOfASurvey",
+     {"profile", "--section", "surveyed", "--points", "p.csv", "--Q", "1", "--i", "0.001", "--F", "2", "--length",
+      "100", "--step", "10", "--downstream-depth", "1"},
+     2, ErrorKind::SurveyOptionNotApplicable, "--F"},
+    {"SurveyInFeet",
+     {"profile", "--section", "surveyed", "--points", "p.csv", "--Q", "1", "--i", "0.001", "--units", "us",
+      "--length", "100", "--step", "10", "--downstream-depth", "1"},
+     2, ErrorKind::SurveyOptionNotApplicable, "--units us"},
     {"EmptySvgName", gateAndWeir({"--svg", ""}), 2, ErrorKind::EmptyFileName, "--svg"},
     {"DrawingAndTableOnStandardOutput", gateAndWeir({"--svg", "-"}), 2, ErrorKind::StandardOutputShared, "--svg -"},
 };
@@ -185,6 +194,71 @@ TEST(Profile, GeometryAndUnitsAsForASingleCase)
     // the note of the free overfall too
     EXPECT_NE(us.err.find("downstream depth 2.0000 ft"), std::string::npos) << us.err;
     for (const char* metre : {" m,", " m\n", " m:", " m "}) EXPECT_EQ(us.err.find(metre), std::string::npos) << us.err;
+}
+
+}  // namespace
+}  // namespace velmora::cli
+
+namespace velmora::cli {
+namespace {
+
+Args surveyedProfile(const std::string& points, Args extra)
+{
+    Args a{"profile", "--section", "surveyed", "--points", points, "--length", "5000", "--step", "500"};
+    a.insert(a.end(), extra.begin(), extra.end());
+    return a;
+}
+
+// A surveyed trapezoid gives the trapezoid's profile, to the resolution of
+// the calculator's depths.
+TEST(Profile, SurveyedTrapezoidAsTheShape)
+{
+    TempDir dir;
+    testing::writeFile(dir / "t.csv", "station,elevation\n-7,4\n-1,0\n1,0\n7,4\n");
+    const Args flow{"--Q", "10", "--n", "0.014", "--i", "0.001", "--downstream-depth", "2.5"};
+    Args surveyed = surveyedProfile(dir / "t.csv", flow);
+    Args shape{"profile", "--section", "trapezoid", "--F", "2", "--m", "1.5", "--length", "5000", "--step", "500"};
+    shape.insert(shape.end(), flow.begin(), flow.end());
+    const auto a = runCli(surveyed), b = runCli(shape);
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    const Rows x = parseCsv(a.out), y = parseCsv(b.out);
+    ASSERT_EQ(x.size(), y.size());
+    for (std::size_t k = 1; k < x.size(); ++k) {
+        EXPECT_EQ(x[k][0], y[k][0]);
+        EXPECT_NEAR(std::stod(x[k][2]), std::stod(y[k][2]), 1e-4) << k;
+        EXPECT_EQ(x[k][8], y[k][8]) << k;
+    }
+}
+
+// A main channel between wide floodplains, whose parts derive alpha: the
+// section has two critical depths, and a drawdown to a free overfall passes
+// the one of least energy at the brink, where the Froude number is 1.
+TEST(Profile, SurveyedFloodplainsTurnCriticalAtTheLeastEnergy)
+{
+    TempDir dir;
+    testing::writeFile(dir / "c.csv", "station,elevation,n\n"
+                                      "-210,104,0.08\n-210,103,0.08\n-10,103,0.03\n-10,100,0.03\n"
+                                      "10,100,0.03\n10,103,0.08\n210,103,0.08\n210,104,\n");
+    const Args flow{"--Q", "250", "--i", "0.0004", "--banks=-10,10", "--json"};
+    Args single{"--section", "surveyed", "--points", dir / "c.csv"};
+    single.insert(single.end(), flow.begin(), flow.end());
+    const auto solved = runCli(single);
+    ASSERT_EQ(solved.status, 0) << solved.err;
+    const nlohmann::json depths = nlohmann::json::parse(solved.out);
+    ASSERT_EQ(depths["criticalDepths"].size(), 2u);
+
+    Args args = surveyedProfile(dir / "c.csv", flow);
+    args.insert(args.end(), {"--downstream-depth", "1"});
+    const auto r = runCli(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json p = nlohmann::json::parse(r.out);
+    EXPECT_EQ(p["criticalDepth"], depths["hk"]);
+    EXPECT_EQ(p["normalDepth"], depths["normalDepths"][0]);
+    const nlohmann::json& brink = p["stations"].back();
+    EXPECT_EQ(brink["profile"], "M2");
+    EXPECT_NEAR(brink["h"].get<double>(), depths["hk"].get<double>(), 1e-9);
+    EXPECT_NEAR(brink["Fr"].get<double>(), 1, 1e-9);
 }
 
 }  // namespace
