@@ -64,7 +64,7 @@ void appendNumber(std::string& row, double v)
     if (std::isnan(v)) return;
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    row.append(buf, r.ptr);
+    row.append(buf, static_cast<std::size_t>(r.ptr - buf));
 }
 
 void appendJsonNumber(std::string& row, double v)
