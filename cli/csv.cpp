@@ -45,7 +45,7 @@ void CsvReader::append(std::string& field, const char* from, const char* to)
     const auto n = static_cast<std::size_t>(to - from);
     if (n > MAX_FIELD_BYTES - field.size()) malformed(ErrorKind::CsvFieldTooLong);
     if (n > MAX_RECORD_BYTES - recordBytes_) malformed(ErrorKind::CsvRecordTooLong);
-    field.append(from, to);
+    field.append(from, n);
     recordBytes_ += n;
 }
 
