@@ -30,9 +30,8 @@
 namespace velmora::cli {
 namespace {
 
-// How messages name standard input and output.
+// How messages name standard input.
 constexpr const char* STDIN_NAME = "<stdin>";
-constexpr const char* STDOUT_NAME = "<stdout>";
 
 struct Options : CaseOptions {
     bool json = false;

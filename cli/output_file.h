@@ -61,6 +61,9 @@ private:
     bool committed_ = false;
 };
 
+// How messages name standard output.
+inline constexpr const char* STDOUT_NAME = "<stdout>";
+
 // One output option's destination: standard output for "-", a file otherwise.
 class Output {
 public:

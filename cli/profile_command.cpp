@@ -234,7 +234,7 @@ std::unique_ptr<Output> openTarget(const CLI::Option* option, const std::string&
 {
     if (option->count() == 0) return nullptr;
     if (path.empty()) throw Failure(ErrorKind::EmptyFileName, option->get_name());
-    return std::make_unique<Output>(path, out, "<stdout>");
+    return std::make_unique<Output>(path, out, STDOUT_NAME);
 }
 
 }  // namespace
@@ -344,7 +344,7 @@ int ProfileCommand::run(const Model& model, std::ostream& out, std::ostream& err
     if (drawing) drawing->commit();
     if (!table) {
         out.flush();
-        if (!out) throw Failure(ErrorKind::OutputUnwritable, "<stdout>");
+        if (!out) throw Failure(ErrorKind::OutputUnwritable, STDOUT_NAME);
     }
     return EXIT_DONE;
 }

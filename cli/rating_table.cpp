@@ -42,7 +42,6 @@ void writeRatingTable(const std::vector<RatingRow>& rows, CsvWriter& out, Langua
 void writeRatingOutputs(const std::vector<RatingRow>& rows, const std::string& csvPath, const std::string& svgPath,
                         std::ostream& out, Language lang, const Units& units)
 {
-    constexpr const char* STDOUT_NAME = "<stdout>";
     std::string picture;
     std::optional<Output> drawingTarget;
     if (!svgPath.empty()) {

@@ -24,7 +24,6 @@ namespace velmora::cli {
 namespace {
 
 constexpr double DEFAULT_ALPHA = 1.05;
-constexpr const char* STDOUT_NAME = "<stdout>";
 
 std::string_view trimmed(std::string_view s)
 {
