@@ -17,6 +17,7 @@
 
 #include "channel_model.h"
 #include "errors.h"
+#include "rating.h"
 
 namespace velmora::python {
 
@@ -94,6 +95,9 @@ py::array_t<T> output(std::size_t count)
 }
 
 // The module's parts defined in their own files.
+// A rating table's rows as a dict of arrays: Q, h0, hk, V, Fr and error.
+py::dict ratingArrays(const std::vector<RatingRow>& rows);
+
 void defineSurveyed(py::module_& mod);
 void defineProfile(py::module_& mod);
 

@@ -241,27 +241,7 @@ py::dict ratingTable(int section, double n, double F, double i, double m, double
             rows.push_back(r);
         }
     }
-    const std::size_t count = rows.size();
-    auto Qs = output<double>(count), h0 = output<double>(count), hk = output<double>(count),
-         V = output<double>(count), Fr = output<double>(count);
-    auto error = output<std::int32_t>(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        const RatingRow& r = rows[k];
-        Qs.mutable_at(k) = r.Q;
-        h0.mutable_at(k) = r.h0;
-        hk.mutable_at(k) = r.hk;
-        V.mutable_at(k) = r.V;
-        Fr.mutable_at(k) = r.Fr;
-        error.mutable_at(k) = static_cast<std::int32_t>(r.error);
-    }
-    py::dict result;
-    result["Q"] = Qs;
-    result["h0"] = h0;
-    result["hk"] = hk;
-    result["V"] = V;
-    result["Fr"] = Fr;
-    result["error"] = error;
-    return result;
+    return ratingArrays(rows);
 }
 
 Language language(const std::string& lang)
@@ -288,6 +268,32 @@ std::string errorMessage(int kind, const std::string& lang, const std::string& d
 }
 
 }  // namespace
+
+py::dict ratingArrays(const std::vector<RatingRow>& rows)
+{
+    const std::size_t count = rows.size();
+    auto Q = output<double>(count), h0 = output<double>(count), hk = output<double>(count),
+         V = output<double>(count), Fr = output<double>(count);
+    auto error = output<std::int32_t>(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const RatingRow& r = rows[k];
+        Q.mutable_at(k) = r.Q;
+        h0.mutable_at(k) = r.h0;
+        hk.mutable_at(k) = r.hk;
+        V.mutable_at(k) = r.V;
+        Fr.mutable_at(k) = r.Fr;
+        error.mutable_at(k) = static_cast<std::int32_t>(r.error);
+    }
+    py::dict result;
+    result["Q"] = Q;
+    result["h0"] = h0;
+    result["hk"] = hk;
+    result["V"] = V;
+    result["Fr"] = Fr;
+    result["error"] = error;
+    return result;
+}
+
 }  // namespace velmora::python
 
 PYBIND11_MODULE(_core, mod)

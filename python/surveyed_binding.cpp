@@ -194,26 +194,7 @@ py::dict rating(const Surveyed& s, double i, double g, bool byDepth, double from
         rows = byDepth ? sectionRatingByDepth(*s.section, c, from, to, steps)
                        : sectionRatingByDischarge(*s.section, c, from, to, steps);
     }
-    const std::size_t count = rows.size();
-    auto Q = output<double>(count), h0 = output<double>(count), hk = output<double>(count),
-         V = output<double>(count), Fr = output<double>(count);
-    auto error = output<std::int32_t>(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        Q.mutable_at(k) = rows[k].Q;
-        h0.mutable_at(k) = rows[k].h0;
-        hk.mutable_at(k) = rows[k].hk;
-        V.mutable_at(k) = rows[k].V;
-        Fr.mutable_at(k) = rows[k].Fr;
-        error.mutable_at(k) = static_cast<std::int32_t>(rows[k].error);
-    }
-    py::dict r;
-    r["Q"] = Q;
-    r["h0"] = h0;
-    r["hk"] = hk;
-    r["V"] = V;
-    r["Fr"] = Fr;
-    r["error"] = error;
-    return r;
+    return ratingArrays(rows);
 }
 
 py::array_t<double> pointsOf(const Surveyed& s)
