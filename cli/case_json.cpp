@@ -14,6 +14,8 @@ nlohmann::json stateJson(const FlowState& f)
     return {{"h", f.h}, {"A", f.A}, {"chi", f.chi}, {"R", f.R}, {"B", f.B}, {"V", f.V}, {"Fr", f.Fr}, {"E", f.E}};
 }
 
+}  // namespace
+
 nlohmann::json flowJson(const CaseFlow& flow, Language lang)
 {
     nlohmann::json j;
@@ -30,8 +32,6 @@ nlohmann::json flowJson(const CaseFlow& flow, Language lang)
     j["critical"] = stateJson(flow.critical);
     return j;
 }
-
-}  // namespace
 
 std::string caseJson(const JsonRequest& request, const Model& model, const CaseResult& r,
                      std::optional<double> solved, Language lang)

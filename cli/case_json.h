@@ -5,8 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "calc_case.h"
 #include "errors.h"
+#include "flow_report.h"
 #include "model.h"
 
 namespace velmora::cli {
@@ -24,5 +27,9 @@ struct JsonRequest {
 // gives a document that parses.
 std::string caseJson(const JsonRequest& request, const Model& model, const CaseResult& result,
                      std::optional<double> solved, Language lang);
+
+// The flow description of a case: the slope's regime, and the state at h0
+// (null where there is none) and at hk.
+nlohmann::json flowJson(const CaseFlow& flow, Language lang);
 
 }  // namespace velmora::cli

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app.h"
+#include "case_json.h"
 #include "output_file.h"
 #include "drawing.h"
 #include "failure.h"
@@ -237,11 +238,6 @@ void printText(const SurveyedSection& section, const Solved& x, std::ostream& ou
     for (const std::string& n : notices(section, x, lang)) out << n << '\n';
 }
 
-nlohmann::json stateJson(const FlowState& f)
-{
-    return {{"h", f.h}, {"A", f.A}, {"chi", f.chi}, {"R", f.R}, {"B", f.B}, {"V", f.V}, {"Fr", f.Fr}, {"E", f.E}};
-}
-
 nlohmann::json inputsJson(const SurveyedOptions& o)
 {
     nlohmann::json in{{"points", o.points}, {"Q", o.Q}, {"i", o.i}, {"n", o.n}, {"alpha", o.alpha}, {"banks", o.banks}};
@@ -295,20 +291,7 @@ nlohmann::json resultJson(const SurveyedSection& section, const Solved& x, const
                   {"ik", formatResult(x.s.ik)},
                   {"h0", x.s.hasNormal() ? formatResult(x.s.h0()) : std::string()}};
 
-    const CaseFlow f = flowOf(section, x);
-    nlohmann::json flow;
-    flow["slopeRegime"] = std::string(regimeKey(f.slope));
-    flow["slopeRegimeName"] = std::string(regimeName(f.slope, lang));
-    if (f.hasNormal) {
-        nlohmann::json normal = stateJson(f.normal);
-        normal["regime"] = std::string(regimeKey(f.normalRegime));
-        normal["regimeName"] = std::string(regimeName(f.normalRegime, lang));
-        flow["normal"] = normal;
-    } else {
-        flow["normal"] = nullptr;
-    }
-    flow["critical"] = stateJson(f.critical);
-    j["flow"] = flow;
+    j["flow"] = flowJson(flowOf(section, x), lang);
     const double top = highestLevel(x);
     j["walls"] = {{"left", section.leftWallWet(top)}, {"right", section.rightWallWet(top)}};
     j["notices"] = notices(section, x, lang);
