@@ -7,6 +7,7 @@
 #include <pybind11/pybind11.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <limits>
@@ -94,10 +95,42 @@ py::array_t<T> output(std::size_t count)
     return py::array_t<T>(static_cast<py::ssize_t>(count));
 }
 
-// The module's parts defined in their own files.
+// N arrays of count doubles, each with its name: made with the interpreter
+// lock held, filled a row at a time without it (rows on different threads
+// touch different elements), then put into a dict by name.
+template <std::size_t N>
+class NamedArrays {
+public:
+    NamedArrays(const std::array<const char*, N>& names, std::size_t count) : names_(names)
+    {
+        for (std::size_t f = 0; f < N; ++f) {
+            arrays_.push_back(output<double>(count));
+            data_[f] = arrays_.back().mutable_data();
+        }
+    }
+    void set(std::size_t row, const std::array<double, N>& values)
+    {
+        for (std::size_t f = 0; f < N; ++f) data_[f][row] = values[f];
+    }
+    void setNone(std::size_t row)
+    {
+        for (double* d : data_) d[row] = NaN;
+    }
+    void addTo(py::dict& d) const
+    {
+        for (std::size_t f = 0; f < N; ++f) d[names_[f]] = arrays_[f];
+    }
+
+private:
+    std::array<const char*, N> names_;
+    std::vector<py::array_t<double>> arrays_;
+    std::array<double*, N> data_{};
+};
+
 // A rating table's rows as a dict of arrays: Q, h0, hk, V, Fr and error.
 py::dict ratingArrays(const std::vector<RatingRow>& rows);
 
+// The module's parts defined in their own files.
 void defineSurveyed(py::module_& mod);
 void defineProfile(py::module_& mod);
 

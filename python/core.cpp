@@ -133,31 +133,24 @@ py::dict describeFlows(const Codes& section, const Doubles& depth, const Doubles
     zero.mutable_data()[0] = 0;  // n and i play no part in the flow at a given depth
     const ChannelColumns in = columns(section, Q, zero, F, zero, m, theta0, alpha, count);
     const Column<double> h(depth, count, "depth");
-    static constexpr const char* names[] = {"A", "chi", "R", "B", "V", "Fr", "E"};
-    std::vector<py::array_t<double>> fields;
-    std::vector<double*> out;
-    for (std::size_t f = 0; f < std::size(names); ++f) {
-        fields.push_back(output<double>(count));
-        out.push_back(fields.back().mutable_data());
-    }
+    NamedArrays<7> out({"A", "chi", "R", "B", "V", "Fr", "E"}, count);
     {
         py::gil_scoped_release unlocked;
         parallelFor(count, [&](std::size_t begin, std::size_t end) {
             CalcState s;
             for (std::size_t k = begin; k < end; ++k) {
                 if (in.record(k, s) != ErrorKind::None) {
-                    for (double* o : out) o[k] = NaN;
+                    out.setNone(k);
                     continue;
                 }
                 applyModel(model, s);
                 const FlowState f = flowUnderModel(s, model, h[k]);
-                const double values[] = {f.A, f.chi, f.R, f.B, f.V, f.Fr, f.E};
-                for (std::size_t v = 0; v < std::size(values); ++v) out[v][k] = values[v];
+                out.set(k, {f.A, f.chi, f.R, f.B, f.V, f.Fr, f.E});
             }
         });
     }
     py::dict result;
-    for (std::size_t f = 0; f < std::size(names); ++f) result[names[f]] = fields[f];
+    out.addTo(result);
     return result;
 }
 

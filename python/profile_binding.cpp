@@ -71,13 +71,7 @@ py::dict result(const WaterProfile& p, const StationGrid& grid, Language lang, s
         throw py::value_error(message);
     }
     const std::size_t count = static_cast<std::size_t>(grid.count());
-    static constexpr const char* names[] = {"x", "z", "h", "level", "V", "Fr", "E", "Sf"};
-    std::vector<py::array_t<double>> fields;
-    std::vector<double*> out;
-    for (std::size_t f = 0; f < std::size(names); ++f) {
-        fields.push_back(output<double>(count));
-        out.push_back(fields.back().mutable_data());
-    }
+    NamedArrays<8> out({"x", "z", "h", "level", "V", "Fr", "E", "Sf"}, count);
     auto kinds = output<std::int8_t>(count);
     std::int8_t* kind = kinds.mutable_data();
     {
@@ -85,13 +79,12 @@ py::dict result(const WaterProfile& p, const StationGrid& grid, Language lang, s
         ProfileWalker walker(p);
         for (std::size_t k = 0; k < count; ++k) {
             const ProfilePoint pt = walker.at(grid.x(k));
-            const double values[] = {pt.x, pt.z, pt.h, pt.level, pt.V, pt.Fr, pt.E, pt.Sf};
-            for (std::size_t v = 0; v < std::size(values); ++v) out[v][k] = values[v];
+            out.set(k, {pt.x, pt.z, pt.h, pt.level, pt.V, pt.Fr, pt.E, pt.Sf});
             kind[k] = pt.wet ? static_cast<std::int8_t>(pt.kind) : std::int8_t{-1};
         }
     }
     py::dict r;
-    for (std::size_t f = 0; f < std::size(names); ++f) r[names[f]] = fields[f];
+    out.addTo(r);
     r["class_index"] = kinds;
     py::list classNames;
     for (int c = 0; c <= static_cast<int>(ProfileClass::A3); ++c)

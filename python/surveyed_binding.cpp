@@ -154,13 +154,7 @@ py::dict normals(const Surveyed& s, double Q, double i)
 py::dict elements(const Surveyed& s, const Doubles& depth, std::size_t count)
 {
     const Column<double> h(depth, count, "depth");
-    static constexpr const char* names[] = {"A", "chi", "B", "R", "K", "alpha", "centroid_depth", "level"};
-    std::vector<py::array_t<double>> fields;
-    std::vector<double*> out;
-    for (std::size_t f = 0; f < std::size(names); ++f) {
-        fields.push_back(output<double>(count));
-        out.push_back(fields.back().mutable_data());
-    }
+    NamedArrays<8> out({"A", "chi", "B", "R", "K", "alpha", "centroid_depth", "level"}, count);
     const SurveyedSection& section = *s.section;
     {
         py::gil_scoped_release unlocked;
@@ -168,18 +162,17 @@ py::dict elements(const Surveyed& s, const Doubles& depth, std::size_t count)
             for (std::size_t k = begin; k < end; ++k) {
                 const double d = h[k];
                 if (!(d > 0) || !std::isfinite(d)) {
-                    for (double* o : out) o[k] = NaN;
+                    out.setNone(k);
                     continue;
                 }
                 const EnergyElements e = section.energyAt(d, s.alpha);
-                const double values[] = {e.e.A, e.e.chi, e.e.B, e.e.A / e.e.chi, e.e.K, e.alpha,
-                                         section.centroidDepth(d), section.datum() + d};
-                for (std::size_t v = 0; v < std::size(values); ++v) out[v][k] = values[v];
+                out.set(k, {e.e.A, e.e.chi, e.e.B, e.e.A / e.e.chi, e.e.K, e.alpha, section.centroidDepth(d),
+                            section.datum() + d});
             }
         });
     }
     py::dict r;
-    for (std::size_t f = 0; f < std::size(names); ++f) r[names[f]] = fields[f];
+    out.addTo(r);
     return r;
 }
 
