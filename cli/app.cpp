@@ -234,21 +234,9 @@ int helpPrinted(int status, std::ostream& out, std::ostream& err, Language lang)
 int runIfSurveyed(const CLI::App& app, const CLI::App& table, const Options& o, const TableOptions& t,
                   const Model& model, std::ostream& out, std::ostream& err, Language lang)
 {
-    const CLI::App& used = table.parsed() ? table : app;
     const bool surveyed = isSurveyed(table.parsed() ? t.section : o.section);
-    const auto counted = [&](const char* name) {
-        const CLI::Option* opt = used.get_option_no_throw(name);
-        return opt && opt->count() != 0;
-    };
-    static constexpr std::array<const char*, 3> SHAPE_ONLY{"--F", "--m", "--theta0"};
-    static constexpr std::array<const char*, 2> SURVEY_ONLY{"--points", "--banks"};
-    for (const char* name : SHAPE_ONLY)
-        if (surveyed && counted(name)) throw Failure(ErrorKind::SurveyOptionNotApplicable, name);
-    for (const char* name : SURVEY_ONLY)
-        if (!surveyed && counted(name)) throw Failure(ErrorKind::SurveyOptionNotApplicable, name);
+    checkSectionOptions(table.parsed() ? table : app, surveyed, model);
     if (!surveyed) return -1;
-    // a surveyed polygon is exact in either geometry; feet are not taken yet
-    if (model.units->system != UnitSystem::SI) throw Failure(ErrorKind::SurveyOptionNotApplicable, "--units us");
     if (table.parsed())
         return runSurveyedTable({t.points, t.values[Input::I], t.values[Input::N], t.alpha, t.banks, t.qFrom, t.qTo,
                                  t.depthFrom, t.depthTo, t.steps, t.output, t.svg, model.g},

@@ -1,6 +1,7 @@
 #include "case_options.h"
 
 #include "app.h"
+#include "failure.h"
 
 namespace velmora::cli {
 namespace {
@@ -32,6 +33,23 @@ std::vector<CLI::Option*> addCaseOptions(CLI::App& app, CaseOptions& o, std::ini
                                    "surveyed section: CSV file with columns station,elevation[,n], left to right"));
     added.push_back(app.add_option("--banks", o.banks, "surveyed section: bank stations L,R that divide it, m"));
     return added;
+}
+
+void checkSectionOptions(const CLI::App& app, bool surveyed, const Model& model)
+{
+    const auto counted = [&](const char* name) {
+        const CLI::Option* opt = app.get_option_no_throw(name);
+        return opt && opt->count() != 0;
+    };
+    static constexpr std::array<const char*, 3> SHAPE_ONLY{"--F", "--m", "--theta0"};
+    static constexpr std::array<const char*, 2> SURVEY_ONLY{"--points", "--banks"};
+    for (const char* name : SHAPE_ONLY)
+        if (surveyed && counted(name)) throw Failure(ErrorKind::SurveyOptionNotApplicable, name);
+    for (const char* name : SURVEY_ONLY)
+        if (!surveyed && counted(name)) throw Failure(ErrorKind::SurveyOptionNotApplicable, name);
+    // a surveyed polygon is exact in either geometry; feet are not taken yet
+    if (surveyed && model.units->system != UnitSystem::SI)
+        throw Failure(ErrorKind::SurveyOptionNotApplicable, "--units us");
 }
 
 int statusFor(ErrorKind kind)

@@ -283,11 +283,9 @@ int ProfileCommand::run(const Model& model, std::ostream& out, std::ostream& err
     std::optional<ClassicSection> classic;
     CaseResult r;
     WaterProfile p;
-    if (isSurveyed(case_.section)) {
-        for (const char* name : {"--F", "--m", "--theta0"})
-            if (sub_->get_option(name)->count() != 0) throw Failure(ErrorKind::SurveyOptionNotApplicable, name);
-        // points are read in metres
-        if (model.units->system != UnitSystem::SI) throw Failure(ErrorKind::SurveyOptionNotApplicable, "--units us");
+    const bool fromSurvey = isSurveyed(case_.section);
+    checkSectionOptions(*sub_, fromSurvey, model);
+    if (fromSurvey) {
         surveyed = readSurveyedChannel(case_.points, case_.values[Input::N], case_.banks, case_.alpha);
         const auto refuse = [&](ErrorKind e, std::string_view detail) {
             err << errorText(e, lang, detail) << '\n';
@@ -304,8 +302,6 @@ int ProfileCommand::run(const Model& model, std::ostream& out, std::ostream& err
         if (in.error != ErrorKind::None) return refuse(in.error, {});
         p = computeProfile(surveyed->section, in.input);
     } else {
-        for (const char* name : {"--points", "--banks"})
-            if (sub_->get_option(name)->count() != 0) throw Failure(ErrorKind::SurveyOptionNotApplicable, name);
         solveCase(case_.input(), model, r);
         if (!r.ok()) {
             err << r.message(lang) << '\n';
