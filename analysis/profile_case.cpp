@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "all_depths.h"
+
 namespace velmora {
 
 ProfileInput profileInput(const CalcState& solved, const Reach& reach)
@@ -21,6 +23,9 @@ SectionProfileInput profileInput(const Section& section, double Q, double i, dou
                                  const Reach& reach)
 {
     SectionProfileInput out;
+    SectionCase c;
+    c.Q = Q, c.i = i, c.g = g, c.alpha = alpha;
+    if (out.error = checkSectionCase(c); out.error != ErrorKind::None) return out;
     const ChannelDepths d = channelDepths(section, Q, i, g, alpha);
     if (!std::isfinite(d.hk) || !std::isfinite(d.ik)) {
         out.error = ErrorKind::NoPhysicalSolution;

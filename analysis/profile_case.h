@@ -23,8 +23,9 @@ struct Reach {
 ProfileInput profileInput(const CalcState& solved, const Reach& reach);
 
 // The same for any section, its depths found by channelDepths (the critical
-// depth of least energy, the lowest normal depth); error is NoPhysicalSolution where the section
-// has no critical depth for Q.
+// depth of least energy, the lowest normal depth); error is what
+// checkSectionCase finds in Q, i, g and alpha, or NoPhysicalSolution where
+// the section has no critical depth for Q.
 struct SectionProfileInput {
     ErrorKind error = ErrorKind::None;
     ProfileInput input;

@@ -12,7 +12,6 @@
 #include "output_file.h"
 #include "calc_case.h"
 #include "drawing.h"
-#include "all_depths.h"
 #include "classic_section.h"
 #include "failure.h"
 #include "model.h"
@@ -292,13 +291,9 @@ int ProfileCommand::run(const Model& model, std::ostream& out, std::ostream& err
             return statusFor(e);
         };
         if (!surveyed) return refuse(ErrorKind::InvalidAlpha, case_.alpha);
-        SectionCase c;
-        c.Q = leadingNumber(case_.values[Input::Q]);
-        c.i = leadingNumber(case_.values[Input::I]);
-        c.g = model.g;
-        c.alpha = surveyed->alpha;
-        if (const ErrorKind e = checkSectionCase(c); e != ErrorKind::None) return refuse(e, {});
-        const SectionProfileInput in = profileInput(surveyed->section, c.Q, c.i, c.g, c.alpha, reach);
+        const SectionProfileInput in =
+            profileInput(surveyed->section, leadingNumber(case_.values[Input::Q]),
+                         leadingNumber(case_.values[Input::I]), model.g, surveyed->alpha, reach);
         if (in.error != ErrorKind::None) return refuse(in.error, {});
         p = computeProfile(surveyed->section, in.input);
     } else {

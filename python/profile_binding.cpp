@@ -14,7 +14,6 @@
 #include "calc_state.h"
 #include "classic_section.h"
 #include "profile.h"
-#include "all_depths.h"
 #include "profile_case.h"
 #include "surveyed_binding.h"
 
@@ -170,10 +169,7 @@ py::dict surveyedProfile(const Surveyed& surveyed, double Q, double i, double g,
 {
     const Language language_ = language(lang);
     const Stations st = stationsOf(length, step, downstream, upstream);
-    SectionCase c;
-    c.Q = Q, c.i = i, c.g = surveyedGravity(g), c.alpha = surveyed.alpha;
-    if (const ErrorKind e = checkSectionCase(c); e != ErrorKind::None) refuse(e);
-    const SectionProfileInput in = profileInput(*surveyed.section, c.Q, c.i, c.g, c.alpha, st.reach);
+    const SectionProfileInput in = profileInput(*surveyed.section, Q, i, surveyedGravity(g), surveyed.alpha, st.reach);
     if (in.error != ErrorKind::None) refuse(in.error);
     const WaterProfile p = computed(*surveyed.section, in.input);
     return result(p, st.grid, language_, SI_UNITS.length);
