@@ -1,7 +1,10 @@
-// Every error the program can report, with its Chinese and English text. The
-// window and the command line both take their messages from here.
+// Every error the program can report, with its Chinese and English text
+// (listed in error_catalogue.def). The window, the command line and the
+// Python module all take their messages from here.
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,103 +12,16 @@
 namespace velmora {
 
 enum class ErrorKind {
-    None = 0,
-    // computation
-    NoSection,
-    ZeroDischarge,
-    NegativeDischarge,
-    ZeroRoughness,
-    NegativeRoughness,
-    MissingSectionParameter,
-    NegativeSectionParameter,
-    MissingSideSlope,
-    NegativeSideSlope,
-    MissingArcAngle,
-    ArcAngleOutOfRange,
-    InvalidAlpha,
-    InvalidGravity,
-    NumberTooLarge,
-    SeriesOutOfRange,
-    PipeOverCapacity,
-    NoPhysicalSolution,
-    NoConvergence,
-    // solving for another unknown from a given normal depth
-    FlatOrAdverseSlope,
-    DepthNotPositive,
-    DepthAboveSection,
-    DepthAboveCapacity,
-    WidthWouldBeNegative,
-    NoRadius,
-    NoParabolaCoefficient,
-    TriangleHasNoParameter,
-    DepthNotReproduced,
-    // an input text that holds no number (letters, full-width digits), in
-    // an input the section reads; the window and the command line check this
-    UnreadableDischarge,
-    UnreadableRoughness,
-    UnreadableSectionParameter,
-    UnreadableSlope,
-    UnreadableSideSlope,
-    UnreadableArcAngle,
-    // window
-    PictureUnreadable,
-    // command line
-    UnknownSection,
-    UsageError,
-    InputUnreadable,
-    MalformedInput,
-    OutputUnwritable,
-    CsvUnterminatedQuote,
-    CsvTextAfterQuote,
-    CsvFieldCount,
-    CsvDuplicateColumn,
-    CsvNoHeader,
-    MissingSection,
-    UnknownGeometry,
-    CsvNoKnownColumn,
-    CsvTooManyFields,
-    CsvFieldTooLong,
-    CsvRecordTooLong,
-    EmptyFileName,
-    StandardOutputShared,
-    DrawingNotFinite,
-    // water-surface profiles
-    ProfileLengthInvalid,
-    ProfileStepInvalid,
-    ProfileTooManyStations,
-    ProfileControlNotPositive,
-    ProfileControlAboveSection,
-    ProfileNoControlLeft,
-    ProfileDownstreamFreeOverfall,
-    ProfileDownstreamIgnoredSteep,
-    ProfileUpstreamCriticalSteep,
-    ProfileUpstreamIgnoredSubcritical,
-    ProfileCriticalGoingUpstream,
-    ProfileCriticalGoingDownstream,
-    ProfileSectionFull,
-    ProfileJumpSweptOut,
-    ProfileJumpDrowned,
-    // surveyed sections: "{}" is the line of the points file
-    SurveyTooFewPoints,
-    SurveyTooManyPoints,
-    SurveyCoordinateMissing,
-    SurveyCoordinateNotFinite,
-    SurveyOverhang,
-    SurveyRoughnessMissing,
-    SurveyRoughnessNotPositive,
-    SurveyNoLowPoint,
-    SurveyPointsHeader,
-    SurveyBanksOutside,
-    SurveyOptionNotApplicable,
-    SurveyPointsNotGiven,
-    SurveyRoughnessTwice,
-    SurveyRoughnessNotUniform,
-    // notices that go with a result
-    SurveyWallLeft,
-    SurveyWallRight,
-    // library callers (the Python module)
-    InvalidArgument,
+#define VELMORA_ERROR(name, number, key, chinese, english) name = number,
+#include "error_catalogue.def"
+#undef VELMORA_ERROR
 };
+
+// Every kind, in the order of their numbers (which run from 0 without gaps).
+std::span<const ErrorKind> errorKinds();
+
+// The kind numbered `number`, if there is one.
+std::optional<ErrorKind> errorKindFromNumber(long long number);
 
 enum class Language { Chinese, English };
 

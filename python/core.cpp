@@ -248,16 +248,15 @@ Language language(const std::string& lang)
 std::vector<std::pair<int, std::string>> errorKinds()
 {
     std::vector<std::pair<int, std::string>> kinds;
-    for (int k = 0; k <= static_cast<int>(ErrorKind::InvalidArgument); ++k)
-        kinds.emplace_back(k, std::string(errorKey(static_cast<ErrorKind>(k))));
+    for (ErrorKind k : velmora::errorKinds()) kinds.emplace_back(static_cast<int>(k), std::string(errorKey(k)));
     return kinds;
 }
 
 std::string errorMessage(int kind, const std::string& lang, const std::string& detail)
 {
-    if (kind < 0 || kind > static_cast<int>(ErrorKind::InvalidArgument))
-        invalid("no error kind " + std::to_string(kind));
-    return errorText(static_cast<ErrorKind>(kind), language(lang), detail);
+    const std::optional<ErrorKind> known = errorKindFromNumber(kind);
+    if (!known) invalid("no error kind " + std::to_string(kind));
+    return errorText(*known, language(lang), detail);
 }
 
 }  // namespace

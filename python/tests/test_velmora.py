@@ -179,6 +179,17 @@ def test_error_messages_in_both_languages():
     assert velmora.error_message(0) == ""
 
 
+def test_every_kind_has_both_texts_and_a_number_that_stays():
+    for kind in ErrorKind:
+        if kind != 0:
+            assert velmora.error_message(kind, "en") and velmora.error_message(kind, "zh"), kind.name
+    # numbers already handed out, which stored results refer to
+    assert (ErrorKind.ZERO_DISCHARGE, ErrorKind.NO_CONVERGENCE, ErrorKind.PROFILE_JUMP_DROWNED,
+            ErrorKind.INVALID_ARGUMENT) == (2, 18, 68, 85)
+    with pytest.raises(ValueError):
+        velmora.error_message(len(ErrorKind))
+
+
 def test_flow_at_a_depth_of_a_rectangle():
     h = np.array([0.5, 1.0, 2.5])
     f = velmora.describe_flow("rect", h, Q=10, F=2, alpha=1.1)

@@ -35,10 +35,11 @@ Sections, by name or by code::
 
 A channel the engine cannot solve does not raise: its results are NaN and
 its ``error`` holds the kind of error (0 for none), whose message
-:func:`error_message` gives. Compare kinds with the members of
-:class:`ErrorKind`, not with numbers: new kinds may renumber them. Arguments that cannot be understood at all (an
-unknown section name, shapes that do not broadcast) raise ``ValueError``
-with the catalogue's message.
+:func:`error_message` gives. :class:`ErrorKind` names every kind; its
+numbers are stable (a kind keeps its number in every later version, and new
+kinds take new ones), so stored numbers stay meaningful. Arguments that
+cannot be understood at all (an unknown section name, shapes that do not
+broadcast) raise ``ValueError`` with the catalogue's message.
 
 Example::
 
@@ -84,7 +85,8 @@ GRAVITY = _core.GRAVITY
 #: Acceleration of gravity in US customary units, ft/s2.
 US_GRAVITY = _core.US_GRAVITY
 
-#: The catalogue's kinds of error, by the number ``error`` arrays hold.
+#: The catalogue's kinds of error, by the number ``error`` arrays hold. The
+#: numbers are stable from one version to the next.
 ErrorKind = enum.IntEnum(
     "ErrorKind", [(key.upper().replace("-", "_"), number) for number, key in _core.error_kinds()]
 )
