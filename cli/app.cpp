@@ -26,6 +26,7 @@
 #include "surveyed_case.h"
 #include "svg.h"
 #include "text_number.h"
+#include "version.h"
 
 namespace velmora::cli {
 namespace {
@@ -256,7 +257,7 @@ int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     TableOptions t;
     CLI::App app{"Critical depth, critical slope and normal depth of steady uniform flow in an open channel.",
                  "velmora-calc"};
-    app.set_version_flag("--version", "velmora-calc 1.0.0");
+    app.set_version_flag("--version", "velmora-calc " + std::string(VERSION));
     app.footer(FOOTER);
     // an option given twice takes its last value, so scripts can override
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);

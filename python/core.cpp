@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "binding.h"
+#include "version.h"
 #include "calc_case.h"
 #include "calc_state.h"
 #include "channel_model.h"
@@ -304,6 +305,7 @@ PYBIND11_MODULE(_core, mod)
         for (std::string_view n : velmora::cli::SECTION_NAMES) names.append(std::string(n));
         return names;
     }();
+    mod.attr("__version__") = std::string(velmora::VERSION);
     mod.attr("MAX_RATING_STEPS") = velmora::MAX_RATING_STEPS;
     mod.attr("GRAVITY") = velmora::GRAVITY;
     mod.attr("DEFAULT_ALPHA") = velmora::DEFAULT_ALPHA;
