@@ -15,7 +15,8 @@ get_filename_component(site ${site} DIRECTORY)
 file(GLOB installed RELATIVE ${site} ${site}/velmora/*)
 list(SORT installed)
 list(LENGTH installed count)
-if(NOT count EQUAL 2 OR NOT installed MATCHES "velmora/__init__.py;velmora/_core\\.cpython-[^;]*\\.so$")
+if(NOT count EQUAL 4 OR NOT installed MATCHES
+   "velmora/__init__.py;velmora/_core\\.cpython-[^;]*\\.so;velmora/_core\\.pyi;velmora/py\\.typed$")
   message(FATAL_ERROR "installed package: ${installed}")
 endif()
 
@@ -28,6 +29,7 @@ assert velmora.__file__.startswith('${site}/'), velmora.__file__
 r = velmora.depths('rect', [10, 0], 0.014, 2, 0.001, texts=True)
 assert list(r.texts.h0) == ['2.7263', ''], r
 assert velmora.error_message(r.error[1], 'zh') == velmora.error_message(velmora.ErrorKind.ZERO_DISCHARGE, 'zh')
+assert velmora.__version__ == '${VERSION}', velmora.__version__
 print(velmora.__file__)"
   WORKING_DIRECTORY ${SCRATCH}
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -24,7 +24,7 @@ test_pkgs=(
   clang libclang-rt-14-dev libfuzzer-14-dev
   xvfb xauth imagemagick appstream libxml2-utils time
   librsvg2-bin
-  python3-pytest python3-scipy
+  python3-pytest python3-scipy python3-mypy
 )
 package_pkgs=(
   dpkg-dev appstream

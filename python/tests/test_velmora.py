@@ -179,6 +179,12 @@ def test_error_messages_in_both_languages():
     assert velmora.error_message(0) == ""
 
 
+def test_version_is_the_command_lines():
+    out = subprocess.run([CALC, "--version"], capture_output=True, text=True, check=True)
+    assert out.stdout.strip() == f"velmora-calc {velmora.__version__}"
+    assert velmora.__version__.count(".") == 2
+
+
 def test_every_kind_has_both_texts_and_a_number_that_stays():
     for kind in ErrorKind:
         if kind != 0:

@@ -76,6 +76,9 @@ __all__ = [
     "GRAVITY",
 ]
 
+#: The release, the same as ``velmora-calc --version`` prints.
+__version__: str = _core.__version__
+
 #: Section names in the order of their codes 1 to 6.
 SECTION_NAMES = tuple(_core.SECTION_NAMES)
 #: Kinetic-energy coefficient used when none is given.

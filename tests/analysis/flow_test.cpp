@@ -37,6 +37,8 @@ const HandCase handCases[] = {
      1.51298},
 };
 
+void PrintTo(const HandCase& c, std::ostream* os) { *os << c.name; }
+
 class HandWorked : public ::testing::TestWithParam<HandCase> {};
 
 TEST_P(HandWorked, MatchesTheHandComputation)
@@ -84,6 +86,8 @@ const SolvedCase solvedCases[] = {
     {"flat", channel(2, 10, 0.014, 2, 0, 1.5), SlopeRegime::None},
     {"adverse", channel(2, 10, 0.014, 2, -0.002, 1.5), SlopeRegime::None},
 };
+
+void PrintTo(const SolvedCase& c, std::ostream* os) { *os << c.name; }
 
 class Solved : public ::testing::TestWithParam<SolvedCase> {};
 

@@ -36,6 +36,8 @@ const RoundTrip roundTrips[] = {
     {"circle_near_capacity", {6, 0.757, 0.014, 0.5, 0.001, 0, 0}, 0.937},
 };
 
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
+
 class InverseRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 
 // Whatever is solved for, the engine run afresh on the record with that value
@@ -135,6 +137,8 @@ const Failure failures[] = {
     {"negative_discharge", {1, -10, 0.014, 2, 0.001, 0, 0}, Unknown::Slope, 1, InverseFailure::InvalidInput,
      ErrorKind::NegativeDischarge},
 };
+
+void PrintTo(const Failure& c, std::ostream* os) { *os << c.name; }
 
 class InverseFailures : public ::testing::TestWithParam<Failure> {};
 

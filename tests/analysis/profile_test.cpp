@@ -102,6 +102,8 @@ std::vector<KindCase> kindCases()
     };
 }
 
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+
 class Kinds : public ::testing::TestWithParam<KindCase> {};
 
 // Each kind from its control: one branch of that class, rising along the
@@ -207,6 +209,8 @@ struct AgreementCase {
     double length;
     std::optional<double> downstream, upstream;
 };
+
+void PrintTo(const AgreementCase& c, std::ostream* os) { *os << c.name; }
 
 class Agreement : public ::testing::TestWithParam<AgreementCase> {};
 
@@ -363,6 +367,8 @@ const Unheld unheld[] = {
     {"DeepUpstreamDepthOnMildSlope", MILD_TRAPEZOID, {}, 2.0, ErrorKind::ProfileNoControlLeft,
      ErrorKind::ProfileUpstreamIgnoredSubcritical, {}},
 };
+
+void PrintTo(const Unheld& c, std::ostream* os) { *os << c.name; }
 
 class ControlsThatCannotHold : public ::testing::TestWithParam<Unheld> {};
 

@@ -68,6 +68,11 @@ std::vector<std::string> lines(const std::string& text)
     return out;
 }
 
+void PrintTo(const KnownCase& c, std::ostream* os)
+{
+    for (const std::string& a : c.args) *os << a << ' ';
+}
+
 class SingleCase : public ::testing::TestWithParam<KnownCase> {};
 
 // The window's three texts, then the flow at h0 (where there is one) and at
@@ -227,6 +232,8 @@ const NotUtf8Case notUtf8Cases[] = {
     {"ValidTextKept", trapezoid({"--Q", "10 立方米每秒"}), 0, "/inputs/Q", "10 立方米每秒"},
 };
 
+void PrintTo(const NotUtf8Case& c, std::ostream* os) { *os << c.name; }
+
 class JsonNotUtf8 : public ::testing::TestWithParam<NotUtf8Case> {};
 
 TEST_P(JsonNotUtf8, ComesOutAsReplacementCharacters)
@@ -290,8 +297,6 @@ const StatusCase statusCases[] = {
     {"EmptySection", {"--section", " ", "--Q", "1"}, "", 2, ErrorKind::MissingSection, ""},
     {"BatchWithoutHeader", {"--batch", "-"}, "2,10,0.014,2,0.001,1.5\n2,10,0,2,0.001,1.5\n", 2,
      ErrorKind::CsvNoKnownColumn, "1"},
-    {"BatchFieldsBeyondBound", {"--batch", "-"}, "section\n1\n" + std::string(1000000, ','), 2,
-     ErrorKind::CsvTooManyFields, "3"},
     {"BatchOnThreeThreads", {"--batch", "-", "--jobs", "3"}, goodTable, 0, ErrorKind::None, ""},
     {"NoThreads", {"--batch", "-", "--jobs", "0"}, goodTable, 2, ErrorKind::UsageError,
      "--jobs: Value 0 not in range 1 to 64"},
@@ -306,11 +311,10 @@ const StatusCase statusCases[] = {
      ErrorKind::OutputUnwritable, "/nonexistent/out.csv"},
 };
 
-class ExitStatus : public ::testing::TestWithParam<StatusCase> {};
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
 
-TEST_P(ExitStatus, AndMessageFromTheCatalogue)
+void expectStatus(const StatusCase& c)
 {
-    const auto& c = GetParam();
     for (const std::string lang : {"C", "zh_CN.UTF-8"}) {
         const auto r = runCli(c.args, c.input, lang);
         EXPECT_EQ(r.status, c.status) << lang;
@@ -319,8 +323,22 @@ TEST_P(ExitStatus, AndMessageFromTheCatalogue)
     }
 }
 
+class ExitStatus : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(ExitStatus, AndMessageFromTheCatalogue)
+{
+    expectStatus(GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ExitStatus, ::testing::ValuesIn(statusCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A megabyte of commas, made here rather than in the table above.
+TEST(ExitStatus, BatchFieldsBeyondBound)
+{
+    expectStatus({"BatchFieldsBeyondBound", {"--batch", "-"}, "section\n1\n" + std::string(1000000, ','), 2,
+                  ErrorKind::CsvTooManyFields, "3"});
+}
 
 // The option is not a column: outside a batch the message must not speak of one.
 TEST(ExitStatus, EmptySectionOptionIsNotCalledAColumn)

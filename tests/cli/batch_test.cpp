@@ -315,6 +315,8 @@ const MalformedCase malformedCases[] = {
     {"BrokenQuote", "section,Q\n1,10\n1,\"10\n", ErrorKind::CsvUnterminatedQuote, "3"},
 };
 
+void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
+
 class BatchMalformed : public ::testing::TestWithParam<MalformedCase> {};
 
 TEST_P(BatchMalformed, StopsNamingTheLine)

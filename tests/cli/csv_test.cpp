@@ -63,6 +63,8 @@ const ParseCase parseCases[] = {
     {"OnlyBlankLines", "\n\r\n\n", {}, {}},
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+
 class CsvParse : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(CsvParse, GivesRecordsAndTheirLines)
@@ -87,40 +89,50 @@ std::string commas(std::size_t count)
     return std::string(count, ',');
 }
 
-const std::string MEBIBYTE(MAX_FIELD_BYTES, 'x');
-
 const BadCase badCases[] = {
     {"UnterminatedQuote", "a,b\n1,\"2\n3\n", ErrorKind::CsvUnterminatedQuote, "2"},
     {"TextAfterClosingQuote", "a,b\n\"q\"\n\"1\"x,2\n", ErrorKind::CsvTextAfterQuote, "3"},
     {"LineCountedAcrossQuotedBreaks", "\"a\nb\",c\n1,\"2\"3\n", ErrorKind::CsvTextAfterQuote, "3"},
-    // records beyond the bounds, named by the line they start on
-    {"TooManyFields", "a\n\n" + commas(MAX_FIELDS) + "\n", ErrorKind::CsvTooManyFields, "3"},
-    {"MillionsOfEmptyFields", "a\n" + commas(3000000), ErrorKind::CsvTooManyFields, "2"},
-    {"FieldTooLong", "a,b\n1," + MEBIBYTE + "x\n", ErrorKind::CsvFieldTooLong, "2"},
-    {"QuotedFieldTooLong", "a,b\n\"\n\",\"" + MEBIBYTE + "\"\"\"\n", ErrorKind::CsvFieldTooLong, "2"},
-    {"RecordTooLong", "a\n" + [] {
-         std::string r;
-         for (std::size_t k = 0; k <= MAX_RECORD_BYTES / MAX_FIELD_BYTES; ++k) r += MEBIBYTE + ",";
-         return r;
-     }(),
-     ErrorKind::CsvRecordTooLong, "2"},
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
+void expectRefused(const char* name, const std::string& text, ErrorKind kind, const std::string& line)
+{
+    SCOPED_TRACE(name);
+    try {
+        parse(text);
+        FAIL() << "no error";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.kind(), kind);
+        EXPECT_EQ(f.detail(), line);
+    }
+}
 
 class CsvMalformed : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(CsvMalformed, NamesTheLine)
 {
-    try {
-        parse(GetParam().text);
-        FAIL() << "no error";
-    } catch (const Failure& f) {
-        EXPECT_EQ(f.kind(), GetParam().kind);
-        EXPECT_EQ(f.detail(), GetParam().line);
-    }
+    expectRefused(GetParam().name, GetParam().text, GetParam().kind, GetParam().line);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CsvMalformed, ::testing::ValuesIn(badCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Records beyond the bounds, named by the line they start on. The inputs run
+// to many MiB, so they are made here and not in a table every test process
+// would build at start-up.
+TEST(CsvMalformed, RecordsBeyondTheBoundsNameTheirLine)
+{
+    const std::string mebibyte(MAX_FIELD_BYTES, 'x');
+    std::string longRecord;
+    for (std::size_t k = 0; k <= MAX_RECORD_BYTES / MAX_FIELD_BYTES; ++k) longRecord += mebibyte + ",";
+    expectRefused("TooManyFields", "a\n\n" + commas(MAX_FIELDS) + "\n", ErrorKind::CsvTooManyFields, "3");
+    expectRefused("MillionsOfEmptyFields", "a\n" + commas(3000000), ErrorKind::CsvTooManyFields, "2");
+    expectRefused("FieldTooLong", "a,b\n1," + mebibyte + "x\n", ErrorKind::CsvFieldTooLong, "2");
+    expectRefused("QuotedFieldTooLong", "a,b\n\"\n\",\"" + mebibyte + "\"\"\"\n", ErrorKind::CsvFieldTooLong, "2");
+    expectRefused("RecordTooLong", "a\n" + longRecord, ErrorKind::CsvRecordTooLong, "2");
+}
 
 // Fields far longer than the reader's buffer, with quotes, commas and line
 // breaks falling across its refills.

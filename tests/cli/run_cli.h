@@ -2,6 +2,7 @@
 // locale, and collects its exit status and output.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,8 @@ struct Refusal {
     ErrorKind kind;
     std::string detail;
 };
+
+inline void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 
 // Runs it under an English and a Chinese locale and checks both.
 void expectRefused(const Refusal& c);

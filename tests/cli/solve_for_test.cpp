@@ -56,6 +56,8 @@ const RoundTrip roundTrips[] = {
     {"PipeDischarge", pipe({"--Q", "1e999"}), "Q", "0.6", 0.473, 1e-3},
 };
 
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
+
 class SolveFor : public ::testing::TestWithParam<RoundTrip> {};
 
 // The value found, given back as the unknown's input, gives the depth again.

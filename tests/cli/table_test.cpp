@@ -145,6 +145,8 @@ const Drawing drawings[] = {
      {"normal-curve", "critical-curve"}, {}},
 };
 
+void PrintTo(const Drawing& c, std::ostream* os) { *os << c.name; }
+
 class Svg : public ::testing::TestWithParam<Drawing> {};
 
 TEST_P(Svg, WritesWellFormedDrawingAlongTheOutput)

@@ -32,6 +32,8 @@ const BoxCase cases[] = {
      2, 2},
 };
 
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
+
 class DrawnBoxOf : public ::testing::TestWithParam<BoxCase> {};
 
 TEST_P(DrawnBoxOf, CoversWhatIsDrawn)
