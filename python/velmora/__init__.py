@@ -2,7 +2,10 @@
 open channels, computed by Velmora's engine over NumPy arrays.
 
 Every channel argument takes a number or an array; arrays broadcast against
-each other as in NumPy. Units are SI unless ``units="us"``: discharge Q in
+each other as in NumPy. Numbers of any real dtype are taken (float32 and
+integer arrays among them) and computed in float64: every result array is
+float64, shaped like the broadcast arguments, but the ``error`` arrays, which
+are int32; a scalar in every argument gives NumPy scalars out. Units are SI unless ``units="us"``: discharge Q in
 m3/s, lengths (the section parameter F but the parabola's, depths) in m, the
 arc angle theta0 in degrees; the roughness n (Manning), the bed slope i and
 the side slope m have no unit.
@@ -53,9 +56,10 @@ from __future__ import annotations
 
 import enum
 import os
-from typing import NamedTuple, Optional
+from typing import Any, Dict, List, NamedTuple, Optional, Tuple, Union, cast
 
 import numpy as np
+from numpy.typing import ArrayLike, NDArray
 
 from . import _core
 
@@ -90,12 +94,18 @@ US_GRAVITY = _core.US_GRAVITY
 
 #: The catalogue's kinds of error, by the number ``error`` arrays hold. The
 #: numbers are stable from one version to the next.
-ErrorKind = enum.IntEnum(
+#: Its members are made from the catalogue at import, which type checkers
+#: cannot see: to them it is Any.
+ErrorKind: Any = cast(Any, enum.IntEnum)(
     "ErrorKind", [(key.upper().replace("-", "_"), number) for number, key in _core.error_kinds()]
 )
 
 
-def error_message(kind, lang: str = "en", detail: str = "") -> str:
+#: A section by name ("rect", "trapezoid", ...) or code 1 to 6, or an array of either.
+Section = Union[str, int, ArrayLike]
+
+
+def error_message(kind: int, lang: str = "en", detail: str = "") -> str:
     """The catalogue's message for an error kind (an int or :class:`ErrorKind`).
 
     ``lang`` is ``"en"`` for English or ``"zh"`` for simplified Chinese;
@@ -109,10 +119,10 @@ def _invalid(detail: str) -> ValueError:
     return ValueError(error_message(ErrorKind.INVALID_ARGUMENT, "en", detail))
 
 
-def _section_codes(section) -> np.ndarray:
+def _section_codes(section: Any) -> NDArray[Any]:
     """Section codes 1 to 6 for names or codes, as an int32 array."""
 
-    def code_of(value) -> int:
+    def code_of(value: Any) -> int:
         if isinstance(value, bytes):
             value = value.decode("utf-8", "replace")
         if isinstance(value, str):
@@ -148,7 +158,7 @@ def _section_codes(section) -> np.ndarray:
     return codes[where].reshape(given.shape)
 
 
-def _numbers(name: str, value) -> np.ndarray:
+def _numbers(name: str, value: Any) -> NDArray[np.float64]:
     if value is None:
         value = 0.0
     try:
@@ -157,7 +167,7 @@ def _numbers(name: str, value) -> np.ndarray:
         raise _invalid(f"{name} must be a number or an array of numbers, not {value!r}") from None
 
 
-def _channels(section, **values):
+def _channels(section: Any, **values: Any) -> Tuple[Dict[str, NDArray[Any]], Tuple[int, ...], int]:
     """The arguments as flat arrays (single values stay single) and their
     broadcast shape."""
     arrays = {"section": _section_codes(section)}
@@ -180,23 +190,23 @@ def _channels(section, **values):
     return flat, shape, count
 
 
-def _shaped(a: np.ndarray, shape):
+def _shaped(a: NDArray[Any], shape: Tuple[int, ...]) -> Any:
     a = a.reshape(shape)
     return a[()] if a.ndim == 0 else a
 
 
-def _alpha(alpha):
+def _alpha(alpha: Optional[ArrayLike]) -> ArrayLike:
     return DEFAULT_ALPHA if alpha is None else alpha
 
 
-def _single(name: str, value) -> float:
+def _single(name: str, value: Any) -> float:
     a = _numbers(name, value)
     if a.ndim:
         raise _invalid(f"{name} must be a single number")
     return float(a)
 
 
-def _model(geometry, units, g):
+def _model(geometry: str, units: str, g: Optional[float]) -> Tuple[str, str, Optional[float]]:
     """The model options as the compiled half takes them."""
     for name, value in (("geometry", geometry), ("units", units)):
         if not isinstance(value, str):
@@ -209,23 +219,24 @@ class DepthTexts(NamedTuple):
     Empty where the channel has an error; h0 shows -1.0001 on a flat or
     adverse bed, where there is no normal depth."""
 
-    hk: np.ndarray
-    ik: np.ndarray
-    h0: np.ndarray
+    hk: NDArray[Any]
+    ik: NDArray[Any]
+    h0: NDArray[Any]
 
 
 class DepthResult(NamedTuple):
     """Results of :func:`depths`, each shaped like the broadcast arguments."""
 
-    hk: np.ndarray  #: critical depth, m
-    ik: np.ndarray  #: critical slope
-    h0: np.ndarray  #: normal depth, m; NaN on a flat or adverse bed (i <= 0)
-    error: np.ndarray  #: int, the ErrorKind that stopped the channel, 0 for none
+    hk: NDArray[Any]  #: critical depth, m
+    ik: NDArray[Any]  #: critical slope
+    h0: NDArray[Any]  #: normal depth, m; NaN on a flat or adverse bed (i <= 0)
+    error: NDArray[Any]  #: int, the ErrorKind that stopped the channel, 0 for none
     texts: Optional[DepthTexts] = None  #: with texts=True
 
 
-def depths(section, Q, n, F, i, m=0.0, theta0=0.0, alpha=None, texts: bool = False, *,
-           geometry: str = "classic", units: str = "si", g=None) -> DepthResult:
+def depths(section: Section, Q: ArrayLike, n: ArrayLike, F: ArrayLike, i: ArrayLike, m: ArrayLike = 0.0,
+           theta0: ArrayLike = 0.0, alpha: Optional[ArrayLike] = None, texts: bool = False, *,
+           geometry: str = "classic", units: str = "si", g: Optional[float] = None) -> DepthResult:
     """Critical depth, critical slope and normal depth of each channel.
 
     section  name ("rect", "trapezoid", "triangle", "parabola", "u", "circle")
@@ -252,7 +263,7 @@ def depths(section, Q, n, F, i, m=0.0, theta0=0.0, alpha=None, texts: bool = Fal
                      flat["theta0"], flat["alpha"], count, bool(texts), *model)
     text_arrays = None
     if texts:
-        def unpack(key):
+        def unpack(key: str) -> Any:
             data, width = r[key]
             return _shaped(np.frombuffer(data, dtype=f"S{width}").astype(str), shape)
 
@@ -261,8 +272,9 @@ def depths(section, Q, n, F, i, m=0.0, theta0=0.0, alpha=None, texts: bool = Fal
                        _shaped(r["error"], shape), text_arrays)
 
 
-def describe_flow(section, depth, Q, F, m=0.0, theta0=0.0, alpha=None, *, geometry: str = "classic",
-                  units: str = "si", g=None) -> dict:
+def describe_flow(section: Section, depth: ArrayLike, Q: ArrayLike, F: ArrayLike, m: ArrayLike = 0.0,
+                  theta0: ArrayLike = 0.0, alpha: Optional[ArrayLike] = None, *, geometry: str = "classic",
+                  units: str = "si", g: Optional[float] = None) -> Dict[str, Any]:
     """Hydraulic elements and flow at a given depth of each channel.
 
     depth is in m; the other arguments are as for :func:`depths`. Returns a
@@ -279,8 +291,10 @@ def describe_flow(section, depth, Q, F, m=0.0, theta0=0.0, alpha=None, *, geomet
     return {name: _shaped(a, shape) for name, a in r.items()}
 
 
-def solve_for(unknown: str, section, depth, Q=None, n=None, F=None, i=None, m=0.0, theta0=0.0,
-              alpha=None, *, geometry: str = "classic", units: str = "si", g=None) -> dict:
+def solve_for(unknown: str, section: Section, depth: ArrayLike, Q: Optional[ArrayLike] = None,
+              n: Optional[ArrayLike] = None, F: Optional[ArrayLike] = None, i: Optional[ArrayLike] = None,
+              m: ArrayLike = 0.0, theta0: ArrayLike = 0.0, alpha: Optional[ArrayLike] = None, *,
+              geometry: str = "classic", units: str = "si", g: Optional[float] = None) -> Dict[str, Any]:
     """The value of one input that makes ``depth`` (m) the normal depth.
 
     unknown is "Q" (discharge, m3/s), "i" (bed slope), "n" (roughness) or "F"
@@ -303,9 +317,10 @@ def solve_for(unknown: str, section, depth, Q=None, n=None, F=None, i=None, m=0.
     return {name: _shaped(a, shape) for name, a in r.items()}
 
 
-def rating_table(section, n, F, i, m=0.0, theta0=0.0, alpha=None, *, Q_from=None, Q_to=None,
-                 depth_from=None, depth_to=None, steps: int = 10, geometry: str = "classic",
-                 units: str = "si", g=None) -> dict:
+def rating_table(section: Union[str, int], n: float, F: float, i: float, m: float = 0.0, theta0: float = 0.0,
+                 alpha: Optional[float] = None, *, Q_from: Optional[float] = None, Q_to: Optional[float] = None,
+                 depth_from: Optional[float] = None, depth_to: Optional[float] = None, steps: int = 10,
+                 geometry: str = "classic", units: str = "si", g: Optional[float] = None) -> Dict[str, NDArray[Any]]:
     """A rating table of one channel as arrays, steps + 1 rows.
 
     Give either Q_from and Q_to (discharges, m3/s: the normal and critical
@@ -333,7 +348,8 @@ def rating_table(section, n, F, i, m=0.0, theta0=0.0, alpha=None, *, Q_from=None
                               _steps(steps), *model)
 
 
-def _range(Q_from, Q_to, depth_from, depth_to):
+def _range(Q_from: Optional[float], Q_to: Optional[float], depth_from: Optional[float],
+           depth_to: Optional[float]) -> Tuple[bool, float, float]:
     """Whether a table runs over depths, and its two ends."""
     by_discharge = Q_from is not None or Q_to is not None
     by_depth = depth_from is not None or depth_to is not None
@@ -345,7 +361,7 @@ def _range(Q_from, Q_to, depth_from, depth_to):
     return by_depth, start, stop
 
 
-def _steps(steps) -> int:
+def _steps(steps: Any) -> int:
     if isinstance(steps, bool) or not isinstance(steps, (int, np.integer)):
         raise _invalid(f"steps must be a whole number, not {steps!r}")
     return int(steps)
@@ -377,14 +393,16 @@ class SurveyedSection:
     line's points file itself.
     """
 
-    def __init__(self, points, n=None, banks=None, alpha=None):
+    def __init__(self, points: ArrayLike, n: Optional[float] = None, banks: Optional[Tuple[float, float]] = None,
+                 alpha: Optional[float] = None) -> None:
         rows = _numbers("points", points)
         if rows.size == 0:
             rows = rows.reshape(0, 2)
         self._s = _core.surveyed_from_array(rows, *self._options(n, banks, alpha))
 
     @classmethod
-    def from_csv(cls, path, n=None, banks=None, alpha=None) -> "SurveyedSection":
+    def from_csv(cls, path: Union[str, "os.PathLike[str]"], n: Optional[float] = None,
+                 banks: Optional[Tuple[float, float]] = None, alpha: Optional[float] = None) -> "SurveyedSection":
         """The section of a points file as ``velmora-calc --points`` reads it:
         a header naming station, elevation and optionally n, then one point
         per line. Problems raise ValueError with the command line's message."""
@@ -393,7 +411,7 @@ class SurveyedSection:
         return self
 
     @staticmethod
-    def _options(n, banks, alpha):
+    def _options(n: Optional[float], banks: Any, alpha: Optional[float]) -> Tuple[Any, ...]:
         if banks is not None:
             b = _numbers("banks", banks)
             if b.shape != (2,):
@@ -409,14 +427,14 @@ class SurveyedSection:
         return self._s.datum
 
     @property
-    def points(self) -> np.ndarray:
+    def points(self) -> NDArray[np.float64]:
         """The points as computed, (N, 3): station, elevation, n of the
         segment to the next point (NaN on the last); bank stations are
         inserted as points."""
         return self._s.points
 
     @property
-    def parts(self) -> list:
+    def parts(self) -> List[Tuple[float, float, float]]:
         """The parts of the divided section: (from station, to station, n)."""
         return self._s.parts
 
@@ -425,7 +443,7 @@ class SurveyedSection:
         """The channel's energy coefficient; None where the parts derive it."""
         return None if self._s.derives_alpha else self._s.alpha
 
-    def solve(self, Q, i, g=GRAVITY) -> dict:
+    def solve(self, Q: float, i: float, g: float = GRAVITY) -> Dict[str, Any]:
         """Every critical and normal depth for discharge Q (m3/s) and bed slope i.
 
         Returns a dict: critical_depths (m, ascending: every local minimum of
@@ -439,19 +457,19 @@ class SurveyedSection:
         """
         return _as_arrays(self._s.solve(_single("Q", Q), _single("i", i), _single("g", g)))
 
-    def critical_depths(self, Q, g=GRAVITY) -> dict:
+    def critical_depths(self, Q: float, g: float = GRAVITY) -> Dict[str, Any]:
         """The critical depths for discharge Q (m3/s): the fields critical_*,
         least_energy, hk, ik and error of :meth:`solve`."""
         r = self.solve(Q, 0.0, g)
         return {k: v for k, v in r.items() if k.startswith("critical") or k in ("least_energy", "hk", "ik", "error")}
 
-    def normal_depths(self, Q, i) -> dict:
+    def normal_depths(self, Q: float, i: float) -> Dict[str, Any]:
         """Every normal depth (m, ascending) for discharge Q (m3/s) and bed
         slope i: a dict of normal_depths, h0 (the lowest, NaN for none) and
         error (int ErrorKind: FLAT_OR_ADVERSE_SLOPE for i <= 0)."""
         return _as_arrays(self._s.normal_depths(_single("Q", Q), _single("i", i)))
 
-    def elements(self, depth) -> dict:
+    def elements(self, depth: ArrayLike) -> Dict[str, Any]:
         """The section at depth(s) (m, a number or an array): a dict of arrays
         A flow area (m2), chi wetted perimeter (m), B water-surface width (m),
         R hydraulic radius (m), K conveyance (m3/s, Q = K sqrt(Sf)), alpha the
@@ -461,8 +479,9 @@ class SurveyedSection:
         r = self._s.elements(np.ascontiguousarray(h).reshape(-1), int(h.size))
         return {name: _shaped(a, h.shape) for name, a in r.items()}
 
-    def rating_table(self, i, *, Q_from=None, Q_to=None, depth_from=None, depth_to=None, steps: int = 10,
-                     g=GRAVITY) -> dict:
+    def rating_table(self, i: float, *, Q_from: Optional[float] = None, Q_to: Optional[float] = None,
+                     depth_from: Optional[float] = None, depth_to: Optional[float] = None, steps: int = 10,
+                     g: float = GRAVITY) -> Dict[str, NDArray[Any]]:
         """A rating table as arrays, steps + 1 rows, as ``velmora-calc table
         --section surveyed`` gives it: over discharges (Q_from, Q_to, m3/s: the
         lowest normal depth and the critical depth of least energy) or over
@@ -472,16 +491,16 @@ class SurveyedSection:
         return self._s.rating_table(_single("i", i), _single("g", g), by_depth, _single("from", start),
                                     _single("to", stop), _steps(steps))
 
-    def left_wall_wet(self, depth) -> bool:
+    def left_wall_wet(self, depth: float) -> bool:
         """Whether water at depth (m) stands above the left end point."""
         return self._s.left_wall_wet(_single("depth", depth))
 
-    def right_wall_wet(self, depth) -> bool:
+    def right_wall_wet(self, depth: float) -> bool:
         """Whether water at depth (m) stands above the right end point."""
         return self._s.right_wall_wet(_single("depth", depth))
 
 
-def _as_arrays(r: dict) -> dict:
+def _as_arrays(r: Dict[str, Any]) -> Dict[str, Any]:
     return {k: (np.asarray(v) if isinstance(v, list) else v) for k, v in r.items()}
 
 
@@ -505,8 +524,18 @@ class Profile:
     """
 
     _ARRAYS = ("x", "z", "h", "level", "V", "Fr", "E", "Sf")
+    x: NDArray[np.float64]
+    z: NDArray[np.float64]
+    h: NDArray[np.float64]
+    level: NDArray[np.float64]
+    V: NDArray[np.float64]
+    Fr: NDArray[np.float64]
+    E: NDArray[np.float64]
+    Sf: NDArray[np.float64]
+    wet: NDArray[np.bool_]
+    profile: NDArray[np.str_]
 
-    def __init__(self, r: dict):
+    def __init__(self, r: Dict[str, Any]) -> None:
         for name in self._ARRAYS:
             setattr(self, name, r[name])
         index = r["class_index"]
@@ -521,7 +550,7 @@ class Profile:
         self.jump = r["jump"]
         self.notes = r["notes"]
 
-    def summary(self) -> dict:
+    def summary(self) -> Dict[str, Any]:
         """Everything but the station arrays, as a dict."""
         keys = ("slope", "hk", "h0", "ik", "length", "length_unit", "branches", "classes", "jump", "notes")
         return {k: getattr(self, k) for k in keys}
@@ -533,9 +562,11 @@ class Profile:
         return f"<velmora.Profile {self.slope} slope, {len(self)} stations, classes {self.classes}>"
 
 
-def profile(section, Q, n=None, F=None, i=None, m=0.0, theta0=0.0, alpha=None, *, length, step,
-            downstream_depth=None, upstream_depth=None, geometry: str = "classic", units: str = "si",
-            g=None, lang: str = "en") -> Profile:
+def profile(section: Union[str, int, "SurveyedSection"], Q: float, n: Optional[float] = None,
+            F: Optional[float] = None, i: Optional[float] = None, m: float = 0.0, theta0: float = 0.0,
+            alpha: Optional[float] = None, *, length: float, step: float, downstream_depth: Optional[float] = None,
+            upstream_depth: Optional[float] = None, geometry: str = "classic", units: str = "si",
+            g: Optional[float] = None, lang: str = "en") -> Profile:
     """The water-surface profile of a prismatic reach between its controls,
     as ``velmora-calc profile`` computes it.
 

@@ -1,0 +1,18 @@
+"""A user's script, checked by mypy --strict (test_typing.py): every call
+below must type-check against the package's annotations. Not run."""
+
+import numpy as np
+import velmora
+
+r = velmora.depths("trapezoid", Q=np.linspace(1, 20, 5, dtype=np.float32), n=0.014, F=2, i=0.001, m=1.5)
+normal: float = float(r.h0[0])
+flow = velmora.describe_flow("rect", depth=[0.5, 1.0], Q=10, F=3)
+unknown = velmora.solve_for("Q", "circle", depth=0.8, n=0.013, F=1, i=0.002)
+table = velmora.rating_table("u", n=0.014, F=1, i=0.001, theta0=180, Q_from=1, Q_to=5, steps=4)
+section = velmora.SurveyedSection([[0, 2], [1, 0], [3, 0], [4, 2]], n=0.03, banks=(1, 3))
+levels = section.elements(np.array([0.5, 1.0]))
+solved = section.solve(Q=5, i=0.001)
+p = velmora.profile("rect", Q=10, n=0.014, F=3, i=0.001, length=500, step=50, downstream_depth=2.5)
+depth_at_end: float = float(p.h[-1])
+text: str = velmora.error_message(velmora.ErrorKind.ZERO_DISCHARGE, "zh")
+version: str = velmora.__version__
