@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "labels.h"
 #include "sections.h"
 
 namespace velmora {
@@ -62,37 +63,33 @@ FlowRegime flowRegime(double froude)
 namespace {
 
 struct Name {
-    std::string_view key, chinese, english;
+    std::string_view key;
+    Label label;
 };
 
 constexpr std::array slopeNames{
-    Name{"none", "平坡或逆坡", "flat or adverse"},
-    Name{"mild", "缓坡", "mild"},
-    Name{"critical", "临界坡", "critical"},
-    Name{"steep", "陡坡", "steep"},
+    Name{"none", Label::SlopeFlatOrAdverse},
+    Name{"mild", Label::SlopeMild},
+    Name{"critical", Label::SlopeCritical},
+    Name{"steep", Label::SlopeSteep},
 };
 
 constexpr std::array flowNames{
-    Name{"subcritical", "缓流", "subcritical"},
-    Name{"critical", "临界流", "critical"},
-    Name{"supercritical", "急流", "supercritical"},
+    Name{"subcritical", Label::FlowSubcritical},
+    Name{"critical", Label::FlowCritical},
+    Name{"supercritical", Label::FlowSupercritical},
 };
-
-std::string_view pick(const Name& n, Language lang)
-{
-    return lang == Language::Chinese ? n.chinese : n.english;
-}
 
 }  // namespace
 
 std::string_view regimeName(SlopeRegime regime, Language lang)
 {
-    return pick(slopeNames[static_cast<int>(regime)], lang);
+    return label(slopeNames[static_cast<int>(regime)].label, lang);
 }
 
 std::string_view regimeName(FlowRegime regime, Language lang)
 {
-    return pick(flowNames[static_cast<int>(regime)], lang);
+    return label(flowNames[static_cast<int>(regime)].label, lang);
 }
 
 std::string_view regimeKey(SlopeRegime regime)

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "labels.h"
 #include "svg_parts.h"
 #include "text_number.h"
 
@@ -12,14 +13,6 @@ namespace velmora {
 namespace {
 
 using namespace svg_parts;
-
-struct Words {
-    std::string_view title, xTitle, yTitle, surface, normal, critical, jump;
-};
-
-constexpr Words ENGLISH{"Water-surface profile", "Station x", "Elevation", "Water surface",
-                        "Normal depth h0", "Critical depth hk", "Hydraulic jump"};
-constexpr Words CHINESE{"水面线", "桩号 x", "高程", "水面", "正常水深线 h0", "临界水深线 hk", "水跃"};
 
 // Samples along the reach for the drawing: evenly spaced, plus the ends of
 // every branch so that each is drawn to its end.
@@ -40,7 +33,7 @@ namespace {
 
 std::string drawProfile(const WaterProfile& p, const ProfileSvgOptions& o)
 {
-    const Words& w = o.lang == Language::Chinese ? CHINESE : ENGLISH;
+    const auto w = [&](Label l) { return std::string(label(l, o.lang)); };
     const std::string unit = " " + o.lengthUnit;
     const double W = o.size.width, H = o.size.height;
     constexpr double L = 78, R = 30, T = 56, B = 64;
@@ -62,7 +55,7 @@ std::string drawProfile(const WaterProfile& p, const ProfileSvgOptions& o)
     const auto at = [&](double x, double y) { return Pt{X(x), Y(y)}; };
 
     std::string out = header(o.size);
-    out += text({W / 2, 30}, o.title.empty() ? std::string(w.title) : o.title,
+    out += text({W / 2, 30}, o.title.empty() ? w(Label::ProfileTitle) : o.title,
                 "text-anchor=\"middle\" font-size=\"17\" font-weight=\"bold\"");
 
     out += gridAndTicks(chart);
@@ -118,15 +111,15 @@ std::string drawProfile(const WaterProfile& p, const ProfileSvgOptions& o)
         out += "<circle cx=\"" + px(b.x) + "\" cy=\"" + px(b.y) + "\" r=\"3.5\" fill=\"#d35400\"/>\n";
         const bool right = b.x < W / 2;
         out += text({b.x + (right ? 8 : -8), b.y - 8},
-                    std::string(w.jump) + " x = " + formatResult(j.x) + unit,
+                    w(Label::ProfileJump) + " x = " + formatResult(j.x) + unit,
                     std::string("fill=\"#d35400\" text-anchor=\"") + (right ? "start" : "end") + "\"");
     }
 
     // frame, axis titles, legend
     out += "<polyline points=\"" + points({{L, T}, {L, H - B}, {W - R, H - B}}) +
            "\" fill=\"none\" stroke=\"#333333\" stroke-width=\"1.2\"/>\n";
-    out += text({(L + W - R) / 2, H - 18}, std::string(w.xTitle) + " (" + o.lengthUnit + ")", "text-anchor=\"middle\"");
-    out += text({18, (T + H - B) / 2}, std::string(w.yTitle) + " (" + o.lengthUnit + ")",
+    out += text({(L + W - R) / 2, H - 18}, w(Label::ProfileStationAxis) + " (" + o.lengthUnit + ")", "text-anchor=\"middle\"");
+    out += text({18, (T + H - B) / 2}, w(Label::ProfileElevationAxis) + " (" + o.lengthUnit + ")",
                 "text-anchor=\"middle\" transform=\"rotate(-90 18 " + px((T + H - B) / 2) + ")\"");
     const double lx = W - R - 230, ly = T + 10;
     const int rows = hasNormal ? 3 : 2;
@@ -134,15 +127,15 @@ std::string drawProfile(const WaterProfile& p, const ProfileSvgOptions& o)
            "\" fill=\"#ffffff\" fill-opacity=\"0.9\" stroke=\"#999999\" stroke-width=\"0.8\"/>\n";
     double ry = ly + 17;
     out += line({lx + 10, ry}, {lx + 44, ry}, "stroke=\"#1f5fa8\" stroke-width=\"2.4\"") +
-           text({lx + 52, ry + 4}, w.surface);
+           text({lx + 52, ry + 4}, w(Label::ProfileWaterSurface));
     if (hasNormal) {
         ry += 20;
         out += line({lx + 10, ry}, {lx + 44, ry}, normalStyle) +
-               text({lx + 52, ry + 4}, std::string(w.normal) + " = " + formatResult(p.h0) + unit);
+               text({lx + 52, ry + 4}, w(Label::ProfileNormalLine) + " = " + formatResult(p.h0) + unit);
     }
     ry += 20;
     out += line({lx + 10, ry}, {lx + 44, ry}, criticalStyle) +
-           text({lx + 52, ry + 4}, std::string(w.critical) + " = " + formatResult(p.hk) + unit);
+           text({lx + 52, ry + 4}, w(Label::ProfileCriticalLine) + " = " + formatResult(p.hk) + unit);
     return out + "</svg>\n";
 }
 

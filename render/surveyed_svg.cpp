@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "labels.h"
 #include "svg_parts.h"
 #include "text_number.h"
 
@@ -35,11 +36,6 @@ struct Frame {
     Pt at(double x, double z) const { return {left + (x - x0) * sx, bottom - (z - z0) * sz}; }
 };
 
-struct Words {
-    std::string_view exaggeration, natural, station, elevation, wall;
-};
-constexpr Words ENGLISH{"vertical scale exaggerated ", "to scale", "station (m)", "elevation (m)", "wall"};
-constexpr Words CHINESE{"竖向比例放大 ", "纵横同比例", "起点距 (m)", "高程 (m)", "边墙"};
 
 // The stretches of station where the ground lies below elevation z.
 std::vector<std::pair<double, double>> wetStretches(const std::vector<SurveyPoint>& pts, double z)
@@ -78,7 +74,7 @@ namespace {
 
 std::string drawSurveyed(const SurveyedSection& section, const SurveyedLevels& levels, Language lang, SvgSize size)
 {
-    const Words& w = lang == Language::Chinese ? CHINESE : ENGLISH;
+    const auto w = [&](Label l) { return label(l, lang); };
     const std::vector<SurveyPoint>& pts = section.points();
     const double datum = section.datum();
     double zHigh = datum;
@@ -113,8 +109,9 @@ std::string drawSurveyed(const SurveyedSection& section, const SurveyedLevels& l
         out += text({p.x, bottomY + 18}, fixed(x, decimalsFor(xStep)), "text-anchor=\"middle\"");
     }
     out += line({f.at(x0, 0).x, bottomY}, {f.at(x1, 0).x, bottomY}, "stroke=\"#333333\"");
-    out += text({(f.at(x0, 0).x + f.at(x1, 0).x) / 2, bottomY + 34}, w.station, "text-anchor=\"middle\"");
-    out += text({16, TOP + ph / 2}, w.elevation,
+    out += text({(f.at(x0, 0).x + f.at(x1, 0).x) / 2, bottomY + 34}, withUnit(w(Label::SurveyStationAxis), "m"),
+                "text-anchor=\"middle\"");
+    out += text({16, TOP + ph / 2}, withUnit(w(Label::SurveyElevationAxis), "m"),
                 "text-anchor=\"middle\" transform=\"rotate(-90 16 " + px(TOP + ph / 2) + ")\"");
 
     // the water below the normal level (the critical one without a normal depth)
@@ -165,11 +162,11 @@ std::string drawSurveyed(const SurveyedSection& section, const SurveyedLevels& l
     }
 
     // levels, labelled on the right and kept apart
-    struct Label {
+    struct LevelTag {
         double y;
         std::string text, colour;
     };
-    std::vector<Label> labels;
+    std::vector<LevelTag> labels;
     const double right = f.at(x1, 0).x;
     const auto level = [&](double h, const std::string& id, const std::string& name, const std::string& colour,
                            bool dashed, double widthPx) {
@@ -194,9 +191,9 @@ std::string drawSurveyed(const SurveyedSection& section, const SurveyedLevels& l
     for (std::size_t k = 0; k < levels.normals.size(); ++k)
         level(levels.normals[k], k == 0 ? "normal-level" : "normal-level-" + std::to_string(k + 1),
               k == 0 ? "h0" : "h0'", "#1f5fa8", false, k == 0 ? 2 : 1.2);
-    std::sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) { return a.y > b.y; });
+    std::sort(labels.begin(), labels.end(), [](const LevelTag& a, const LevelTag& b) { return a.y > b.y; });
     double lastY = 1e9;
-    for (Label& l : labels) {
+    for (LevelTag& l : labels) {
         const double y = std::min(l.y + 4, lastY - 14);
         out += line({right, l.y}, {right + 10, y - 4}, "stroke=\"" + l.colour + "\" stroke-width=\"0.8\"");
         out += text({right + 13, y}, l.text, "fill=\"" + l.colour + "\"");
@@ -205,7 +202,8 @@ std::string drawSurveyed(const SurveyedSection& section, const SurveyedLevels& l
 
     // the inputs and the scale under the drawing
     const std::string caption = "Q = " + shortNumber(levels.Q) + " m\u00b3/s,  i = " + shortNumber(levels.i);
-    const std::string scale = ex > 1 ? std::string(w.exaggeration) + shortNumber(ex) + "\u00d7" : std::string(w.natural);
+    const std::string scale = ex > 1 ? std::string(w(Label::SurveyExaggerated)) + shortNumber(ex) + "\u00d7"
+                                     : std::string(w(Label::SurveyToScale));
     out += text({LEFT, bottomY + 60}, caption, "fill=\"#333333\"");
     out += text({size.width - 12.0, bottomY + 60}, scale, "id=\"exaggeration\" text-anchor=\"end\" fill=\"#333333\"");
     return header(fittedTo(out)) + out + "</svg>\n";

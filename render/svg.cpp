@@ -7,6 +7,7 @@
 #include <limits>
 #include <system_error>
 
+#include "labels.h"
 #include "sections.h"
 #include "svg_parts.h"
 #include "text_number.h"
@@ -363,26 +364,11 @@ std::string sectionSvg(const CalcState& solved, SvgSize size, const Units& units
 
 namespace {
 
-struct Words {
-    std::string_view title, xTitle, yTitle, normal, critical;
-};
 
-constexpr Words ENGLISH{"Rating curves", "Discharge Q", "Depth h", "Normal depth h0", "Critical depth hk"};
-constexpr Words CHINESE{"水位流量关系曲线", "流量 Q", "水深 h", "正常水深 h0", "临界水深 hk"};
-
-// An axis title with its unit, "Depth h (m)".
-std::string withUnit(std::string_view title, std::string_view unit)
-{
-    std::string out(title);
-    out += " (";
-    out += unit;
-    out += ')';
-    return out;
-}
 
 std::string ratingDrawing(const std::vector<RatingRow>& rows, const RatingSvgOptions& o)
 {
-    const Words& w = o.lang == Language::Chinese ? CHINESE : ENGLISH;
+    const auto w = [&](Label l) { return label(l, o.lang); };
     const double W = o.size.width, H = o.size.height;
     constexpr double L = 72, R = 32, T = 52, B = 62;
 
@@ -402,14 +388,15 @@ std::string ratingDrawing(const std::vector<RatingRow>& rows, const RatingSvgOpt
     const auto Y = [&](double h) { return chart.toY(h); };
 
     std::string out = header({0, 0, o.size.width, o.size.height});
-    out += text({W / 2, 30}, o.title.empty() ? std::string(w.title) : o.title,
+    out += text({W / 2, 30}, o.title.empty() ? std::string(w(Label::RatingTitle)) : o.title,
                 "text-anchor=\"middle\" font-size=\"17\" font-weight=\"bold\"");
 
     out += gridAndTicks(chart);
     out += "<polyline points=\"" + points({{L, T}, {L, H - B}, {W - R, H - B}}) +
            "\" fill=\"none\" stroke=\"#333333\" stroke-width=\"1.2\"/>\n";
-    out += text({(L + W - R) / 2, H - 18}, withUnit(w.xTitle, o.units.dischargeSet), "text-anchor=\"middle\"");
-    out += text({18, (T + H - B) / 2}, withUnit(w.yTitle, o.units.length),
+    out += text({(L + W - R) / 2, H - 18}, withUnit(w(Label::RatingDischargeAxis), o.units.dischargeSet),
+                "text-anchor=\"middle\"");
+    out += text({18, (T + H - B) / 2}, withUnit(w(Label::RatingDepthAxis), o.units.length),
                 "text-anchor=\"middle\" transform=\"rotate(-90 18 " + px((T + H - B) / 2) + ")\"");
 
     // the curves, broken at rows without an answer
@@ -436,8 +423,8 @@ std::string ratingDrawing(const std::vector<RatingRow>& rows, const RatingSvgOpt
     const double lx = L + 14, ly = T + 12;
     out += "<rect x=\"" + px(lx) + "\" y=\"" + px(ly) + "\" width=\"190\" height=\"50\" fill=\"#ffffff\" "
            "fill-opacity=\"0.9\" stroke=\"#999999\" stroke-width=\"0.8\"/>\n";
-    out += line({lx + 10, ly + 17}, {lx + 44, ly + 17}, normalStyle) + text({lx + 52, ly + 21}, w.normal);
-    out += line({lx + 10, ly + 37}, {lx + 44, ly + 37}, criticalStyle) + text({lx + 52, ly + 41}, w.critical);
+    out += line({lx + 10, ly + 17}, {lx + 44, ly + 17}, normalStyle) + text({lx + 52, ly + 21}, w(Label::RatingNormalCurve));
+    out += line({lx + 10, ly + 37}, {lx + 44, ly + 37}, criticalStyle) + text({lx + 52, ly + 41}, w(Label::RatingCriticalCurve));
     return out + "</svg>\n";
 }
 

@@ -130,4 +130,14 @@ std::string gridAndTicks(const Chart& c)
     return out;
 }
 
+// An axis title with its unit, "Depth h (m)".
+std::string withUnit(std::string_view title, std::string_view unit)
+{
+    std::string out(title);
+    out += " (";
+    out += unit;
+    out += ')';
+    return out;
+}
+
 }  // namespace velmora::svg_parts

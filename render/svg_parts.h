@@ -68,4 +68,7 @@ struct Chart {
 // outside it and their labels.
 std::string gridAndTicks(const Chart& c);
 
+// An axis title with its unit, "Depth h (m)".
+std::string withUnit(std::string_view title, std::string_view unit);
+
 }  // namespace velmora::svg_parts
