@@ -42,4 +42,10 @@ ErrorKind unreadableInput(const CalcState& s, const std::array<std::string_view,
     return ErrorKind::None;
 }
 
+std::optional<double> typedNumber(std::string_view text)
+{
+    if (!hasLeadingNumber(text) && !isBlankText(text)) return std::nullopt;
+    return leadingNumber(text);
+}
+
 }  // namespace velmora

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "calc_state.h"
@@ -30,5 +31,12 @@ bool isBlankText(std::string_view text);
 // naming it, or ErrorKind::None. Before a section is chosen nothing is
 // checked (the computation reports that first).
 ErrorKind unreadableInput(const CalcState& s, const std::array<std::string_view, INPUT_FIELDS>& texts);
+
+// A number typed outside the six boxes for one of the inputs or a depth (a
+// surveyed section's discharge, a table's first discharge, the depth to
+// solve for), read as the boxes are: by the leading-number rule, a blank
+// text as 0. Nothing for a text that holds something but no number, which
+// the caller refuses with the kind that names what it stands for.
+std::optional<double> typedNumber(std::string_view text);
 
 }  // namespace velmora

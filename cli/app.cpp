@@ -15,6 +15,7 @@
 #include "errors.h"
 #include "failure.h"
 #include "flow_report.h"
+#include "input_texts.h"
 #include "inverse.h"
 #include "model.h"
 #include "output_file.h"
@@ -118,7 +119,12 @@ int runSingle(const Options& o, const Model& model, const PathOption& svg, std::
         // the unknown's own option is ignored, even where its text reads as no usable number
         CaseInput input = o.input();
         input.values[unknownNamed(o.solveFor).input] = {};
-        solved = solveForCase(input, model, unknownNamed(o.solveFor).unknown, leadingNumber(o.depth), r);
+        if (const std::optional<double> depth = typedNumber(o.depth)) {
+            solved = solveForCase(input, model, unknownNamed(o.solveFor).unknown, *depth, r);
+        } else {
+            readCase(input, r);  // what was typed for the case is named first
+            if (r.ok()) r.error = ErrorKind::UnreadableDepth;
+        }
     }
     const Units& units = *model.units;
 
@@ -186,9 +192,14 @@ int runTable(const TableOptions& t, const Model& model, std::ostream& out, std::
         return statusFor(r.error);
     }
     const bool byDepth = !t.depthFrom.empty();
-    const std::vector<RatingRow> rows =
-        byDepth ? ratingTable(r.state, model, true, leadingNumber(t.depthFrom), leadingNumber(t.depthTo), t.steps)
-                : ratingTable(r.state, model, false, leadingNumber(t.qFrom), leadingNumber(t.qTo), t.steps);
+    const std::optional<double> from = typedNumber(byDepth ? t.depthFrom : t.qFrom);
+    const std::optional<double> to = typedNumber(byDepth ? t.depthTo : t.qTo);
+    if (!from || !to) {
+        const ErrorKind e = byDepth ? ErrorKind::UnreadableDepth : ErrorKind::UnreadableDischarge;
+        err << errorText(e, lang) << '\n';
+        return statusFor(e);
+    }
+    const std::vector<RatingRow> rows = ratingTable(r.state, model, byDepth, *from, *to, t.steps);
     // the command line has refused an empty file name given on purpose
     writeRatingOutputs(rows, t.output, t.svg, out, lang, *model.units);
     return EXIT_DONE;

@@ -278,24 +278,24 @@ int ProfileCommand::run(const Model& model, std::ostream& out, std::ostream& err
 
     const std::string_view unit = model.units->length;
     // the section outlives the profile, whose stations are computed on it as they are written
-    std::optional<SurveyedChannel> surveyed;
+    SurveyedChannel surveyed;
     std::optional<ClassicSection> classic;
     CaseResult r;
     WaterProfile p;
     const bool fromSurvey = isSurveyed(case_.section);
     checkSectionOptions(*sub_, fromSurvey, model);
     if (fromSurvey) {
-        surveyed = readSurveyedChannel(case_.points, case_.values[Input::N], case_.banks, case_.alpha);
+        surveyed = readSurveyedChannel({case_.points, case_.values[Input::Q], case_.values[Input::I],
+                                        case_.values[Input::N], case_.banks, case_.alpha});
         const auto refuse = [&](ErrorKind e, std::string_view detail) {
             err << errorText(e, lang, detail) << '\n';
             return statusFor(e);
         };
-        if (!surveyed) return refuse(ErrorKind::InvalidAlpha, case_.alpha);
+        if (surveyed.error != ErrorKind::None) return refuse(surveyed.error, surveyed.detail);
         const SectionProfileInput in =
-            profileInput(surveyed->section, leadingNumber(case_.values[Input::Q]),
-                         leadingNumber(case_.values[Input::I]), model.g, surveyed->alpha, reach);
+            profileInput(*surveyed.section, surveyed.Q, surveyed.i, model.g, surveyed.alpha, reach);
         if (in.error != ErrorKind::None) return refuse(in.error, {});
-        p = computeProfile(surveyed->section, in.input);
+        p = computeProfile(*surveyed.section, in.input);
     } else {
         solveCase(case_.input(), model, r);
         if (!r.ok()) {

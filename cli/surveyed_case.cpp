@@ -13,6 +13,7 @@
 #include "drawing.h"
 #include "failure.h"
 #include "flow_report.h"
+#include "input_texts.h"
 #include "points_file.h"
 #include "rating_table.h"
 #include "all_depths.h"
@@ -73,6 +74,33 @@ std::optional<Alpha> readAlpha(const std::string& text)
     return a;
 }
 
+// An option that stands for one of the inputs, with the kind that refuses a
+// text without a number in it; the unknown solved for is not read.
+struct TypedOption {
+    const std::string* text;  // null: not read
+    ErrorKind unreadable;
+    double* value;
+};
+
+// Reads each option in turn by the rule of the six boxes: the kind of the
+// first that holds something but no number, or None.
+ErrorKind readTyped(std::initializer_list<TypedOption> options)
+{
+    for (const TypedOption& o : options) {
+        if (!o.text) continue;
+        const std::optional<double> v = typedNumber(*o.text);
+        if (!v) return o.unreadable;
+        *o.value = *v;
+    }
+    return ErrorKind::None;
+}
+
+// The whole section's n where --n gives one.
+std::optional<double> givenRoughness(const std::string& text, double n)
+{
+    return given(text) ? std::optional<double>(n) : std::nullopt;
+}
+
 // The points and banks the options describe. Throws Failure for everything
 // in the points file, --n and --banks that does not make a section; a
 // roughness given by --n that is zero or negative is the classic calculator's
@@ -83,17 +111,17 @@ struct SectionInput {
     std::optional<BankStations> banks;
 };
 
-SectionInput readSection(const std::string& pointsPath, const std::string& nText, const std::string& banksText,
+SectionInput readSection(const std::string& pointsPath, std::optional<double> givenN, const std::string& banksText,
                          bool anyN = false)
 {
     if (!given(pointsPath)) throw Failure(ErrorKind::SurveyPointsNotGiven, {});
     PointsFile file = readPointsFile(pointsPath);
     if (anyN && file.hasN) throw Failure(ErrorKind::SurveyRoughnessNotUniform, {});
-    if (file.hasN && given(nText)) throw Failure(ErrorKind::SurveyRoughnessTwice, {});
+    if (file.hasN && givenN) throw Failure(ErrorKind::SurveyRoughnessTwice, {});
     if (anyN) {
         for (SurveyPoint& p : file.points) p.n = 1;
-    } else if (!file.hasN && given(nText)) {
-        const double n = leadingNumber(nText);
+    } else if (!file.hasN && givenN) {
+        const double n = *givenN;
         if (n == 0) throw Failure(ErrorKind::ZeroRoughness, {});
         if (!(n > 0) || !std::isfinite(n)) throw Failure(ErrorKind::NegativeRoughness, {});
         for (SurveyPoint& p : file.points) p.n = n;
@@ -377,18 +405,26 @@ int runSurveyed(const SurveyedOptions& o, std::ostream& out, std::ostream& err, 
         err << errorText(ErrorKind::InvalidAlpha, lang, o.alpha) << '\n';
         return EXIT_NOT_COMPUTED;
     }
-    SectionInput in = readSection(o.points, o.n, o.banks, o.solveFor == "n");
+    Solved x;
+    double n = 0, depth = 0;
+    const auto unlessSolved = [&](const std::string& text, const char* unknown) {
+        return o.solveFor == unknown ? nullptr : &text;
+    };
+    if (const ErrorKind e = readTyped({{unlessSolved(o.Q, "Q"), ErrorKind::UnreadableDischarge, &x.c.Q},
+                                       {unlessSolved(o.n, "n"), ErrorKind::UnreadableRoughness, &n},
+                                       {unlessSolved(o.i, "i"), ErrorKind::UnreadableSlope, &x.c.i},
+                                       {o.solveFor.empty() ? nullptr : &o.depth, ErrorKind::UnreadableDepth, &depth}});
+        e != ErrorKind::None)
+        return refuse(e, o, out, err, lang);
+    SectionInput in = readSection(o.points, givenRoughness(o.n, n), o.banks, o.solveFor == "n");
     std::optional<SurveyedSection> section;
     section.emplace(in.points, in.banks, !alpha->given);
-    Solved x;
-    x.c.Q = leadingNumber(o.Q);
-    x.c.i = leadingNumber(o.i);
     x.c.g = o.g;
     x.c.alpha = alpha->value;
 
     std::optional<double> solved;
     if (!o.solveFor.empty()) {
-        const Inverse inv = solveFor(*section, o.solveFor, leadingNumber(o.depth), x.c);
+        const Inverse inv = solveFor(*section, o.solveFor, depth, x.c);
         if (inv.error != ErrorKind::None) return refuse(inv.error, o, out, err, lang);
         solved = inv.value;
         if (o.solveFor == "Q") x.c.Q = inv.value;
@@ -402,14 +438,14 @@ int runSurveyed(const SurveyedOptions& o, std::ostream& out, std::ostream& err, 
     if (!x.s.ok()) return refuse(x.s.error, o, out, err, lang);
     if (solved) {
         bool found = false;
-        for (double h : x.s.normals) found = found || std::fabs(h - leadingNumber(o.depth)) <= 1e-6;
+        for (double h : x.s.normals) found = found || std::fabs(h - depth) <= 1e-6;
         if (!found) return refuse(ErrorKind::DepthNotReproduced, o, out, err, lang);
     }
 
     const auto picture = openTarget(o.svg, out);
     if (o.json) {
         nlohmann::json j = resultJson(*section, x, o, lang);
-        if (solved) j["solveFor"] = {{"unknown", o.solveFor}, {"depth", leadingNumber(o.depth)}, {"value", *solved},
+        if (solved) j["solveFor"] = {{"unknown", o.solveFor}, {"depth", depth}, {"value", *solved},
                                      {"text", shortNumber(*solved)}};
         out << jsonText(j) << '\n';
     } else if (o.svg != "-") {  // a drawing to standard output takes the text's place
@@ -427,13 +463,24 @@ int runSurveyed(const SurveyedOptions& o, std::ostream& out, std::ostream& err, 
     return EXIT_DONE;
 }
 
-std::optional<SurveyedChannel> readSurveyedChannel(const std::string& points, const std::string& n,
-                                                   const std::string& banks, const std::string& alphaText)
+SurveyedChannel readSurveyedChannel(const SurveyedChannelOptions& o)
 {
-    const std::optional<Alpha> alpha = readAlpha(alphaText);
-    if (!alpha) return std::nullopt;
-    const SectionInput in = readSection(points, n, banks);
-    return SurveyedChannel{SurveyedSection(in.points, in.banks, !alpha->given), alpha->value};
+    SurveyedChannel c;
+    const std::optional<Alpha> alpha = readAlpha(o.alpha);
+    if (!alpha) {
+        c.error = ErrorKind::InvalidAlpha;
+        c.detail = o.alpha;
+        return c;
+    }
+    double n = 0;
+    c.error = readTyped({{&o.Q, ErrorKind::UnreadableDischarge, &c.Q},
+                         {&o.n, ErrorKind::UnreadableRoughness, &n},
+                         {&o.i, ErrorKind::UnreadableSlope, &c.i}});
+    if (c.error != ErrorKind::None) return c;
+    const SectionInput in = readSection(o.points, givenRoughness(o.n, n), o.banks);
+    c.section.emplace(in.points, in.banks, !alpha->given);
+    c.alpha = alpha->value;
+    return c;
 }
 
 int runSurveyedTable(const SurveyedTableOptions& o, std::ostream& out, std::ostream& err, Language lang)
@@ -443,16 +490,24 @@ int runSurveyedTable(const SurveyedTableOptions& o, std::ostream& out, std::ostr
         err << errorText(ErrorKind::InvalidAlpha, lang, o.alpha) << '\n';
         return EXIT_NOT_COMPUTED;
     }
-    const SectionInput in = readSection(o.points, o.n, o.banks);
-    const SurveyedSection section(in.points, in.banks, !alpha->given);
     SectionCase c;
-    c.i = leadingNumber(o.i);
+    double n = 0, from = 0, to = 0;
+    const bool byDepth = !o.depthFrom.empty();
+    const ErrorKind rangeKind = byDepth ? ErrorKind::UnreadableDepth : ErrorKind::UnreadableDischarge;
+    if (const ErrorKind e = readTyped({{&o.n, ErrorKind::UnreadableRoughness, &n},
+                                       {&o.i, ErrorKind::UnreadableSlope, &c.i},
+                                       {byDepth ? &o.depthFrom : &o.qFrom, rangeKind, &from},
+                                       {byDepth ? &o.depthTo : &o.qTo, rangeKind, &to}});
+        e != ErrorKind::None) {
+        err << errorText(e, lang) << '\n';
+        return EXIT_NOT_COMPUTED;
+    }
+    const SectionInput in = readSection(o.points, givenRoughness(o.n, n), o.banks);
+    const SurveyedSection section(in.points, in.banks, !alpha->given);
     c.g = o.g;
     c.alpha = alpha->value;
-    const bool byDepth = !o.depthFrom.empty();
-    const std::vector<RatingRow> rows =
-        byDepth ? sectionRatingByDepth(section, c, leadingNumber(o.depthFrom), leadingNumber(o.depthTo), o.steps)
-                : sectionRatingByDischarge(section, c, leadingNumber(o.qFrom), leadingNumber(o.qTo), o.steps);
+    const std::vector<RatingRow> rows = byDepth ? sectionRatingByDepth(section, c, from, to, o.steps)
+                                                : sectionRatingByDischarge(section, c, from, to, o.steps);
     writeRatingOutputs(rows, o.output, o.svg, out, lang, SI_UNITS);
     return EXIT_DONE;
 }

@@ -288,6 +288,9 @@ constexpr std::array catalogue{
     Entry{ErrorKind::InvalidArgument, "invalid-argument",
           "参数有误：{}",
           "Invalid argument: {}"},
+    Entry{ErrorKind::UnreadableDepth, "unreadable-depth",
+          "水深中读不出数值：请用半角数字输入，如1.5。",
+          "No number can be read from the depth: write it in digits, such as 1.5."},
 };
 
 const Entry& entryFor(ErrorKind kind)

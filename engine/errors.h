@@ -105,6 +105,8 @@ enum class ErrorKind {
     SurveyWallRight,
     // library callers (the Python module)
     InvalidArgument,
+    // a depth option or argument that holds something but no number
+    UnreadableDepth,
 };
 
 enum class Language { Chinese, English };

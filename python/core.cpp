@@ -244,18 +244,30 @@ Language language(const std::string& lang)
     invalid("lang must be \"en\" or \"zh\", not \"" + lang + "\"");
 }
 
+// The number of the catalogue's last kind: kinds are appended at the end,
+// and the catalogue answers a number past it with the key of None.
+int lastErrorKind()
+{
+    static const int last = [] {
+        int k = 1;
+        while (errorKey(static_cast<ErrorKind>(k + 1)) != errorKey(ErrorKind::None)) ++k;
+        return k;
+    }();
+    return last;
+}
+
 // Every kind in the catalogue: its number and key.
 std::vector<std::pair<int, std::string>> errorKinds()
 {
     std::vector<std::pair<int, std::string>> kinds;
-    for (int k = 0; k <= static_cast<int>(ErrorKind::InvalidArgument); ++k)
+    for (int k = 0; k <= lastErrorKind(); ++k)
         kinds.emplace_back(k, std::string(errorKey(static_cast<ErrorKind>(k))));
     return kinds;
 }
 
 std::string errorMessage(int kind, const std::string& lang, const std::string& detail)
 {
-    if (kind < 0 || kind > static_cast<int>(ErrorKind::InvalidArgument))
+    if (kind < 0 || kind > lastErrorKind())
         invalid("no error kind " + std::to_string(kind));
     return errorText(static_cast<ErrorKind>(kind), language(lang), detail);
 }
