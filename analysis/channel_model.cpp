@@ -69,4 +69,10 @@ FlowState flowUnderModel(const CalcState& s, const Model& model, double depth)
     return describeFlow(*exactSection(s), s, depth);
 }
 
+ErrorKind flowProblem(const CalcState& s, const Model&, double)
+{
+    if (s.Q < 0) return ErrorKind::NegativeDischarge;
+    return ErrorKind::None;
+}
+
 }  // namespace velmora

@@ -62,4 +62,9 @@ std::vector<RatingRow> ratingTable(const CalcState& read, const Model& model, bo
 // geometry it is solved on under the model.
 FlowState flowUnderModel(const CalcState& s, const Model& model, double depth);
 
+// What keeps the flow at `depth` from describing a channel, as flowUnderModel
+// would give it: a negative discharge, refused as the depths' solvers refuse
+// it. None where the flow can be described.
+ErrorKind flowProblem(const CalcState& s, const Model& model, double depth);
+
 }  // namespace velmora

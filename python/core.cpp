@@ -134,16 +134,23 @@ py::dict describeFlows(const Codes& section, const Doubles& depth, const Doubles
     const ChannelColumns in = columns(section, Q, zero, F, zero, m, theta0, alpha, count);
     const Column<double> h(depth, count, "depth");
     NamedArrays<7> out({"A", "chi", "R", "B", "V", "Fr", "E"}, count);
+    auto error = output<std::int32_t>(count);
+    std::int32_t* errorOut = error.mutable_data();
     {
         py::gil_scoped_release unlocked;
         parallelFor(count, [&](std::size_t begin, std::size_t end) {
             CalcState s;
             for (std::size_t k = begin; k < end; ++k) {
-                if (in.record(k, s) != ErrorKind::None) {
+                ErrorKind e = in.record(k, s);
+                if (e == ErrorKind::None) {
+                    applyModel(model, s);
+                    e = flowProblem(s, model, h[k]);
+                }
+                errorOut[k] = static_cast<std::int32_t>(e);
+                if (e != ErrorKind::None) {
                     out.setNone(k);
                     continue;
                 }
-                applyModel(model, s);
                 const FlowState f = flowUnderModel(s, model, h[k]);
                 out.set(k, {f.A, f.chi, f.R, f.B, f.V, f.Fr, f.E});
             }
@@ -151,6 +158,7 @@ py::dict describeFlows(const Codes& section, const Doubles& depth, const Doubles
     }
     py::dict result;
     out.addTo(result);
+    result["error"] = error;
     return result;
 }
 

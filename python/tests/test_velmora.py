@@ -124,6 +124,9 @@ def test_large_arrays_on_threads_equal_small_slices():
 @pytest.mark.parametrize("change,kind", [
     ({"Q": 0}, ErrorKind.ZERO_DISCHARGE),
     ({"n": -0.014}, ErrorKind.NEGATIVE_ROUGHNESS),
+    ({"Q": -10, "i": 0}, ErrorKind.NEGATIVE_DISCHARGE),
+    ({"n": -0.014, "i": -0.001}, ErrorKind.NEGATIVE_ROUGHNESS),
+    ({"Q": -10, "i": 0, "geometry": "exact", "section": "parabola", "F": 0.5}, ErrorKind.NEGATIVE_DISCHARGE),
     ({"Q": math.nan}, ErrorKind.NUMBER_TOO_LARGE),
     ({"F": math.inf}, ErrorKind.NUMBER_TOO_LARGE),
     ({"alpha": 0}, ErrorKind.INVALID_ALPHA),
@@ -194,9 +197,21 @@ def test_flow_at_a_depth_of_a_rectangle():
     fk = velmora.describe_flow(ch["section"][ok], r.hk[ok], ch["Q"][ok], ch["F"][ok], ch["m"][ok],
                                ch["theta0"][ok], ch["alpha"][ok])
     np.testing.assert_allclose(fk["Fr"], 1, atol=2e-4)
+    assert not f["error"].any() and not fk["error"].any()
     # outside the section, and without a coefficient, no numbers
     assert math.isnan(velmora.describe_flow("circle", 3, 1, 1)["A"])
     assert math.isnan(velmora.describe_flow("rect", 1, 1, 1, alpha=-1)["V"])
+
+
+@pytest.mark.parametrize("args,kind", [
+    ({"Q": -10}, ErrorKind.NEGATIVE_DISCHARGE),
+    ({"alpha": -1}, ErrorKind.INVALID_ALPHA),
+])
+def test_flow_that_describes_no_channel_is_nan_with_its_error(args, kind):
+    f = velmora.describe_flow(**{"section": "rect", "depth": [0.5, 1.0], "Q": 10, "F": 2, **args})
+    assert list(f["error"]) == [kind, kind]
+    for name in ("A", "chi", "R", "B", "V", "Fr", "E"):
+        assert np.isnan(f[name]).all(), name
 
 
 @pytest.mark.parametrize("unknown,section,values", [

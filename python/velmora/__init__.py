@@ -263,9 +263,10 @@ def describe_flow(section, depth, Q, F, m=0.0, theta0=0.0, alpha=None, *, geomet
     depth is in m; the other arguments are as for :func:`depths`. Returns a
     dict of arrays: A flow area (m2), chi wetted perimeter (m), R hydraulic
     radius (m), B water-surface width (m), V mean velocity (m/s), Fr Froude
-    number, E specific energy (m). A depth outside the section, or a
-    coefficient that is not positive, gives NaN. geometry, units and g are
-    the model's (ft, ft2, ft/s with units="us").
+    number, E specific energy (m), and error (int ErrorKind, 0 for none). A
+    channel whose flow cannot be described does not raise: its values are
+    NaN and error names the cause (NEGATIVE_DISCHARGE, INVALID_ALPHA, ...).
+    geometry, units and g are the model's (ft, ft2, ft/s with units="us").
     """
     model = _model(geometry, units, g)
     flat, shape, count = _channels(section, depth=depth, Q=Q, F=F, m=m, theta0=theta0, alpha=_alpha(alpha))

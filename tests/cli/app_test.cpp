@@ -278,6 +278,10 @@ const StatusCase statusCases[] = {
     {"NoNumberInSideSlope", trapezoid({"--m", "one"}), "", 1, ErrorKind::UnreadableSideSlope, ""},
     {"NoNumberWhereNotRead", trapezoid({"--theta0", "n/a"}), "", 0, ErrorKind::None, ""},
     {"BadAlpha", trapezoid({"--alpha", "-1.1"}), "", 1, ErrorKind::InvalidAlpha, "-1.1"},
+    // a flat or adverse bed has no normal depth, but refuses these as a positive slope does
+    {"NegativeDischargeOnAFlatBed", trapezoid({"--Q", "-10", "--i", "0"}), "", 1, ErrorKind::NegativeDischarge, ""},
+    {"NegativeRoughnessOnAnAdverseBed", trapezoid({"--n", "-0.014", "--i", "-0.001"}), "", 1,
+     ErrorKind::NegativeRoughness, ""},
     {"UnknownSection", {"--section", "oval", "--Q", "1"}, "", 2, ErrorKind::UnknownSection, "oval"},
     {"SectionCodeOutOfRange", {"--section", "7", "--Q", "1"}, "", 2, ErrorKind::UnknownSection, "7"},
     {"NothingAsked", {}, "", 2, ErrorKind::UsageError, "--section or --batch is required"},
