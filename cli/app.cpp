@@ -131,10 +131,11 @@ int runSingle(const Options& o, const Model& model, const PathOption& svg, std::
     // made and opened first, so that a drawing that cannot be made or an
     // unwritable target stops the run before any output
     std::string picture;
-    std::optional<Output> target;
+    RunOutputs outputs(out);
+    Output* target = nullptr;
     if (r.ok() && svg.given()) {
         picture = drawing([&] { return sectionSvg(r.state, {}, units); });
-        target.emplace(o.svg, out, STDOUT_NAME);
+        target = &outputs.add(o.svg);
     }
     if (o.json) out << caseJson({o.input(), o.solveFor, o.depth}, model, r, solved, lang) << '\n';
     if (!r.ok()) {
@@ -159,8 +160,7 @@ int runSingle(const Options& o, const Model& model, const PathOption& svg, std::
             if (const auto note = seriesNote(r.state)) out << seriesNoteText(*note, lang, units.length) << '\n';
     }
     if (target) target->stream() << picture;
-    flushStandardOutput(out);
-    if (target) target->commit();
+    outputs.commit();
     return EXIT_DONE;
 }
 
@@ -178,9 +178,10 @@ void runBatchFiles(const Options& o, const Model& model, std::istream& stdIn, st
         in = &file;
     }
 
-    Output target(o.output.empty() ? "-" : o.output, stdOut, STDOUT_NAME);
+    RunOutputs outputs(stdOut);
+    Output& target = outputs.add(o.output.empty() ? "-" : o.output);
     runBatch(*in, inName, target.stream(), target.name(), lang, model, o.jobs);
-    target.commit();
+    outputs.commit();
 }
 
 int runTable(const TableOptions& t, const Model& model, std::ostream& out, std::ostream& err, Language lang)
@@ -213,6 +214,21 @@ void checkPaths(std::initializer_list<PathOption> paths, bool otherOnStandardOut
         if (p.given() && p.path.empty()) throw Failure(ErrorKind::EmptyFileName, p.option->get_name());
     if (toStandard && toStandard->standard() && otherOnStandardOutput)
         throw Failure(ErrorKind::StandardOutputShared, toStandard->option->get_name() + " -");
+}
+
+// No file named twice, whether by two outputs or by an output and an input:
+// the run's outputs given, standard output where the run prints there
+// unasked, and the inputs given.
+void checkDistinct(std::initializer_list<PathOption> outputs, bool printsOnStandardOutput,
+                   std::initializer_list<PathOption> inputs)
+{
+    std::vector<NamedFile> files;
+    for (const PathOption& p : outputs)
+        if (p.given()) files.push_back({p.option->get_name(), p.path, false});
+    if (printsOnStandardOutput) files.push_back({STDOUT_NAME, "-", false});
+    for (const PathOption& p : inputs)
+        if (p.given() && !p.path.empty()) files.push_back({p.option->get_name(), p.path, true});
+    checkFilesDistinct(files);
 }
 
 constexpr const char* FOOTER =
@@ -361,14 +377,19 @@ int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     try {
         if (profile.parsed()) return profile.run(model, out, err, lang);
         const PathOption tableDrawing{tableSvg, t.svg}, tableCsv{tableOutput, t.output}, drawing{svg, o.svg};
-        if (table->parsed())
+        if (table->parsed()) {
             checkPaths({tableDrawing, tableCsv}, !tableCsv.given() || tableCsv.standard(), &tableDrawing);
-        else if (batch->count() == 0)
+            checkDistinct({tableCsv, tableDrawing}, !tableCsv.given(), {{table->get_option("--points"), t.points}});
+        } else if (batch->count() == 0) {
             checkPaths({drawing}, o.json, &drawing);
+            checkDistinct({drawing}, !drawing.standard(), {{app.get_option("--points"), o.points}});
+        }
         if (const int status = runIfSurveyed(app, *table, o, t, model, out, err, lang); status >= 0) return status;
         if (table->parsed()) return runTable(t, model, out, err, lang);
         if (batch->count() == 0) return runSingle(o, model, drawing, out, err, lang);
-        checkPaths({PathOption{batch, o.batch}, PathOption{output, o.output}}, false, nullptr);
+        const PathOption batchInput{batch, o.batch}, batchOutput{output, o.output};
+        checkPaths({batchInput, batchOutput}, false, nullptr);
+        checkDistinct({batchOutput}, !batchOutput.given(), {batchInput});
         runBatchFiles(o, model, in, out, lang);
     } catch (const Failure& f) {
         out.flush();

@@ -229,11 +229,11 @@ std::string summaryText(const WaterProfile& p, std::uint64_t stations, Language 
 }
 
 // The destination of an output option, none when the option is not given.
-std::unique_ptr<Output> openTarget(const CLI::Option* option, const std::string& path, std::ostream& out)
+Output* openTarget(const CLI::Option* option, const std::string& path, RunOutputs& outputs)
 {
     if (option->count() == 0) return nullptr;
     if (path.empty()) throw Failure(ErrorKind::EmptyFileName, option->get_name());
-    return std::make_unique<Output>(path, out, STDOUT_NAME);
+    return &outputs.add(path);
 }
 
 }  // namespace
@@ -265,6 +265,15 @@ int ProfileCommand::run(const Model& model, std::ostream& out, std::ostream& err
     // the drawing may take standard output only when the table goes to a file
     if (svgOption_->count() != 0 && svg_ == "-" && (outputOption_->count() == 0 || output_ == "-"))
         throw Failure(ErrorKind::StandardOutputShared, "--svg -");
+    {
+        std::vector<NamedFile> files;
+        if (outputOption_->count() != 0) files.push_back({"--output", output_, false});
+        else files.push_back({STDOUT_NAME, "-", false});
+        if (svgOption_->count() != 0) files.push_back({"--svg", svg_, false});
+        if (sub_->get_option("--points")->count() != 0 && !case_.points.empty())
+            files.push_back({"--points", case_.points, true});
+        checkFilesDistinct(files);
+    }
     const double length = positive(length_, ErrorKind::ProfileLengthInvalid);
     const double step = positive(step_, ErrorKind::ProfileStepInvalid);
     const StationGrid grid(length, step);
@@ -314,8 +323,9 @@ int ProfileCommand::run(const Model& model, std::ostream& out, std::ostream& err
     }
 
     // both opened first, so that an unwritable target stops the run before any output
-    const auto drawing = openTarget(svgOption_, svg_, out);
-    const auto table = openTarget(outputOption_, output_, out);
+    RunOutputs outputs(out);
+    Output* const drawing = openTarget(svgOption_, svg_, outputs);
+    Output* const table = openTarget(outputOption_, output_, outputs);
     std::ostream& os = table ? table->stream() : out;
     writeStations(p, grid, os, json_);
     if (json_) {
@@ -331,12 +341,7 @@ int ProfileCommand::run(const Model& model, std::ostream& out, std::ostream& err
         drawing->stream() << velmora::cli::drawing([&] { return profileSvg(p, options); });
     }
     err << summaryText(p, grid.count(), lang, unit);
-    if (table) table->commit();
-    if (drawing) drawing->commit();
-    if (!table) {
-        out.flush();
-        if (!out) throw Failure(ErrorKind::OutputUnwritable, STDOUT_NAME);
-    }
+    outputs.commit();
     return EXIT_DONE;
 }
 

@@ -337,13 +337,6 @@ SurveyedLevels levelsOf(const Solved& x)
     return l;
 }
 
-// The destination of an output option ("-" for standard output), none for an
-// empty path: the command line has refused an empty name given on purpose.
-std::unique_ptr<Output> openTarget(const std::string& path, std::ostream& out)
-{
-    return path.empty() ? nullptr : std::make_unique<Output>(path, out, STDOUT_NAME);
-}
-
 // JSON text; bytes of the inputs that are not UTF-8 become U+FFFD.
 std::string jsonText(const nlohmann::json& j)
 {
@@ -442,7 +435,9 @@ int runSurveyed(const SurveyedOptions& o, std::ostream& out, std::ostream& err, 
         if (!found) return refuse(ErrorKind::DepthNotReproduced, o, out, err, lang);
     }
 
-    const auto picture = openTarget(o.svg, out);
+    // the command line has refused an empty name given on purpose
+    RunOutputs outputs(out);
+    Output* const picture = o.svg.empty() ? nullptr : &outputs.add(o.svg);
     if (o.json) {
         nlohmann::json j = resultJson(*section, x, o, lang);
         if (solved) j["solveFor"] = {{"unknown", o.solveFor}, {"depth", depth}, {"value", *solved},
@@ -457,9 +452,7 @@ int runSurveyed(const SurveyedOptions& o, std::ostream& out, std::ostream& err, 
         printText(*section, x, out, lang);
     }
     if (picture) picture->stream() << drawing([&] { return surveyedSvg(*section, levelsOf(x), lang); });
-    out.flush();
-    if (!out) throw Failure(ErrorKind::OutputUnwritable, STDOUT_NAME);
-    if (picture) picture->commit();
+    outputs.commit();
     return EXIT_DONE;
 }
 

@@ -291,6 +291,9 @@ constexpr std::array catalogue{
     Entry{ErrorKind::UnreadableDepth, "unreadable-depth",
           "水深中读不出数值：请用半角数字输入，如1.5。",
           "No number can be read from the depth: write it in digits, such as 1.5."},
+    Entry{ErrorKind::SameFileTwice, "same-file-twice",
+          "{}指向同一个文件：每项输出须写到各自的文件，且不能写到本次读取的文件上。",
+          "{} name the same file: each output needs a file of its own, and none may be a file the run reads."},
 };
 
 const Entry& entryFor(ErrorKind kind)

@@ -107,6 +107,8 @@ enum class ErrorKind {
     InvalidArgument,
     // a depth option or argument that holds something but no number
     UnreadableDepth,
+    // two file options of one run that name one file
+    SameFileTwice,
 };
 
 enum class Language { Chinese, English };
