@@ -98,12 +98,13 @@ TEST(Surveyed, TrapezoidAsTheCalculatorPrintsIt)
     TempDir dir;
     writeFile(dir / "t.csv", TRAPEZOID);
     writeFile(dir / "bom.csv", "\xEF\xBB\xBF Station ,ELEVATION\r\n\r\n-7, 4\r\n-1,0\r\n\r\n1 ,0\r\n7,4\r\n\r\n");
+    writeFile(dir / "bom2.csv", "\xEF\xBB\xBF\xEF\xBB\xBFstation,elevation\n-7,4\n-1,0\n1,0\n7,4\n");
     const auto classic = runCli({"--section", "trapezoid", "--Q", "10", "--n", "0.014", "--F", "2", "--i", "0.001",
                                  "--m", "1.5", "--json"});
     ASSERT_EQ(classic.status, 0) << classic.err;
     const nlohmann::json c = nlohmann::json::parse(classic.out);
     std::string first;
-    for (const char* file : {"t.csv", "bom.csv"}) {
+    for (const char* file : {"t.csv", "bom.csv", "bom2.csv"}) {
         const auto r = runCli(surveyed(dir / file, {"--Q", "10", "--n", "0.014", "--i", "0.001", "--json"}));
         ASSERT_EQ(r.status, 0) << r.err;
         const nlohmann::json j = nlohmann::json::parse(r.out);
