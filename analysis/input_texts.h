@@ -23,8 +23,20 @@ inline constexpr std::size_t INPUT_FIELDS = 6;
 // the triangle, m the trapezoid and triangle, theta0 the U section.
 bool sectionReads(SectionKind kind, InputField field);
 
-// A text with nothing in it but blanks, the ideographic space included.
+// The text without the blanks around it: spaces, tabs, line ends and the
+// ideographic space. The one rule by which every name and number typed in an
+// option, a cell of a file or a box is trimmed.
+std::string_view trimmedText(std::string_view text);
+
+// A text with nothing in it but blanks: trimmedText leaves nothing.
 bool isBlankText(std::string_view text);
+
+// The whole text, trimmed, as a decimal number ("+1.5", "-2e3", "inf" and
+// "nan" too, for the caller to refuse); nothing for anything else. The strict
+// reader for what is not typed in a box (survey points, bank stations, a
+// profile's reach): a stray unit or letter is an error, not ignored as the
+// leading-number rule ignores it.
+std::optional<double> strictNumber(std::string_view text);
 
 // The first input, in the order of the boxes, that the record's section
 // reads and whose text is neither blank nor starts with a number: the error

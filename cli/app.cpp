@@ -27,6 +27,7 @@
 #include "surveyed_case.h"
 #include "svg.h"
 #include "text_number.h"
+#include "typed_names.h"
 
 namespace velmora::cli {
 namespace {
@@ -295,7 +296,7 @@ int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     auto* solveFor = app.add_option("--solve-for", o.solveFor,
                                     "solve for Q, i, n or F so that --depth is the normal depth; the value of "
                                     "the unknown's own option, if given, is ignored")
-                         ->check(CLI::IsMember({"Q", "i", "n", "F"}));
+                         ->check(CLI::IsMember({"Q", "i", "n", "F"}, trimmedName));
     auto* depth = app.add_option("--depth", o.depth, "the normal depth, m, for --solve-for");
     solveFor->needs(depth);
     depth->needs(solveFor);

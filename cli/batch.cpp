@@ -14,6 +14,8 @@
 #include "calc_case.h"
 #include "failure.h"
 #include "flow_report.h"
+#include "input_texts.h"
+#include "typed_names.h"
 
 namespace velmora::cli {
 namespace {
@@ -29,24 +31,9 @@ struct Layout {
     Layout() { values.fill(NONE); }
 };
 
-std::string_view trimmed(std::string_view t)
-{
-    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
-    return t;
-}
-
 char lower(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t k = 0; k < a.size(); ++k)
-        if (lower(a[k]) != lower(b[k])) return false;
-    return true;
 }
 
 // Throws Failure(CsvDuplicateColumn) for the leftmost column whose name an
@@ -55,7 +42,7 @@ void checkNamesOnce(const Record& header)
 {
     std::vector<std::pair<std::string, std::size_t>> names;  // lower case, column
     for (std::size_t k = 0; k < header.size(); ++k) {
-        const std::string_view name = trimmed(header[k]);
+        const std::string_view name = trimmedText(header[k]);
         if (name.empty()) continue;
         std::string key(name);
         for (char& c : key) c = lower(c);
@@ -65,7 +52,7 @@ void checkNamesOnce(const Record& header)
     std::size_t again = NONE;
     for (std::size_t k = 1; k < names.size(); ++k)
         if (names[k].first == names[k - 1].first) again = std::min(again, names[k].second);
-    if (again != NONE) throw Failure(ErrorKind::CsvDuplicateColumn, std::string(trimmed(header[again])));
+    if (again != NONE) throw Failure(ErrorKind::CsvDuplicateColumn, std::string(trimmedText(header[again])));
 }
 
 Layout readHeader(const Record& header, std::size_t line)
@@ -77,13 +64,13 @@ Layout readHeader(const Record& header, std::size_t line)
         known = true;
     };
     for (std::size_t k = 0; k < header.size(); ++k) {
-        const std::string_view name = trimmed(header[k]);
-        if (sameName(name, "section")) claim(layout.section, k);
-        else if (sameName(name, "alpha")) claim(layout.alpha, k);
-        else if (sameName(name, "geometry")) claim(layout.geometry, k);
+        const std::string_view name = trimmedText(header[k]);
+        if (sameWord(name, "section")) claim(layout.section, k);
+        else if (sameWord(name, "alpha")) claim(layout.alpha, k);
+        else if (sameWord(name, "geometry")) claim(layout.geometry, k);
         else
             for (std::size_t v = 0; v < INPUT_COUNT; ++v)
-                if (sameName(name, INPUT_NAMES[v])) claim(layout.values[v], k);
+                if (sameWord(name, INPUT_NAMES[v])) claim(layout.values[v], k);
     }
     // most likely a table without its header, whose first row would be lost
     if (!known) throw Failure(ErrorKind::CsvNoKnownColumn, std::to_string(line));
@@ -157,7 +144,7 @@ void solveChunk(const Job& job, Chunk& chunk)
             const std::string_view geometry = field(job.layout.geometry);
             const std::optional<Geometry> named = geometryNamed(geometry);
             if (named) rowModel.geometry = *named;
-            if (named || geometry.find_first_not_of(" \t") == std::string_view::npos) {
+            if (named || isBlankText(geometry)) {
                 solveCase(input, rowModel, result);
             } else {
                 result.error = ErrorKind::UnknownGeometry;

@@ -14,6 +14,7 @@
 #include "drawing.h"
 #include "classic_section.h"
 #include "failure.h"
+#include "input_texts.h"
 #include "model.h"
 #include "profile.h"
 #include "profile_case.h"
@@ -37,19 +38,8 @@ constexpr const char* FOOTER =
 
 constexpr std::string_view COLUMNS = "x,z,h,level,V,Fr,E,Sf,profile";
 
-// A number typed for one of the profile's own options: the whole text, as a
-// decimal number (unlike the section inputs, no trailing text is ignored).
-std::optional<double> strictNumber(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    double v = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
-    return v;
-}
-
+// A number typed for one of the profile's own options: the whole text (unlike
+// the section inputs, no trailing text is ignored).
 double positive(const std::string& text, ErrorKind kind)
 {
     const std::optional<double> v = strictNumber(text);

@@ -1,6 +1,5 @@
 #include "surveyed_case.h"
 
-#include <charconv>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -21,40 +20,28 @@
 #include "surveyed_svg.h"
 #include "svg.h"
 #include "text_number.h"
+#include "typed_names.h"
 
 namespace velmora::cli {
 namespace {
 
 constexpr double DEFAULT_ALPHA = 1.05;
 
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
 bool given(const std::string& text)
 {
-    return !trimmed(text).empty();
+    return !isBlankText(text);
 }
 
 // "L,R" as two numbers; anything else is a usage error.
 BankStations parseBanks(const std::string& text)
 {
-    const std::string_view t = trimmed(text);
+    const std::string_view t = trimmedText(text);
     const auto comma = t.find(',');
-    BankStations b;
-    const auto number = [&](std::string_view s, double& v) {
-        s = trimmed(s);
-        if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-        const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-        return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
-    };
-    if (comma == std::string_view::npos || !number(t.substr(0, comma), b.left) ||
-        !number(t.substr(comma + 1), b.right))
-        throw Failure(ErrorKind::UsageError, "--banks " + text + " (two stations: --banks L,R)");
-    return b;
+    const std::optional<double> left = strictNumber(t.substr(0, comma));
+    const std::optional<double> right =
+        comma == std::string_view::npos ? std::nullopt : strictNumber(t.substr(comma + 1));
+    if (!left || !right) throw Failure(ErrorKind::UsageError, "--banks " + text + " (two stations: --banks L,R)");
+    return {*left, *right};
 }
 
 // The energy coefficient: the default (and a divided section derives its own)
@@ -136,7 +123,7 @@ SectionInput readSection(const std::string& pointsPath, std::optional<double> gi
     SectionInput in;
     if (given(banksText)) {
         in.banks = parseBanks(banksText);
-        if (!banksFit(file.points, *in.banks)) throw Failure(ErrorKind::SurveyBanksOutside, std::string(trimmed(banksText)));
+        if (!banksFit(file.points, *in.banks)) throw Failure(ErrorKind::SurveyBanksOutside, std::string(trimmedText(banksText)));
     }
     in.points = std::move(file.points);
     return in;
@@ -385,10 +372,7 @@ int refuse(ErrorKind kind, const SurveyedOptions& o, std::ostream& out, std::ost
 
 bool isSurveyed(std::string_view section)
 {
-    std::string t(trimmed(section));
-    for (char& c : t)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return t == "surveyed";
+    return sameWord(trimmedText(section), "surveyed");
 }
 
 int runSurveyed(const SurveyedOptions& o, std::ostream& out, std::ostream& err, Language lang)

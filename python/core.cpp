@@ -18,6 +18,7 @@
 #include "channel_model.h"
 #include "errors.h"
 #include "flow.h"
+#include "input_texts.h"
 #include "inverse.h"
 #include "rating.h"
 #include "solver.h"
@@ -320,6 +321,7 @@ PYBIND11_MODULE(_core, mod)
     mod.def("error_kinds", &errorKinds);
     mod.def("error_message", &errorMessage);
     mod.def("section_code", [](const std::string& text) { return velmora::cli::sectionCode(text); });
+    mod.def("is_blank", [](const std::string& text) { return velmora::isBlankText(text); });
     mod.attr("SECTION_NAMES") = [] {
         py::list names;
         for (std::string_view n : velmora::cli::SECTION_NAMES) names.append(std::string(n));

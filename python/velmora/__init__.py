@@ -111,7 +111,7 @@ def _section_codes(section) -> np.ndarray:
         if isinstance(value, bytes):
             value = value.decode("utf-8", "replace")
         if isinstance(value, str):
-            if not value.strip():
+            if _core.is_blank(value):
                 raise ValueError(error_message(ErrorKind.MISSING_SECTION))
             code = _core.section_code(value)
             if code is None:
