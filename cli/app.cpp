@@ -275,11 +275,8 @@ int runIfSurveyed(const CLI::App& app, const CLI::App& table, const Options& o, 
                        out, err, lang);
 }
 
-}  // namespace
-
-int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err)
+int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err, Language lang)
 {
-    const Language lang = languageFromEnvironment();
     Options o;
     TableOptions t;
     CLI::App app{"Critical depth, critical slope and normal depth of steady uniform flow in an open channel.",
@@ -398,6 +395,23 @@ int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& ou
         return EXIT_BAD_INPUT;
     }
     return EXIT_DONE;
+}
+
+}  // namespace
+
+int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err)
+{
+    const Language lang = languageFromEnvironment();
+    try {
+        return run(argc, argv, in, out, err, lang);
+    } catch (...) {
+        // Whatever else was thrown is a fault of the program's own: a message
+        // that asks for a report and the status of a case not computed, never
+        // an abort. The outputs' temporary files are gone with the unwinding.
+        out.flush();
+        err << errorText(ErrorKind::InternalFault, lang) << '\n';
+        return EXIT_NOT_COMPUTED;
+    }
 }
 
 }  // namespace velmora::cli

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <system_error>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -88,6 +89,7 @@ struct Chunk {
     std::string fields;             // every field of every row, back to back
     std::vector<std::size_t> ends;  // where each field ends in fields
     std::size_t rows = 0;
+    std::size_t first = 0;  // the number of its first row in the input, from 0
     std::string out;  // the output records
     std::size_t failed = 0;
     std::exception_ptr error;  // thrown while solving, rethrown when written
@@ -121,7 +123,16 @@ struct Job {
     Model model;
 };
 
-void solveChunk(const Job& job, Chunk& chunk)
+}  // namespace
+
+void (*batchRowProbe)(std::size_t row) = nullptr;
+
+namespace {
+
+// Whatever solving a row throws is kept with the chunk and thrown again on
+// the calling thread when the chunk is written: an exception must not leave
+// a thread, which would end the process.
+void solveChunk(const Job& job, Chunk& chunk) noexcept
 {
     try {
         std::vector<std::string_view> row(job.width);
@@ -132,6 +143,7 @@ void solveChunk(const Job& job, Chunk& chunk)
         std::string& out = chunk.out;
         std::size_t at = 0;
         for (std::size_t r = 0; r < chunk.rows; ++r) {
+            if (batchRowProbe) batchRowProbe(chunk.first + r);
             for (std::size_t k = 0; k < job.width; ++k) {
                 const std::size_t end = chunk.ends[r * job.width + k];
                 row[k] = std::string_view(chunk.fields).substr(at, end - at);
@@ -183,7 +195,14 @@ class SolverPool {
 public:
     SolverPool(const Job& job, unsigned helpers) : job_(job)
     {
-        for (unsigned k = 0; k < helpers; ++k) threads_.emplace_back([this] { work(); });
+        // Where the system gives no more threads, fewer help: the calling
+        // thread solves what they leave, and the output does not depend on
+        // their number. (Left to unwind, the threads already started would
+        // end the process.)
+        try {
+            for (unsigned k = 0; k < helpers; ++k) threads_.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+        }
     }
     ~SolverPool()
     {
@@ -331,13 +350,16 @@ BatchSummary runBatch(CsvReader& in, CsvWriter& out, Language lang, const Model&
     BatchSummary summary;
     Record row;
     std::exception_ptr failure;
+    std::size_t rowsRead = 0;
     jobs = std::max(1u, jobs);
     if (jobs == 1) {
         Chunk c;
         bool more = true;
         while (more) {
             c.clear();
+            c.first = rowsRead;
             more = fill(in, job.width, row, c, failure);
+            rowsRead += c.rows;
             solveChunk(job, c);
             write(c, out, summary);
         }
@@ -362,7 +384,9 @@ BatchSummary runBatch(CsvReader& in, CsvWriter& out, Language lang, const Model&
             Chunk* c = spare.back();
             spare.pop_back();
             c->clear();
+            c->first = rowsRead;
             more = fill(in, job.width, row, *c, failure);
+            rowsRead += c->rows;
             inFlight.push_back(c);
             pool.submit(*c);
         }

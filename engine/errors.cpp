@@ -294,6 +294,10 @@ constexpr std::array catalogue{
     Entry{ErrorKind::SameFileTwice, "same-file-twice",
           "{}指向同一个文件：每项输出须写到各自的文件，且不能写到本次读取的文件上。",
           "{} name the same file: each output needs a file of its own, and none may be a file the run reads."},
+    Entry{ErrorKind::InternalFault, "internal-fault",
+          "程序内部出错，计算未能完成：请将所用的命令或调用及输入数据报告给开发者。",
+          "An internal fault stopped the computation: please report it to the developers, with the command or "
+          "call and the input that caused it."},
 };
 
 const Entry& entryFor(ErrorKind kind)

@@ -109,6 +109,8 @@ enum class ErrorKind {
     UnreadableDepth,
     // two file options of one run that name one file
     SameFileTwice,
+    // a fault of the program's own that reached a front-end
+    InternalFault,
 };
 
 enum class Language { Chinese, English };

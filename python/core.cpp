@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -314,6 +315,30 @@ PYBIND11_MODULE(_core, mod)
 {
     using namespace velmora::python;
     mod.doc() = "The compiled loops of velmora; use the velmora package, not this module.";
+    // An exception the module does not expect is a fault of its own: a
+    // ValueError with the catalogue's text, which asks for a report, and
+    // never the internal text of the library that threw it. Python's own
+    // errors and the module's ValueErrors pass on as they are.
+    py::register_exception_translator([](std::exception_ptr thrown) {
+        try {
+            if (thrown) std::rethrow_exception(thrown);
+        } catch (const py::builtin_exception&) {
+            throw;
+        } catch (const py::error_already_set&) {
+            throw;
+        } catch (...) {
+            const std::string text = velmora::errorText(velmora::ErrorKind::InternalFault, velmora::Language::English);
+            PyErr_SetString(PyExc_ValueError, text.c_str());
+        }
+    });
+    // For the tests of that: a library's exception thrown on count / 4096
+    // threads at most, as the loops run.
+    mod.def("_internal_fault_for_test", [](std::size_t count) {
+        py::gil_scoped_release unlocked;
+        parallelFor(count, [](std::size_t, std::size_t) {
+            throw std::domain_error("Error in function boost::math::tools::toms748_solve<double>");
+        });
+    });
     mod.def("depths", &depths);
     mod.def("describe_flow", &describeFlows);
     mod.def("solve_for", &solveFor);

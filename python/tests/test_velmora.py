@@ -241,3 +241,11 @@ def test_rating_table_rows_are_the_engine_answers():
     np.testing.assert_allclose(back.h0, [0.5, 1.0, 1.5], atol=1e-4)
     bad = velmora.rating_table("rect", 0.014, 2, 0.001, alpha=-1, Q_from=1, Q_to=2, steps=1)
     assert list(bad["error"]) == [ErrorKind.INVALID_ALPHA] * 2
+
+
+@pytest.mark.parametrize("count", [1, 100000])
+def test_an_unexpected_exception_is_a_value_error_with_the_catalogue_text(count):
+    with pytest.raises(ValueError) as raised:
+        velmora._core._internal_fault_for_test(count)
+    assert str(raised.value) == velmora.error_message(ErrorKind.INTERNAL_FAULT)
+    assert "report" in str(raised.value)
