@@ -206,10 +206,17 @@ def test_flow_at_a_depth_of_a_rectangle():
 @pytest.mark.parametrize("args,kind", [
     ({"Q": -10}, ErrorKind.NEGATIVE_DISCHARGE),
     ({"alpha": -1}, ErrorKind.INVALID_ALPHA),
+    ({"depth": [-0.5, -1.0]}, ErrorKind.DEPTH_NOT_POSITIVE),
+    ({"depth": [0.0, math.nan]}, None),
+    ({"section": "parabola", "F": 1, "depth": [1.5, 3.0]}, ErrorKind.DEPTH_ABOVE_SECTION),
+    ({"section": "circle", "F": 0.5, "depth": [1.01, 2.0]}, ErrorKind.DEPTH_ABOVE_SECTION),
+    ({"F": -2}, ErrorKind.NEGATIVE_SECTION_PARAMETER),
+    ({"section": "u", "F": 1, "theta0": 400}, ErrorKind.ARC_ANGLE_OUT_OF_RANGE),
 ])
 def test_flow_that_describes_no_channel_is_nan_with_its_error(args, kind):
     f = velmora.describe_flow(**{"section": "rect", "depth": [0.5, 1.0], "Q": 10, "F": 2, **args})
-    assert list(f["error"]) == [kind, kind]
+    kinds = [kind, kind] if kind else [ErrorKind.DEPTH_NOT_POSITIVE, ErrorKind.NUMBER_TOO_LARGE]
+    assert list(f["error"]) == kinds
     for name in ("A", "chi", "R", "B", "V", "Fr", "E"):
         assert np.isnan(f[name]).all(), name
 
@@ -249,3 +256,11 @@ def test_an_unexpected_exception_is_a_value_error_with_the_catalogue_text(count)
         velmora._core._internal_fault_for_test(count)
     assert str(raised.value) == velmora.error_message(ErrorKind.INTERNAL_FAULT)
     assert "report" in str(raised.value)
+
+
+def test_flow_in_the_exact_parabola_goes_on_above_the_series():
+    f = velmora.describe_flow("parabola", [1.0, 3.0], 1, 1, geometry="exact")
+    assert list(f["error"]) == [0, 0]
+    # y = x^2 holds 4/3 h sqrt(h) below the level h
+    np.testing.assert_allclose(f["A"], [4 / 3, 4 * 3 ** 1.5 / 3], rtol=1e-12)
+    assert (f["chi"] > 2 * np.sqrt([1.0, 3.0])).all()

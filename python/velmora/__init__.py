@@ -265,7 +265,10 @@ def describe_flow(section, depth, Q, F, m=0.0, theta0=0.0, alpha=None, *, geomet
     radius (m), B water-surface width (m), V mean velocity (m/s), Fr Froude
     number, E specific energy (m), and error (int ErrorKind, 0 for none). A
     channel whose flow cannot be described does not raise: its values are
-    NaN and error names the cause (NEGATIVE_DISCHARGE, INVALID_ALPHA, ...).
+    NaN and error names the cause (DEPTH_NOT_POSITIVE; DEPTH_ABOVE_SECTION
+    above a pipe's crown or, with geometry "classic", where the parabola's
+    perimeter series stops describing it; NEGATIVE_DISCHARGE, a dimension
+    the section cannot have, INVALID_ALPHA).
     geometry, units and g are the model's (ft, ft2, ft/s with units="us").
     """
     model = _model(geometry, units, g)
