@@ -1,6 +1,9 @@
 #include "channel_model.h"
 
+#include <cmath>
+
 #include "exact_sections.h"
+#include "section_limits.h"
 #include "section_case.h"
 #include "solver.h"
 
@@ -67,6 +70,20 @@ FlowState flowUnderModel(const CalcState& s, const Model& model, double depth)
 {
     if (effectiveGeometry(model, s) == Geometry::Classic) return describeFlow(s, depth);
     return describeFlow(*exactSection(s), s, depth);
+}
+
+ErrorKind flowProblem(const CalcState& s, const Model& model, double depth)
+{
+    for (double x : {s.Q, s.F, s.m, s.theta0, depth})
+        if (!std::isfinite(x)) return ErrorKind::NumberTooLarge;
+    if (s.Q < 0) return ErrorKind::NegativeDischarge;
+    if (const ErrorKind e = dimensionProblem(s); e != ErrorKind::None) return e;
+    if (!(depth > 0)) return ErrorKind::DepthNotPositive;
+    // the exact parabola has no series to run out of
+    const bool exactParabola =
+        sectionKindOf(s) == SectionKind::Parabola && effectiveGeometry(model, s) == Geometry::Exact;
+    if (!exactParabola && depth > depthLimit(s)) return ErrorKind::DepthAboveSection;
+    return ErrorKind::None;
 }
 
 }  // namespace velmora

@@ -62,4 +62,14 @@ std::vector<RatingRow> ratingTable(const CalcState& read, const Model& model, bo
 // geometry it is solved on under the model.
 FlowState flowUnderModel(const CalcState& s, const Model& model, double depth);
 
+// What keeps the flow at `depth` from describing a channel, as flowUnderModel
+// would give it, where the formulas would still give numbers (negative areas
+// and perimeters, say): a number that is not finite (NumberTooLarge), a
+// negative discharge, a section that cannot exist (as the depths' solvers
+// refuse them), a depth that is not positive (DepthNotPositive) or above the
+// section (DepthAboveSection: a pipe's crown, or in classic geometry the
+// depth where the parabola's perimeter series stops describing it). None
+// where the flow can be described.
+ErrorKind flowProblem(const CalcState& s, const Model& model, double depth);
+
 }  // namespace velmora

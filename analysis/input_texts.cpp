@@ -1,5 +1,7 @@
 #include "input_texts.h"
 
+#include <charconv>
+
 #include "text_number.h"
 
 namespace velmora {
@@ -14,16 +16,39 @@ bool sectionReads(SectionKind kind, InputField field)
     }
 }
 
-bool isBlankText(std::string_view text)
+std::string_view trimmedText(std::string_view text)
 {
     constexpr std::string_view IDEOGRAPHIC_SPACE = "\u3000";
-    while (!text.empty()) {
-        const char c = text.front();
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') text.remove_prefix(1);
-        else if (text.substr(0, IDEOGRAPHIC_SPACE.size()) == IDEOGRAPHIC_SPACE) text.remove_prefix(IDEOGRAPHIC_SPACE.size());
-        else return false;
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    for (;;) {
+        if (!text.empty() && blank(text.front())) text.remove_prefix(1);
+        else if (text.starts_with(IDEOGRAPHIC_SPACE)) text.remove_prefix(IDEOGRAPHIC_SPACE.size());
+        else break;
     }
-    return true;
+    for (;;) {
+        if (!text.empty() && blank(text.back())) text.remove_suffix(1);
+        else if (text.ends_with(IDEOGRAPHIC_SPACE)) text.remove_suffix(IDEOGRAPHIC_SPACE.size());
+        else break;
+    }
+    return text;
+}
+
+bool isBlankText(std::string_view text)
+{
+    return trimmedText(text).empty();
+}
+
+std::optional<double> strictNumber(std::string_view text)
+{
+    text = trimmedText(text);
+    if (text.starts_with('+')) {
+        text.remove_prefix(1);
+        if (text.starts_with('-')) return std::nullopt;
+    }
+    double v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+    return v;
 }
 
 ErrorKind unreadableInput(const CalcState& s, const std::array<std::string_view, INPUT_FIELDS>& texts)
@@ -40,6 +65,12 @@ ErrorKind unreadableInput(const CalcState& s, const std::array<std::string_view,
             return KINDS[k];
     }
     return ErrorKind::None;
+}
+
+std::optional<double> typedNumber(std::string_view text)
+{
+    if (!hasLeadingNumber(text) && !isBlankText(text)) return std::nullopt;
+    return leadingNumber(text);
 }
 
 }  // namespace velmora

@@ -11,6 +11,14 @@ namespace velmora {
 // Largest number of entries of the grid of all parts' states (some 60 MB).
 constexpr std::size_t MAX_GRID_ENTRIES = std::size_t{1} << 20;
 
+// A segment that rises by less than this fraction of its width is taken as
+// level, at the middle of its rise. The width it adds per metre of rise,
+// dx/dz, would swamp the rates of the segments summed with it (and for a
+// rise below the normal numbers overflow altogether); as a level segment the
+// area above it is the same, and within its rise, a fraction of a micrometre
+// per metre of width, its width comes in at once instead of gradually.
+constexpr double LEVEL_SLOPE = 0x1p-26;
+
 namespace {
 
 // r^(2/3) for r > 0, as in R^(2/3) of Manning's formula: the cube root from
@@ -157,8 +165,8 @@ void SurveyedSection::tabulate(std::size_t firstPoint, std::size_t lastPoint)
         const double d1 = points_[s].elevation - datum_, d2 = points_[s + 1].elevation - datum_;
         const double dx = points_[s + 1].station - points_[s].station;
         const double length = std::hypot(dx, d2 - d1);
-        if (d1 == d2) {
-            events.push_back({d1, dx, length, 0, 0, 0});
+        if (d1 == d2 || std::fabs(d2 - d1) <= dx * LEVEL_SLOPE) {
+            events.push_back({d1 == d2 ? d1 : d1 + (d2 - d1) / 2, dx, length, 0, 0, 0});
             continue;
         }
         const double lo = std::min(d1, d2), hi = std::max(d1, d2), dz = hi - lo;

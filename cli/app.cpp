@@ -15,6 +15,7 @@
 #include "errors.h"
 #include "failure.h"
 #include "flow_report.h"
+#include "input_texts.h"
 #include "inverse.h"
 #include "model.h"
 #include "output_file.h"
@@ -26,6 +27,7 @@
 #include "surveyed_case.h"
 #include "svg.h"
 #include "text_number.h"
+#include "typed_names.h"
 #include "version.h"
 
 namespace velmora::cli {
@@ -119,17 +121,23 @@ int runSingle(const Options& o, const Model& model, const PathOption& svg, std::
         // the unknown's own option is ignored, even where its text reads as no usable number
         CaseInput input = o.input();
         input.values[unknownNamed(o.solveFor).input] = {};
-        solved = solveForCase(input, model, unknownNamed(o.solveFor).unknown, leadingNumber(o.depth), r);
+        if (const std::optional<double> depth = typedNumber(o.depth)) {
+            solved = solveForCase(input, model, unknownNamed(o.solveFor).unknown, *depth, r);
+        } else {
+            readCase(input, r);  // what was typed for the case is named first
+            if (r.ok()) r.error = ErrorKind::UnreadableDepth;
+        }
     }
     const Units& units = *model.units;
 
     // made and opened first, so that a drawing that cannot be made or an
     // unwritable target stops the run before any output
     std::string picture;
-    std::optional<Output> target;
+    RunOutputs outputs(out);
+    Output* target = nullptr;
     if (r.ok() && svg.given()) {
         picture = drawing([&] { return sectionSvg(r.state, {}, units); });
-        target.emplace(o.svg, out, STDOUT_NAME);
+        target = &outputs.add(o.svg);
     }
     if (o.json) out << caseJson({o.input(), o.solveFor, o.depth}, model, r, solved, lang) << '\n';
     if (!r.ok()) {
@@ -154,8 +162,7 @@ int runSingle(const Options& o, const Model& model, const PathOption& svg, std::
             if (const auto note = seriesNote(r.state)) out << seriesNoteText(*note, lang, units.length) << '\n';
     }
     if (target) target->stream() << picture;
-    flushStandardOutput(out);
-    if (target) target->commit();
+    outputs.commit();
     return EXIT_DONE;
 }
 
@@ -173,9 +180,10 @@ void runBatchFiles(const Options& o, const Model& model, std::istream& stdIn, st
         in = &file;
     }
 
-    Output target(o.output.empty() ? "-" : o.output, stdOut, STDOUT_NAME);
+    RunOutputs outputs(stdOut);
+    Output& target = outputs.add(o.output.empty() ? "-" : o.output);
     runBatch(*in, inName, target.stream(), target.name(), lang, model, o.jobs);
-    target.commit();
+    outputs.commit();
 }
 
 int runTable(const TableOptions& t, const Model& model, std::ostream& out, std::ostream& err, Language lang)
@@ -187,9 +195,14 @@ int runTable(const TableOptions& t, const Model& model, std::ostream& out, std::
         return statusFor(r.error);
     }
     const bool byDepth = !t.depthFrom.empty();
-    const std::vector<RatingRow> rows =
-        byDepth ? ratingTable(r.state, model, true, leadingNumber(t.depthFrom), leadingNumber(t.depthTo), t.steps)
-                : ratingTable(r.state, model, false, leadingNumber(t.qFrom), leadingNumber(t.qTo), t.steps);
+    const std::optional<double> from = typedNumber(byDepth ? t.depthFrom : t.qFrom);
+    const std::optional<double> to = typedNumber(byDepth ? t.depthTo : t.qTo);
+    if (!from || !to) {
+        const ErrorKind e = byDepth ? ErrorKind::UnreadableDepth : ErrorKind::UnreadableDischarge;
+        err << errorText(e, lang) << '\n';
+        return statusFor(e);
+    }
+    const std::vector<RatingRow> rows = ratingTable(r.state, model, byDepth, *from, *to, t.steps);
     // the command line has refused an empty file name given on purpose
     writeRatingOutputs(rows, t.output, t.svg, out, lang, *model.units);
     return EXIT_DONE;
@@ -203,6 +216,21 @@ void checkPaths(std::initializer_list<PathOption> paths, bool otherOnStandardOut
         if (p.given() && p.path.empty()) throw Failure(ErrorKind::EmptyFileName, p.option->get_name());
     if (toStandard && toStandard->standard() && otherOnStandardOutput)
         throw Failure(ErrorKind::StandardOutputShared, toStandard->option->get_name() + " -");
+}
+
+// No file named twice, whether by two outputs or by an output and an input:
+// the run's outputs given, standard output where the run prints there
+// unasked, and the inputs given.
+void checkDistinct(std::initializer_list<PathOption> outputs, bool printsOnStandardOutput,
+                   std::initializer_list<PathOption> inputs)
+{
+    std::vector<NamedFile> files;
+    for (const PathOption& p : outputs)
+        if (p.given()) files.push_back({p.option->get_name(), p.path, false});
+    if (printsOnStandardOutput) files.push_back({STDOUT_NAME, "-", false});
+    for (const PathOption& p : inputs)
+        if (p.given() && !p.path.empty()) files.push_back({p.option->get_name(), p.path, true});
+    checkFilesDistinct(files);
 }
 
 constexpr const char* FOOTER =
@@ -248,11 +276,8 @@ int runIfSurveyed(const CLI::App& app, const CLI::App& table, const Options& o, 
                        out, err, lang);
 }
 
-}  // namespace
-
-int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err)
+int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err, Language lang)
 {
-    const Language lang = languageFromEnvironment();
     Options o;
     TableOptions t;
     CLI::App app{"Critical depth, critical slope and normal depth of steady uniform flow in an open channel.",
@@ -269,7 +294,7 @@ int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     auto* solveFor = app.add_option("--solve-for", o.solveFor,
                                     "solve for Q, i, n or F so that --depth is the normal depth; the value of "
                                     "the unknown's own option, if given, is ignored")
-                         ->check(CLI::IsMember({"Q", "i", "n", "F"}));
+                         ->check(CLI::IsMember({"Q", "i", "n", "F"}, trimmedName));
     auto* depth = app.add_option("--depth", o.depth, "the normal depth, m, for --solve-for");
     solveFor->needs(depth);
     depth->needs(solveFor);
@@ -351,14 +376,19 @@ int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     try {
         if (profile.parsed()) return profile.run(model, out, err, lang);
         const PathOption tableDrawing{tableSvg, t.svg}, tableCsv{tableOutput, t.output}, drawing{svg, o.svg};
-        if (table->parsed())
+        if (table->parsed()) {
             checkPaths({tableDrawing, tableCsv}, !tableCsv.given() || tableCsv.standard(), &tableDrawing);
-        else if (batch->count() == 0)
+            checkDistinct({tableCsv, tableDrawing}, !tableCsv.given(), {{table->get_option("--points"), t.points}});
+        } else if (batch->count() == 0) {
             checkPaths({drawing}, o.json, &drawing);
+            checkDistinct({drawing}, !drawing.standard(), {{app.get_option("--points"), o.points}});
+        }
         if (const int status = runIfSurveyed(app, *table, o, t, model, out, err, lang); status >= 0) return status;
         if (table->parsed()) return runTable(t, model, out, err, lang);
         if (batch->count() == 0) return runSingle(o, model, drawing, out, err, lang);
-        checkPaths({PathOption{batch, o.batch}, PathOption{output, o.output}}, false, nullptr);
+        const PathOption batchInput{batch, o.batch}, batchOutput{output, o.output};
+        checkPaths({batchInput, batchOutput}, false, nullptr);
+        checkDistinct({batchOutput}, !batchOutput.given(), {batchInput});
         runBatchFiles(o, model, in, out, lang);
     } catch (const Failure& f) {
         out.flush();
@@ -366,6 +396,23 @@ int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& ou
         return EXIT_BAD_INPUT;
     }
     return EXIT_DONE;
+}
+
+}  // namespace
+
+int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err)
+{
+    const Language lang = languageFromEnvironment();
+    try {
+        return run(argc, argv, in, out, err, lang);
+    } catch (...) {
+        // Whatever else was thrown is a fault of the program's own: a message
+        // that asks for a report and the status of a case not computed, never
+        // an abort. The outputs' temporary files are gone with the unwinding.
+        out.flush();
+        err << errorText(ErrorKind::InternalFault, lang) << '\n';
+        return EXIT_NOT_COMPUTED;
+    }
 }
 
 }  // namespace velmora::cli

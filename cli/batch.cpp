@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <system_error>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -14,6 +15,8 @@
 #include "calc_case.h"
 #include "failure.h"
 #include "flow_report.h"
+#include "input_texts.h"
+#include "typed_names.h"
 
 namespace velmora::cli {
 namespace {
@@ -29,24 +32,9 @@ struct Layout {
     Layout() { values.fill(NONE); }
 };
 
-std::string_view trimmed(std::string_view t)
-{
-    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
-    return t;
-}
-
 char lower(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t k = 0; k < a.size(); ++k)
-        if (lower(a[k]) != lower(b[k])) return false;
-    return true;
 }
 
 // Throws Failure(CsvDuplicateColumn) for the leftmost column whose name an
@@ -55,7 +43,7 @@ void checkNamesOnce(const Record& header)
 {
     std::vector<std::pair<std::string, std::size_t>> names;  // lower case, column
     for (std::size_t k = 0; k < header.size(); ++k) {
-        const std::string_view name = trimmed(header[k]);
+        const std::string_view name = trimmedText(header[k]);
         if (name.empty()) continue;
         std::string key(name);
         for (char& c : key) c = lower(c);
@@ -65,7 +53,7 @@ void checkNamesOnce(const Record& header)
     std::size_t again = NONE;
     for (std::size_t k = 1; k < names.size(); ++k)
         if (names[k].first == names[k - 1].first) again = std::min(again, names[k].second);
-    if (again != NONE) throw Failure(ErrorKind::CsvDuplicateColumn, std::string(trimmed(header[again])));
+    if (again != NONE) throw Failure(ErrorKind::CsvDuplicateColumn, std::string(trimmedText(header[again])));
 }
 
 Layout readHeader(const Record& header, std::size_t line)
@@ -77,13 +65,13 @@ Layout readHeader(const Record& header, std::size_t line)
         known = true;
     };
     for (std::size_t k = 0; k < header.size(); ++k) {
-        const std::string_view name = trimmed(header[k]);
-        if (sameName(name, "section")) claim(layout.section, k);
-        else if (sameName(name, "alpha")) claim(layout.alpha, k);
-        else if (sameName(name, "geometry")) claim(layout.geometry, k);
+        const std::string_view name = trimmedText(header[k]);
+        if (sameWord(name, "section")) claim(layout.section, k);
+        else if (sameWord(name, "alpha")) claim(layout.alpha, k);
+        else if (sameWord(name, "geometry")) claim(layout.geometry, k);
         else
             for (std::size_t v = 0; v < INPUT_COUNT; ++v)
-                if (sameName(name, INPUT_NAMES[v])) claim(layout.values[v], k);
+                if (sameWord(name, INPUT_NAMES[v])) claim(layout.values[v], k);
     }
     // most likely a table without its header, whose first row would be lost
     if (!known) throw Failure(ErrorKind::CsvNoKnownColumn, std::to_string(line));
@@ -101,6 +89,7 @@ struct Chunk {
     std::string fields;             // every field of every row, back to back
     std::vector<std::size_t> ends;  // where each field ends in fields
     std::size_t rows = 0;
+    std::size_t first = 0;  // the number of its first row in the input, from 0
     std::string out;  // the output records
     std::size_t failed = 0;
     std::exception_ptr error;  // thrown while solving, rethrown when written
@@ -134,7 +123,16 @@ struct Job {
     Model model;
 };
 
-void solveChunk(const Job& job, Chunk& chunk)
+}  // namespace
+
+void (*batchRowProbe)(std::size_t row) = nullptr;
+
+namespace {
+
+// Whatever solving a row throws is kept with the chunk and thrown again on
+// the calling thread when the chunk is written: an exception must not leave
+// a thread, which would end the process.
+void solveChunk(const Job& job, Chunk& chunk) noexcept
 {
     try {
         std::vector<std::string_view> row(job.width);
@@ -145,6 +143,7 @@ void solveChunk(const Job& job, Chunk& chunk)
         std::string& out = chunk.out;
         std::size_t at = 0;
         for (std::size_t r = 0; r < chunk.rows; ++r) {
+            if (batchRowProbe) batchRowProbe(chunk.first + r);
             for (std::size_t k = 0; k < job.width; ++k) {
                 const std::size_t end = chunk.ends[r * job.width + k];
                 row[k] = std::string_view(chunk.fields).substr(at, end - at);
@@ -157,7 +156,7 @@ void solveChunk(const Job& job, Chunk& chunk)
             const std::string_view geometry = field(job.layout.geometry);
             const std::optional<Geometry> named = geometryNamed(geometry);
             if (named) rowModel.geometry = *named;
-            if (named || geometry.find_first_not_of(" \t") == std::string_view::npos) {
+            if (named || isBlankText(geometry)) {
                 solveCase(input, rowModel, result);
             } else {
                 result.error = ErrorKind::UnknownGeometry;
@@ -196,7 +195,14 @@ class SolverPool {
 public:
     SolverPool(const Job& job, unsigned helpers) : job_(job)
     {
-        for (unsigned k = 0; k < helpers; ++k) threads_.emplace_back([this] { work(); });
+        // Where the system gives no more threads, fewer help: the calling
+        // thread solves what they leave, and the output does not depend on
+        // their number. (Left to unwind, the threads already started would
+        // end the process.)
+        try {
+            for (unsigned k = 0; k < helpers; ++k) threads_.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+        }
     }
     ~SolverPool()
     {
@@ -344,13 +350,16 @@ BatchSummary runBatch(CsvReader& in, CsvWriter& out, Language lang, const Model&
     BatchSummary summary;
     Record row;
     std::exception_ptr failure;
+    std::size_t rowsRead = 0;
     jobs = std::max(1u, jobs);
     if (jobs == 1) {
         Chunk c;
         bool more = true;
         while (more) {
             c.clear();
+            c.first = rowsRead;
             more = fill(in, job.width, row, c, failure);
+            rowsRead += c.rows;
             solveChunk(job, c);
             write(c, out, summary);
         }
@@ -375,7 +384,9 @@ BatchSummary runBatch(CsvReader& in, CsvWriter& out, Language lang, const Model&
             Chunk* c = spare.back();
             spare.pop_back();
             c->clear();
+            c->first = rowsRead;
             more = fill(in, job.width, row, *c, failure);
+            rowsRead += c->rows;
             inFlight.push_back(c);
             pool.submit(*c);
         }

@@ -58,4 +58,9 @@ unsigned defaultJobs();
 // The most threads --jobs takes.
 inline constexpr unsigned MAX_BATCH_JOBS = 64;
 
+// For tests only: when set, called with each row's number (from 0) on the
+// thread that solves the row, just before it is solved; what it throws
+// stands for a fault in the solving.
+extern void (*batchRowProbe)(std::size_t row);
+
 }  // namespace velmora::cli

@@ -8,7 +8,7 @@ namespace velmora::cli {
 
 std::optional<int> sectionCode(std::string_view text)
 {
-    text = trimmed(text);
+    text = trimmedText(text);
     if (text.size() == 1 && text[0] >= '1' && text[0] <= '6') return text[0] - '0';
     for (std::size_t k = 0; k < SECTION_NAMES.size(); ++k)
         if (sameWord(text, SECTION_NAMES[k])) return static_cast<int>(k) + 1;
@@ -32,7 +32,7 @@ bool setUp(const CaseInput& in, CaseResult& out)
     out.section = 0;
     out.geometry.reset();
 
-    if (trimmed(in.section).empty()) {
+    if (trimmedText(in.section).empty()) {
         out.error = ErrorKind::MissingSection;
         return false;
     }
@@ -46,7 +46,7 @@ bool setUp(const CaseInput& in, CaseResult& out)
 
     CalcState& s = out.state;
     double alpha = 0;
-    const bool alphaGiven = !trimmed(in.alpha).empty();
+    const bool alphaGiven = !trimmedText(in.alpha).empty();
     if (alphaGiven) {
         alpha = leadingNumber(in.alpha);
         if (!(alpha > 0)) {

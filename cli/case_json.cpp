@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "flow_report.h"
+#include "input_texts.h"
 #include "series_note.h"
 #include "text_number.h"
 
@@ -79,7 +80,9 @@ std::string caseJson(const JsonRequest& request, const Model& model, const CaseR
         }
     }
     if (!request.solveFor.empty()) {
-        nlohmann::json s{{"unknown", std::string(request.solveFor)}, {"depth", leadingNumber(request.depth)}};
+        const std::optional<double> depth = typedNumber(request.depth);
+        nlohmann::json s{{"unknown", std::string(request.solveFor)},
+                         {"depth", depth ? nlohmann::json(*depth) : nlohmann::json(nullptr)}};
         if (solved) {
             s["value"] = *solved;
             s["text"] = shortNumber(*solved);

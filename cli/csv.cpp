@@ -54,8 +54,11 @@ bool CsvReader::next(Record& r)
     if (!started_) {
         started_ = true;
         static constexpr unsigned char bom[] = {0xEF, 0xBB, 0xBF};
-        // The mark is three bytes; a first chunk shorter than that cannot hold it.
-        if (peek() >= 0 && end_ - pos_ >= 3 && std::memcmp(buf_.data() + pos_, bom, 3) == 0) pos_ += 3;
+        // Every mark at the start, not only the first: a file passed through
+        // two tools that each add one would otherwise begin its header with
+        // an invisible character, and lose the first column's name. The mark
+        // is three bytes; a chunk shorter than that cannot hold it.
+        while (peek() >= 0 && end_ - pos_ >= 3 && std::memcmp(buf_.data() + pos_, bom, 3) == 0) pos_ += 3;
     }
     // after a CR, the LF of a CRLF; either way one line has ended
     const auto endLine = [this] {

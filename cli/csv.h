@@ -50,8 +50,8 @@ private:
     std::size_t size_ = 0;
 };
 
-// Reads records from a stream. A UTF-8 byte-order mark at the start is
-// skipped; records end at LF, CRLF or a lone CR; a field in double quotes may
+// Reads records from a stream. UTF-8 byte-order marks at the start are
+// skipped, however many; records end at LF, CRLF or a lone CR; a field in double quotes may
 // hold commas, CR, LF and doubled quotes; a quote inside an unquoted field is
 // kept as it is. Empty lines are skipped.
 class CsvReader {

@@ -7,6 +7,7 @@
 #include "exact_sections.h"
 #include "section_case.h"
 #include "solver.h"
+#include "input_texts.h"
 #include "text_number.h"
 #include "typed_names.h"
 
@@ -33,17 +34,17 @@ std::vector<CLI::Option*> addModelOptions(CLI::App& app, ModelOptions& o)
         app.add_option("--geometry", o.geometry,
                        "classic (default): the calculator's formulas, the parabola's perimeter by its series; "
                        "exact: the parabola's exact arc length and pi to full precision in circle and U sections")
-            ->check(CLI::IsMember({"classic", "exact"}, CLI::ignore_case)),
+            ->check(CLI::IsMember({"classic", "exact"}, trimmedName, CLI::ignore_case)),
         app.add_option("--units", o.units,
                        "si (default): m, m3/s, g = 9.8 m/s2; us: ft, ft3/s, g = 32.174 ft/s2, Manning's 1.486")
-            ->check(CLI::IsMember({"si", "us"}, CLI::ignore_case)),
+            ->check(CLI::IsMember({"si", "us"}, trimmedName, CLI::ignore_case)),
         app.add_option("--g", o.g, "gravitational acceleration in the units' length per s2 (default 9.8 or 32.174)"),
     };
 }
 
 std::optional<Geometry> geometryNamed(std::string_view text)
 {
-    text = trimmed(text);
+    text = trimmedText(text);
     if (sameWord(text, "classic")) return Geometry::Classic;
     if (sameWord(text, "exact")) return Geometry::Exact;
     return std::nullopt;
@@ -57,9 +58,9 @@ std::string_view geometryKey(Geometry geometry)
 ErrorKind readModel(const ModelOptions& o, Model& out, std::string& detail)
 {
     out.geometry = geometryNamed(o.geometry).value_or(Geometry::Classic);
-    out.units = sameWord(trimmed(o.units), "us") ? &US_UNITS : &SI_UNITS;
+    out.units = sameWord(trimmedText(o.units), "us") ? &US_UNITS : &SI_UNITS;
     out.g = out.units->gravity;
-    if (!trimmed(o.g).empty()) {
+    if (!trimmedText(o.g).empty()) {
         const double g = leadingNumber(o.g);
         if (!(g > 0) || !std::isfinite(g)) {
             detail = o.g;

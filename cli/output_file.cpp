@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include <fcntl.h>
@@ -178,21 +179,28 @@ OutputFile::~OutputFile()
     keepOnSignal(slot_);
 }
 
-void OutputFile::commit()
+void OutputFile::finish()
 {
     out_.flush();
     if (!out_) unwritable();
     const int fd = fd_;
+    fd_ = -1;
+    // on the disk before the name points at it, so that a power cut leaves the old file or the new
+    if (!temp_.empty() && ::fsync(fd) != 0) {
+        ::close(fd);
+        unwritable();
+    }
+    if (::close(fd) != 0 && errno != EINTR) unwritable();
+    finished_ = true;
+}
+
+void OutputFile::publish()
+{
+    if (!finished_) unwritable();
     if (temp_.empty()) {
-        fd_ = -1;
-        if (::close(fd) != 0 && errno != EINTR) unwritable();
         committed_ = true;
         return;
     }
-    // on the disk before the name points at it, so that a power cut leaves the old file or the new
-    if (::fsync(fd) != 0) unwritable();
-    fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) unwritable();
     {
         SignalsHeld held;
         if (::rename(temp_.c_str(), target_.c_str()) != 0) unwritable();
@@ -214,14 +222,92 @@ Output::Output(const std::string& path, std::ostream& standardOutput, std::strin
     if (path != "-") file_ = std::make_unique<OutputFile>(path);
 }
 
-void Output::commit()
+void Output::finish()
 {
     if (file_) {
-        file_->commit();
+        file_->finish();
         return;
     }
     standard_.flush();
     if (!standard_) throw Failure(ErrorKind::OutputUnwritable, name_);
+}
+
+void Output::publish()
+{
+    if (file_) file_->publish();
+}
+
+RunOutputs::RunOutputs(std::ostream& standardOutput) : standard_(standardOutput) {}
+
+Output& RunOutputs::add(const std::string& path)
+{
+    outputs_.push_back(std::make_unique<Output>(path, standard_, STDOUT_NAME));
+    return *outputs_.back();
+}
+
+void RunOutputs::commit()
+{
+    for (const auto& o : outputs_) o->finish();
+    standard_.flush();
+    if (!standard_) throw Failure(ErrorKind::OutputUnwritable, STDOUT_NAME);
+    for (const auto& o : outputs_) o->publish();
+}
+
+namespace {
+
+// What makes two names one file: the device and inode of a regular file, or
+// of the directory where one would be made with the name it would get.
+struct FileIdentity {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    std::string name;  // for a file not made yet
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> regularFile(const struct stat& st)
+{
+    if (!S_ISREG(st.st_mode)) return std::nullopt;
+    return FileIdentity{st.st_dev, st.st_ino, {}};
+}
+
+std::optional<FileIdentity> identityOf(const NamedFile& f)
+{
+    struct stat st {};
+    if (f.path == "-") {
+        if (::fstat(f.input ? STDIN_FILENO : STDOUT_FILENO, &st) != 0) return std::nullopt;
+        return regularFile(st);
+    }
+    if (f.input) {
+        if (::stat(f.path.c_str(), &st) != 0) return std::nullopt;
+        return regularFile(st);
+    }
+    // the file the output would replace, found as OutputFile finds it
+    Resolved r;
+    if (f.path.empty() || !resolve(f.path, r)) return std::nullopt;
+    if (r.procLink) {
+        if (::stat(f.path.c_str(), &st) != 0) return std::nullopt;
+        return regularFile(st);
+    }
+    if (r.exists) return regularFile(r.st);
+    if (::stat(dirOrDot(dirOf(r.path)).c_str(), &st) != 0) return std::nullopt;
+    return FileIdentity{st.st_dev, st.st_ino, baseOf(r.path)};
+}
+
+std::string shown(const NamedFile& f)
+{
+    return f.option == STDOUT_NAME ? f.option : f.option + " " + f.path;
+}
+
+}  // namespace
+
+void checkFilesDistinct(const std::vector<NamedFile>& files)
+{
+    std::vector<std::optional<FileIdentity>> ids;
+    for (const NamedFile& f : files) ids.push_back(identityOf(f));
+    for (std::size_t b = 1; b < files.size(); ++b)
+        for (std::size_t a = 0; a < b; ++a)
+            if (ids[a] && ids[b] && *ids[a] == *ids[b] && !(files[a].input && files[b].input))
+                throw Failure(ErrorKind::SameFileTwice, shown(files[a]) + ", " + shown(files[b]));
 }
 
 }  // namespace velmora::cli

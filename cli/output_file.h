@@ -4,6 +4,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "fd_stream.h"
 
@@ -44,7 +45,14 @@ public:
     // file and renames it over the target; throws Failure(OutputUnwritable)
     // when any of it fails (the temporary file is then removed by the
     // destructor).
-    void commit();
+    void commit() { finish(), publish(); }
+
+    // The two halves of commit(), for a run with several outputs: finish()
+    // writes out what is left and closes the stream, or syncs and closes the
+    // temporary file; publish() then renames the temporary file over the
+    // target (nothing for a stream). Both throw Failure(OutputUnwritable).
+    void finish();
+    void publish();
 
 private:
     void openStream(const std::string& target, bool procLink);
@@ -58,6 +66,7 @@ private:
     int slot_ = -1;  // of the removal on a signal
     FdStreamBuf buf_;
     std::ostream out_;
+    bool finished_ = false;
     bool committed_ = false;
 };
 
@@ -74,12 +83,53 @@ public:
     const std::string& name() const { return name_; }
     // The file's commit(), or a flush of standard output; throws
     // Failure(OutputUnwritable) when the output has failed.
-    void commit();
+    void commit() { finish(), publish(); }
+    // Its halves, as OutputFile's; standard output is flushed by finish().
+    void finish();
+    void publish();
 
 private:
     std::ostream& standard_;
     std::unique_ptr<OutputFile> file_;
     std::string name_;
 };
+
+// The outputs of one run, committed together: every one is written whole
+// and checked (standard output and streams flushed, temporary files synced)
+// before the first temporary file is renamed over its target, so that a run
+// that fails anywhere, a drawing to a full device after its table say,
+// leaves every file it would have replaced as it was. (What went to a stream
+// cannot be taken back; it is at least never followed by a replaced file.)
+class RunOutputs {
+public:
+    // What the run prints on standardOutput itself is flushed and checked
+    // with the rest.
+    explicit RunOutputs(std::ostream& standardOutput);
+    // The destination for path ("-": standard output), opened at once, so that
+    // an unwritable target stops the run before anything is written.
+    Output& add(const std::string& path);
+    void commit();
+
+private:
+    std::ostream& standard_;
+    std::vector<std::unique_ptr<Output>> outputs_;
+};
+
+// A file a run names: an output's path ("-": standard output) or an input's
+// ("-": standard input), with the option that names it (or STDOUT_NAME for
+// what a run prints on standard output without being asked to).
+struct NamedFile {
+    std::string option;
+    std::string path;
+    bool input = false;
+};
+
+// Throws Failure(SameFileTwice) naming the first two of files that are one
+// file, however spelled (./x and x, a link and its target, /dev/stdout and
+// the file standard output was sent to), before anything is written. Only
+// regular files, and paths where one would be made, are compared: a device,
+// FIFO or socket is written as a stream, and "-" twice is the caller's
+// StandardOutputShared.
+void checkFilesDistinct(const std::vector<NamedFile>& files);
 
 }  // namespace velmora::cli

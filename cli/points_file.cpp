@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -10,17 +9,10 @@
 
 #include "csv.h"
 #include "failure.h"
+#include "input_texts.h"
 
 namespace velmora::cli {
 namespace {
-
-std::string_view trimmed(std::string_view s)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 std::string lowered(std::string_view s)
 {
@@ -30,21 +22,10 @@ std::string lowered(std::string_view s)
     return out;
 }
 
-// The whole field as a number ("+1.5", "2e3"); nothing for anything else.
-// Survey data are read strictly: a stray unit or letter is an error, not a
-// leading number.
-bool parseNumber(std::string_view text, double& value)
-{
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return false;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-    return r.ec == std::errc() && r.ptr == text.data() + text.size();
-}
-
 bool blankRecord(const Record& r)
 {
     for (std::size_t k = 0; k < r.size(); ++k)
-        if (!trimmed(r[k]).empty()) return false;
+        if (!isBlankText(r[k])) return false;
     return true;
 }
 
@@ -62,11 +43,11 @@ PointsFile readPoints(std::istream& in, const std::string& name)
     std::array<std::size_t, 3> column{NONE, NONE, NONE};  // station, elevation, n
     constexpr std::array<std::string_view, 3> NAMES{"station", "elevation", "n"};
     for (std::size_t k = 0; k < r.size(); ++k) {
-        const std::string field = lowered(trimmed(r[k]));
+        const std::string field = lowered(trimmedText(r[k]));
         const auto at = std::find(NAMES.begin(), NAMES.end(), field);
         if (at == NAMES.end() || column[static_cast<std::size_t>(at - NAMES.begin())] != NONE) {
             // a short printable name is shown; anything else (a binary file) by the file's name
-            const std::string_view shown = trimmed(r[k]);
+            const std::string_view shown = trimmedText(r[k]);
             const bool printable = shown.size() <= 40 && std::all_of(shown.begin(), shown.end(), [](char c) {
                                        return static_cast<unsigned char>(c) >= 0x20 && c != 0x7f;
                                    });
@@ -87,15 +68,20 @@ PointsFile readPoints(std::istream& in, const std::string& name)
         if (out.points.size() == MAX_SURVEY_POINTS) throw Failure(ErrorKind::SurveyTooManyPoints, line);
         SurveyPoint p{nan, nan, nan};
         for (std::size_t c = 0; c < 2; ++c) {
-            const std::string_view text = trimmed(r[column[c]]);
-            if (text.empty()) throw Failure(ErrorKind::SurveyCoordinateMissing, line);
-            double v = 0;
-            if (!parseNumber(text, v) || !std::isfinite(v)) throw Failure(ErrorKind::SurveyCoordinateNotFinite, line);
-            (c == 0 ? p.station : p.elevation) = v;
+            // survey data are read strictly: a stray unit or letter is an error
+            const std::string_view text = r[column[c]];
+            if (isBlankText(text)) throw Failure(ErrorKind::SurveyCoordinateMissing, line);
+            const std::optional<double> v = strictNumber(text);
+            if (!v || !std::isfinite(*v)) throw Failure(ErrorKind::SurveyCoordinateNotFinite, line);
+            (c == 0 ? p.station : p.elevation) = *v;
         }
         if (out.hasN) {
-            const std::string_view text = trimmed(r[column[2]]);
-            if (!text.empty() && !parseNumber(text, p.n)) throw Failure(ErrorKind::SurveyRoughnessNotPositive, line);
+            const std::string_view text = r[column[2]];
+            if (!isBlankText(text)) {
+                const std::optional<double> n = strictNumber(text);
+                if (!n) throw Failure(ErrorKind::SurveyRoughnessNotPositive, line);
+                p.n = *n;
+            }
         }
         out.points.push_back(p);
         out.lines.push_back(reader.line());

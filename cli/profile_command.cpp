@@ -14,6 +14,7 @@
 #include "drawing.h"
 #include "classic_section.h"
 #include "failure.h"
+#include "input_texts.h"
 #include "model.h"
 #include "profile.h"
 #include "profile_case.h"
@@ -37,19 +38,8 @@ constexpr const char* FOOTER =
 
 constexpr std::string_view COLUMNS = "x,z,h,level,V,Fr,E,Sf,profile";
 
-// A number typed for one of the profile's own options: the whole text, as a
-// decimal number (unlike the section inputs, no trailing text is ignored).
-std::optional<double> strictNumber(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    double v = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
-    return v;
-}
-
+// A number typed for one of the profile's own options: the whole text (unlike
+// the section inputs, no trailing text is ignored).
 double positive(const std::string& text, ErrorKind kind)
 {
     const std::optional<double> v = strictNumber(text);
@@ -229,11 +219,11 @@ std::string summaryText(const WaterProfile& p, std::uint64_t stations, Language 
 }
 
 // The destination of an output option, none when the option is not given.
-std::unique_ptr<Output> openTarget(const CLI::Option* option, const std::string& path, std::ostream& out)
+Output* openTarget(const CLI::Option* option, const std::string& path, RunOutputs& outputs)
 {
     if (option->count() == 0) return nullptr;
     if (path.empty()) throw Failure(ErrorKind::EmptyFileName, option->get_name());
-    return std::make_unique<Output>(path, out, STDOUT_NAME);
+    return &outputs.add(path);
 }
 
 }  // namespace
@@ -265,6 +255,15 @@ int ProfileCommand::run(const Model& model, std::ostream& out, std::ostream& err
     // the drawing may take standard output only when the table goes to a file
     if (svgOption_->count() != 0 && svg_ == "-" && (outputOption_->count() == 0 || output_ == "-"))
         throw Failure(ErrorKind::StandardOutputShared, "--svg -");
+    {
+        std::vector<NamedFile> files;
+        if (outputOption_->count() != 0) files.push_back({"--output", output_, false});
+        else files.push_back({STDOUT_NAME, "-", false});
+        if (svgOption_->count() != 0) files.push_back({"--svg", svg_, false});
+        if (sub_->get_option("--points")->count() != 0 && !case_.points.empty())
+            files.push_back({"--points", case_.points, true});
+        checkFilesDistinct(files);
+    }
     const double length = positive(length_, ErrorKind::ProfileLengthInvalid);
     const double step = positive(step_, ErrorKind::ProfileStepInvalid);
     const StationGrid grid(length, step);
@@ -278,24 +277,24 @@ int ProfileCommand::run(const Model& model, std::ostream& out, std::ostream& err
 
     const std::string_view unit = model.units->length;
     // the section outlives the profile, whose stations are computed on it as they are written
-    std::optional<SurveyedChannel> surveyed;
+    SurveyedChannel surveyed;
     std::optional<ClassicSection> classic;
     CaseResult r;
     WaterProfile p;
     const bool fromSurvey = isSurveyed(case_.section);
     checkSectionOptions(*sub_, fromSurvey, model);
     if (fromSurvey) {
-        surveyed = readSurveyedChannel(case_.points, case_.values[Input::N], case_.banks, case_.alpha);
+        surveyed = readSurveyedChannel({case_.points, case_.values[Input::Q], case_.values[Input::I],
+                                        case_.values[Input::N], case_.banks, case_.alpha});
         const auto refuse = [&](ErrorKind e, std::string_view detail) {
             err << errorText(e, lang, detail) << '\n';
             return statusFor(e);
         };
-        if (!surveyed) return refuse(ErrorKind::InvalidAlpha, case_.alpha);
+        if (surveyed.error != ErrorKind::None) return refuse(surveyed.error, surveyed.detail);
         const SectionProfileInput in =
-            profileInput(surveyed->section, leadingNumber(case_.values[Input::Q]),
-                         leadingNumber(case_.values[Input::I]), model.g, surveyed->alpha, reach);
+            profileInput(*surveyed.section, surveyed.Q, surveyed.i, model.g, surveyed.alpha, reach);
         if (in.error != ErrorKind::None) return refuse(in.error, {});
-        p = computeProfile(surveyed->section, in.input);
+        p = computeProfile(*surveyed.section, in.input);
     } else {
         solveCase(case_.input(), model, r);
         if (!r.ok()) {
@@ -314,8 +313,9 @@ int ProfileCommand::run(const Model& model, std::ostream& out, std::ostream& err
     }
 
     // both opened first, so that an unwritable target stops the run before any output
-    const auto drawing = openTarget(svgOption_, svg_, out);
-    const auto table = openTarget(outputOption_, output_, out);
+    RunOutputs outputs(out);
+    Output* const drawing = openTarget(svgOption_, svg_, outputs);
+    Output* const table = openTarget(outputOption_, output_, outputs);
     std::ostream& os = table ? table->stream() : out;
     writeStations(p, grid, os, json_);
     if (json_) {
@@ -331,12 +331,7 @@ int ProfileCommand::run(const Model& model, std::ostream& out, std::ostream& err
         drawing->stream() << velmora::cli::drawing([&] { return profileSvg(p, options); });
     }
     err << summaryText(p, grid.count(), lang, unit);
-    if (table) table->commit();
-    if (drawing) drawing->commit();
-    if (!table) {
-        out.flush();
-        if (!out) throw Failure(ErrorKind::OutputUnwritable, STDOUT_NAME);
-    }
+    outputs.commit();
     return EXIT_DONE;
 }
 

@@ -1,6 +1,5 @@
 #include "rating_table.h"
 
-#include <optional>
 #include <string>
 
 #include "drawing.h"
@@ -43,22 +42,22 @@ void writeRatingOutputs(const std::vector<RatingRow>& rows, const std::string& c
                         std::ostream& out, Language lang, const Units& units)
 {
     std::string picture;
-    std::optional<Output> drawingTarget;
+    RunOutputs outputs(out);
+    Output* drawingTarget = nullptr;
     if (!svgPath.empty()) {
         RatingSvgOptions options;
         options.lang = lang;
         options.units = units;
         picture = drawing([&] { return ratingSvg(rows, options); });
-        drawingTarget.emplace(svgPath, out, STDOUT_NAME);
+        drawingTarget = &outputs.add(svgPath);
     }
-    Output table(csvPath.empty() ? "-" : csvPath, out, STDOUT_NAME);
+    Output& table = outputs.add(csvPath.empty() ? "-" : csvPath);
     if (drawingTarget) drawingTarget->stream() << picture;
     {
         CsvWriter writer(table.stream(), table.name());
         writeRatingTable(rows, writer, lang, units);
     }
-    table.commit();
-    if (drawingTarget) drawingTarget->commit();
+    outputs.commit();
 }
 
 }  // namespace velmora::cli

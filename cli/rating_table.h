@@ -28,7 +28,8 @@ void writeRatingTable(const std::vector<RatingRow>& rows, CsvWriter& out, Langua
 // empty, its curves drawn to svgPath ("-": out). The drawing is made and both
 // targets opened before anything is written, so that a drawing that cannot be
 // made or an unwritable target stops the run before any output; a file
-// appears only whole. Throws Failure.
+// appears only whole, and neither file is replaced unless both outputs were
+// written. Throws Failure.
 void writeRatingOutputs(const std::vector<RatingRow>& rows, const std::string& csvPath, const std::string& svgPath,
                         std::ostream& out, Language lang, const Units& units);
 

@@ -1,6 +1,5 @@
 #include "surveyed_case.h"
 
-#include <charconv>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -13,6 +12,7 @@
 #include "drawing.h"
 #include "failure.h"
 #include "flow_report.h"
+#include "input_texts.h"
 #include "points_file.h"
 #include "rating_table.h"
 #include "all_depths.h"
@@ -20,40 +20,28 @@
 #include "surveyed_svg.h"
 #include "svg.h"
 #include "text_number.h"
+#include "typed_names.h"
 
 namespace velmora::cli {
 namespace {
 
 constexpr double DEFAULT_ALPHA = 1.05;
 
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
 bool given(const std::string& text)
 {
-    return !trimmed(text).empty();
+    return !isBlankText(text);
 }
 
 // "L,R" as two numbers; anything else is a usage error.
 BankStations parseBanks(const std::string& text)
 {
-    const std::string_view t = trimmed(text);
+    const std::string_view t = trimmedText(text);
     const auto comma = t.find(',');
-    BankStations b;
-    const auto number = [&](std::string_view s, double& v) {
-        s = trimmed(s);
-        if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-        const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-        return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
-    };
-    if (comma == std::string_view::npos || !number(t.substr(0, comma), b.left) ||
-        !number(t.substr(comma + 1), b.right))
-        throw Failure(ErrorKind::UsageError, "--banks " + text + " (two stations: --banks L,R)");
-    return b;
+    const std::optional<double> left = strictNumber(t.substr(0, comma));
+    const std::optional<double> right =
+        comma == std::string_view::npos ? std::nullopt : strictNumber(t.substr(comma + 1));
+    if (!left || !right) throw Failure(ErrorKind::UsageError, "--banks " + text + " (two stations: --banks L,R)");
+    return {*left, *right};
 }
 
 // The energy coefficient: the default (and a divided section derives its own)
@@ -73,6 +61,33 @@ std::optional<Alpha> readAlpha(const std::string& text)
     return a;
 }
 
+// An option that stands for one of the inputs, with the kind that refuses a
+// text without a number in it; the unknown solved for is not read.
+struct TypedOption {
+    const std::string* text;  // null: not read
+    ErrorKind unreadable;
+    double* value;
+};
+
+// Reads each option in turn by the rule of the six boxes: the kind of the
+// first that holds something but no number, or None.
+ErrorKind readTyped(std::initializer_list<TypedOption> options)
+{
+    for (const TypedOption& o : options) {
+        if (!o.text) continue;
+        const std::optional<double> v = typedNumber(*o.text);
+        if (!v) return o.unreadable;
+        *o.value = *v;
+    }
+    return ErrorKind::None;
+}
+
+// The whole section's n where --n gives one.
+std::optional<double> givenRoughness(const std::string& text, double n)
+{
+    return given(text) ? std::optional<double>(n) : std::nullopt;
+}
+
 // The points and banks the options describe. Throws Failure for everything
 // in the points file, --n and --banks that does not make a section; a
 // roughness given by --n that is zero or negative is the classic calculator's
@@ -83,17 +98,17 @@ struct SectionInput {
     std::optional<BankStations> banks;
 };
 
-SectionInput readSection(const std::string& pointsPath, const std::string& nText, const std::string& banksText,
+SectionInput readSection(const std::string& pointsPath, std::optional<double> givenN, const std::string& banksText,
                          bool anyN = false)
 {
     if (!given(pointsPath)) throw Failure(ErrorKind::SurveyPointsNotGiven, {});
     PointsFile file = readPointsFile(pointsPath);
     if (anyN && file.hasN) throw Failure(ErrorKind::SurveyRoughnessNotUniform, {});
-    if (file.hasN && given(nText)) throw Failure(ErrorKind::SurveyRoughnessTwice, {});
+    if (file.hasN && givenN) throw Failure(ErrorKind::SurveyRoughnessTwice, {});
     if (anyN) {
         for (SurveyPoint& p : file.points) p.n = 1;
-    } else if (!file.hasN && given(nText)) {
-        const double n = leadingNumber(nText);
+    } else if (!file.hasN && givenN) {
+        const double n = *givenN;
         if (n == 0) throw Failure(ErrorKind::ZeroRoughness, {});
         if (!(n > 0) || !std::isfinite(n)) throw Failure(ErrorKind::NegativeRoughness, {});
         for (SurveyPoint& p : file.points) p.n = n;
@@ -108,7 +123,7 @@ SectionInput readSection(const std::string& pointsPath, const std::string& nText
     SectionInput in;
     if (given(banksText)) {
         in.banks = parseBanks(banksText);
-        if (!banksFit(file.points, *in.banks)) throw Failure(ErrorKind::SurveyBanksOutside, std::string(trimmed(banksText)));
+        if (!banksFit(file.points, *in.banks)) throw Failure(ErrorKind::SurveyBanksOutside, std::string(trimmedText(banksText)));
     }
     in.points = std::move(file.points);
     return in;
@@ -309,13 +324,6 @@ SurveyedLevels levelsOf(const Solved& x)
     return l;
 }
 
-// The destination of an output option ("-" for standard output), none for an
-// empty path: the command line has refused an empty name given on purpose.
-std::unique_ptr<Output> openTarget(const std::string& path, std::ostream& out)
-{
-    return path.empty() ? nullptr : std::make_unique<Output>(path, out, STDOUT_NAME);
-}
-
 // JSON text; bytes of the inputs that are not UTF-8 become U+FFFD.
 std::string jsonText(const nlohmann::json& j)
 {
@@ -364,10 +372,7 @@ int refuse(ErrorKind kind, const SurveyedOptions& o, std::ostream& out, std::ost
 
 bool isSurveyed(std::string_view section)
 {
-    std::string t(trimmed(section));
-    for (char& c : t)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return t == "surveyed";
+    return sameWord(trimmedText(section), "surveyed");
 }
 
 int runSurveyed(const SurveyedOptions& o, std::ostream& out, std::ostream& err, Language lang)
@@ -377,18 +382,26 @@ int runSurveyed(const SurveyedOptions& o, std::ostream& out, std::ostream& err, 
         err << errorText(ErrorKind::InvalidAlpha, lang, o.alpha) << '\n';
         return EXIT_NOT_COMPUTED;
     }
-    SectionInput in = readSection(o.points, o.n, o.banks, o.solveFor == "n");
+    Solved x;
+    double n = 0, depth = 0;
+    const auto unlessSolved = [&](const std::string& text, const char* unknown) {
+        return o.solveFor == unknown ? nullptr : &text;
+    };
+    if (const ErrorKind e = readTyped({{unlessSolved(o.Q, "Q"), ErrorKind::UnreadableDischarge, &x.c.Q},
+                                       {unlessSolved(o.n, "n"), ErrorKind::UnreadableRoughness, &n},
+                                       {unlessSolved(o.i, "i"), ErrorKind::UnreadableSlope, &x.c.i},
+                                       {o.solveFor.empty() ? nullptr : &o.depth, ErrorKind::UnreadableDepth, &depth}});
+        e != ErrorKind::None)
+        return refuse(e, o, out, err, lang);
+    SectionInput in = readSection(o.points, givenRoughness(o.n, n), o.banks, o.solveFor == "n");
     std::optional<SurveyedSection> section;
     section.emplace(in.points, in.banks, !alpha->given);
-    Solved x;
-    x.c.Q = leadingNumber(o.Q);
-    x.c.i = leadingNumber(o.i);
     x.c.g = o.g;
     x.c.alpha = alpha->value;
 
     std::optional<double> solved;
     if (!o.solveFor.empty()) {
-        const Inverse inv = solveFor(*section, o.solveFor, leadingNumber(o.depth), x.c);
+        const Inverse inv = solveFor(*section, o.solveFor, depth, x.c);
         if (inv.error != ErrorKind::None) return refuse(inv.error, o, out, err, lang);
         solved = inv.value;
         if (o.solveFor == "Q") x.c.Q = inv.value;
@@ -402,14 +415,16 @@ int runSurveyed(const SurveyedOptions& o, std::ostream& out, std::ostream& err, 
     if (!x.s.ok()) return refuse(x.s.error, o, out, err, lang);
     if (solved) {
         bool found = false;
-        for (double h : x.s.normals) found = found || std::fabs(h - leadingNumber(o.depth)) <= 1e-6;
+        for (double h : x.s.normals) found = found || std::fabs(h - depth) <= 1e-6;
         if (!found) return refuse(ErrorKind::DepthNotReproduced, o, out, err, lang);
     }
 
-    const auto picture = openTarget(o.svg, out);
+    // the command line has refused an empty name given on purpose
+    RunOutputs outputs(out);
+    Output* const picture = o.svg.empty() ? nullptr : &outputs.add(o.svg);
     if (o.json) {
         nlohmann::json j = resultJson(*section, x, o, lang);
-        if (solved) j["solveFor"] = {{"unknown", o.solveFor}, {"depth", leadingNumber(o.depth)}, {"value", *solved},
+        if (solved) j["solveFor"] = {{"unknown", o.solveFor}, {"depth", depth}, {"value", *solved},
                                      {"text", shortNumber(*solved)}};
         out << jsonText(j) << '\n';
     } else if (o.svg != "-") {  // a drawing to standard output takes the text's place
@@ -421,19 +436,28 @@ int runSurveyed(const SurveyedOptions& o, std::ostream& out, std::ostream& err, 
         printText(*section, x, out, lang);
     }
     if (picture) picture->stream() << drawing([&] { return surveyedSvg(*section, levelsOf(x), lang); });
-    out.flush();
-    if (!out) throw Failure(ErrorKind::OutputUnwritable, STDOUT_NAME);
-    if (picture) picture->commit();
+    outputs.commit();
     return EXIT_DONE;
 }
 
-std::optional<SurveyedChannel> readSurveyedChannel(const std::string& points, const std::string& n,
-                                                   const std::string& banks, const std::string& alphaText)
+SurveyedChannel readSurveyedChannel(const SurveyedChannelOptions& o)
 {
-    const std::optional<Alpha> alpha = readAlpha(alphaText);
-    if (!alpha) return std::nullopt;
-    const SectionInput in = readSection(points, n, banks);
-    return SurveyedChannel{SurveyedSection(in.points, in.banks, !alpha->given), alpha->value};
+    SurveyedChannel c;
+    const std::optional<Alpha> alpha = readAlpha(o.alpha);
+    if (!alpha) {
+        c.error = ErrorKind::InvalidAlpha;
+        c.detail = o.alpha;
+        return c;
+    }
+    double n = 0;
+    c.error = readTyped({{&o.Q, ErrorKind::UnreadableDischarge, &c.Q},
+                         {&o.n, ErrorKind::UnreadableRoughness, &n},
+                         {&o.i, ErrorKind::UnreadableSlope, &c.i}});
+    if (c.error != ErrorKind::None) return c;
+    const SectionInput in = readSection(o.points, givenRoughness(o.n, n), o.banks);
+    c.section.emplace(in.points, in.banks, !alpha->given);
+    c.alpha = alpha->value;
+    return c;
 }
 
 int runSurveyedTable(const SurveyedTableOptions& o, std::ostream& out, std::ostream& err, Language lang)
@@ -443,16 +467,24 @@ int runSurveyedTable(const SurveyedTableOptions& o, std::ostream& out, std::ostr
         err << errorText(ErrorKind::InvalidAlpha, lang, o.alpha) << '\n';
         return EXIT_NOT_COMPUTED;
     }
-    const SectionInput in = readSection(o.points, o.n, o.banks);
-    const SurveyedSection section(in.points, in.banks, !alpha->given);
     SectionCase c;
-    c.i = leadingNumber(o.i);
+    double n = 0, from = 0, to = 0;
+    const bool byDepth = !o.depthFrom.empty();
+    const ErrorKind rangeKind = byDepth ? ErrorKind::UnreadableDepth : ErrorKind::UnreadableDischarge;
+    if (const ErrorKind e = readTyped({{&o.n, ErrorKind::UnreadableRoughness, &n},
+                                       {&o.i, ErrorKind::UnreadableSlope, &c.i},
+                                       {byDepth ? &o.depthFrom : &o.qFrom, rangeKind, &from},
+                                       {byDepth ? &o.depthTo : &o.qTo, rangeKind, &to}});
+        e != ErrorKind::None) {
+        err << errorText(e, lang) << '\n';
+        return EXIT_NOT_COMPUTED;
+    }
+    const SectionInput in = readSection(o.points, givenRoughness(o.n, n), o.banks);
+    const SurveyedSection section(in.points, in.banks, !alpha->given);
     c.g = o.g;
     c.alpha = alpha->value;
-    const bool byDepth = !o.depthFrom.empty();
-    const std::vector<RatingRow> rows =
-        byDepth ? sectionRatingByDepth(section, c, leadingNumber(o.depthFrom), leadingNumber(o.depthTo), o.steps)
-                : sectionRatingByDischarge(section, c, leadingNumber(o.qFrom), leadingNumber(o.qTo), o.steps);
+    const std::vector<RatingRow> rows = byDepth ? sectionRatingByDepth(section, c, from, to, o.steps)
+                                                : sectionRatingByDischarge(section, c, from, to, o.steps);
     writeRatingOutputs(rows, o.output, o.svg, out, lang, SI_UNITS);
     return EXIT_DONE;
 }

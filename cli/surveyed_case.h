@@ -33,17 +33,24 @@ struct SurveyedTableOptions {
     double g = 9.8;  // m/s2
 };
 
-// The surveyed section that a points file, --n, --banks and --alpha describe,
-// with the channel's energy coefficient (the default where none is typed, and
-// the parts then derive their own). nullopt for an --alpha that is not a
-// positive number; throws Failure for a points file or bank stations that do
-// not make a section.
-struct SurveyedChannel {
-    SurveyedSection section;
-    double alpha;
+// The surveyed section that a points file, --n, --banks and --alpha
+// describe, with the channel's energy coefficient (the default where none
+// is typed, and the parts then derive their own), and the discharge and
+// slope of --Q and --i. error is InvalidAlpha (detail: the text) for an
+// --alpha that is not a positive number, or the kind that names an option
+// holding no number; the section is then not read. Throws Failure for a
+// points file or bank stations that do not make a section.
+struct SurveyedChannelOptions {
+    std::string points, Q, i, n, banks, alpha;
 };
-std::optional<SurveyedChannel> readSurveyedChannel(const std::string& points, const std::string& n,
-                                                   const std::string& banks, const std::string& alpha);
+struct SurveyedChannel {
+    std::optional<SurveyedSection> section;
+    double alpha = 1.05;
+    double Q = 0, i = 0;
+    ErrorKind error = ErrorKind::None;
+    std::string detail;
+};
+SurveyedChannel readSurveyedChannel(const SurveyedChannelOptions& o);
 
 // Whether the section option names a surveyed section ("surveyed", any case,
 // blanks around it ignored).

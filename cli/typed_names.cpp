@@ -1,14 +1,8 @@
 #include "typed_names.h"
 
-namespace velmora::cli {
+#include "input_texts.h"
 
-std::string_view trimmed(std::string_view t)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!t.empty() && blank(t.front())) t.remove_prefix(1);
-    while (!t.empty() && blank(t.back())) t.remove_suffix(1);
-    return t;
-}
+namespace velmora::cli {
 
 bool sameWord(std::string_view a, std::string_view b)
 {
@@ -18,6 +12,11 @@ bool sameWord(std::string_view a, std::string_view b)
         if (lower(a[k]) != lower(b[k])) return false;
     }
     return true;
+}
+
+std::string trimmedName(std::string text)
+{
+    return std::string(trimmedText(text));
 }
 
 }  // namespace velmora::cli

@@ -2,14 +2,16 @@
 // the blanks and line ends around them ignored and in any case.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace velmora::cli {
 
-// The text without the blanks, tabs and line ends around it.
-std::string_view trimmed(std::string_view text);
-
 // Whether two words are the same but for the case of ASCII letters.
 bool sameWord(std::string_view a, std::string_view b);
+
+// A name given to an option, trimmed as it is when read (trimmedText): the
+// filter by which CLI11 checks it against the names the option takes.
+std::string trimmedName(std::string text);
 
 }  // namespace velmora::cli

@@ -298,6 +298,10 @@ ErrorKind criticalDepth(CalcState& s)
 ErrorKind normalDepth(CalcState& s)
 {
     if (s.i <= 0) {
+        // Refused as the search on a positive slope refuses them: a critical
+        // depth alone would carry the negative discharge into a negative
+        // velocity, and a negative roughness is no channel at all.
+        if (ErrorKind e = inputProblem(s, true); e != ErrorKind::None) return e;
         s.h0 = NORMAL_DEPTH_NONE;
         return ErrorKind::None;
     }

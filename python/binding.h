@@ -13,6 +13,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -66,7 +67,8 @@ private:
 };
 
 // Runs body(begin, end) over [0, count) on up to one thread per core, the
-// calling one among them; small counts stay on the calling thread.
+// calling one among them; small counts stay on the calling thread. What body
+// throws on any thread is thrown again on the calling one.
 template <typename Body>
 void parallelFor(std::size_t count, Body body)
 {
@@ -82,8 +84,16 @@ void parallelFor(std::size_t count, Body body)
         }
     };
     std::vector<std::thread> helpers;
-    for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(run, t);
+    std::size_t started = 1;
+    // where the system gives no more threads, the calling one takes their
+    // ranges (left to unwind, the threads already started would end the
+    // process)
+    try {
+        for (; started < threads; ++started) helpers.emplace_back(run, started);
+    } catch (const std::system_error&) {
+    }
     run(0);
+    for (std::size_t t = started; t < threads; ++t) run(t);
     for (std::thread& h : helpers) h.join();
     for (const std::exception_ptr& e : errors)
         if (e) std::rethrow_exception(e);

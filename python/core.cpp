@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "channel_model.h"
 #include "errors.h"
 #include "flow.h"
+#include "input_texts.h"
 #include "inverse.h"
 #include "rating.h"
 #include "solver.h"
@@ -135,16 +137,23 @@ py::dict describeFlows(const Codes& section, const Doubles& depth, const Doubles
     const ChannelColumns in = columns(section, Q, zero, F, zero, m, theta0, alpha, count);
     const Column<double> h(depth, count, "depth");
     NamedArrays<7> out({"A", "chi", "R", "B", "V", "Fr", "E"}, count);
+    auto error = output<std::int32_t>(count);
+    std::int32_t* errorOut = error.mutable_data();
     {
         py::gil_scoped_release unlocked;
         parallelFor(count, [&](std::size_t begin, std::size_t end) {
             CalcState s;
             for (std::size_t k = begin; k < end; ++k) {
-                if (in.record(k, s) != ErrorKind::None) {
+                ErrorKind e = in.record(k, s);
+                if (e == ErrorKind::None) {
+                    applyModel(model, s);
+                    e = flowProblem(s, model, h[k]);
+                }
+                errorOut[k] = static_cast<std::int32_t>(e);
+                if (e != ErrorKind::None) {
                     out.setNone(k);
                     continue;
                 }
-                applyModel(model, s);
                 const FlowState f = flowUnderModel(s, model, h[k]);
                 out.set(k, {f.A, f.chi, f.R, f.B, f.V, f.Fr, f.E});
             }
@@ -152,6 +161,7 @@ py::dict describeFlows(const Codes& section, const Doubles& depth, const Doubles
     }
     py::dict result;
     out.addTo(result);
+    result["error"] = error;
     return result;
 }
 
@@ -293,6 +303,30 @@ PYBIND11_MODULE(_core, mod)
 {
     using namespace velmora::python;
     mod.doc() = "The compiled loops of velmora; use the velmora package, not this module.";
+    // An exception the module does not expect is a fault of its own: a
+    // ValueError with the catalogue's text, which asks for a report, and
+    // never the internal text of the library that threw it. Python's own
+    // errors and the module's ValueErrors pass on as they are.
+    py::register_exception_translator([](std::exception_ptr thrown) {
+        try {
+            if (thrown) std::rethrow_exception(thrown);
+        } catch (const py::builtin_exception&) {
+            throw;
+        } catch (const py::error_already_set&) {
+            throw;
+        } catch (...) {
+            const std::string text = velmora::errorText(velmora::ErrorKind::InternalFault, velmora::Language::English);
+            PyErr_SetString(PyExc_ValueError, text.c_str());
+        }
+    });
+    // For the tests of that: a library's exception thrown on count / 4096
+    // threads at most, as the loops run.
+    mod.def("_internal_fault_for_test", [](std::size_t count) {
+        py::gil_scoped_release unlocked;
+        parallelFor(count, [](std::size_t, std::size_t) {
+            throw std::domain_error("Error in function boost::math::tools::toms748_solve<double>");
+        });
+    });
     mod.def("depths", &depths);
     mod.def("describe_flow", &describeFlows);
     mod.def("solve_for", &solveFor);
@@ -300,6 +334,7 @@ PYBIND11_MODULE(_core, mod)
     mod.def("error_kinds", &errorKinds);
     mod.def("error_message", &errorMessage);
     mod.def("section_code", [](const std::string& text) { return velmora::cli::sectionCode(text); });
+    mod.def("is_blank", [](const std::string& text) { return velmora::isBlankText(text); });
     mod.attr("SECTION_NAMES") = [] {
         py::list names;
         for (std::string_view n : velmora::cli::SECTION_NAMES) names.append(std::string(n));

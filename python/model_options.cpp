@@ -1,7 +1,9 @@
 #include <cmath>
 
 #include "binding.h"
+#include "input_texts.h"
 #include "model.h"
+#include "typed_names.h"
 
 namespace velmora::python {
 
@@ -16,11 +18,9 @@ Model modelFrom(const std::string& geometry, const std::string& units, std::opti
     const std::optional<Geometry> named = cli::geometryNamed(geometry);
     if (!named) refuse(ErrorKind::UnknownGeometry, geometry);
     m.geometry = *named;
-    std::string key;
-    for (char c : units)
-        if (c != ' ') key += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (key == "us") m.units = &US_UNITS;
-    else if (key != "si") invalid("units must be \"si\" or \"us\", not \"" + units + "\"");
+    const std::string_view key = trimmedText(units);
+    if (cli::sameWord(key, "us")) m.units = &US_UNITS;
+    else if (!cli::sameWord(key, "si")) invalid("units must be \"si\" or \"us\", not \"" + units + "\"");
     m.g = m.units->gravity;
     if (g) {
         if (!(*g > 0) || !std::isfinite(*g)) refuse(ErrorKind::InvalidGravity, numberText(*g));

@@ -138,3 +138,14 @@ def test_the_section_parameter_is_not_solved_for_on_exact_geometry():
         velmora.solve_for("F", "circle", 0.5, Q=1, n=0.013, i=0.002, geometry="exact")
     assert str(raised.value) == velmora.error_message(
         ErrorKind.INVALID_ARGUMENT, "en", 'the unknown F is not solved for with geometry "exact"')
+
+
+def test_names_trimmed_by_the_command_line_rule():
+    plain = velmora.depths("rect", 500, 0.015, 20, 0.001, units="us", geometry="exact")
+    blanks = velmora.depths("\u3000rect\r\n", 500, 0.015, 20, 0.001, units=" US\n", geometry="\tExact\u3000")
+    assert plain == blanks
+    with pytest.raises(ValueError, match="units must be"):
+        velmora.depths("rect", 500, 0.015, 20, 0.001, units="u s")
+    with pytest.raises(ValueError) as raised:
+        velmora.depths("\u3000\n", 500, 0.015, 20, 0.001)
+    assert str(raised.value) == velmora.error_message(ErrorKind.MISSING_SECTION)

@@ -124,6 +124,9 @@ def test_large_arrays_on_threads_equal_small_slices():
 @pytest.mark.parametrize("change,kind", [
     ({"Q": 0}, ErrorKind.ZERO_DISCHARGE),
     ({"n": -0.014}, ErrorKind.NEGATIVE_ROUGHNESS),
+    ({"Q": -10, "i": 0}, ErrorKind.NEGATIVE_DISCHARGE),
+    ({"n": -0.014, "i": -0.001}, ErrorKind.NEGATIVE_ROUGHNESS),
+    ({"Q": -10, "i": 0, "geometry": "exact", "section": "parabola", "F": 0.5}, ErrorKind.NEGATIVE_DISCHARGE),
     ({"Q": math.nan}, ErrorKind.NUMBER_TOO_LARGE),
     ({"F": math.inf}, ErrorKind.NUMBER_TOO_LARGE),
     ({"alpha": 0}, ErrorKind.INVALID_ALPHA),
@@ -211,9 +214,28 @@ def test_flow_at_a_depth_of_a_rectangle():
     fk = velmora.describe_flow(ch["section"][ok], r.hk[ok], ch["Q"][ok], ch["F"][ok], ch["m"][ok],
                                ch["theta0"][ok], ch["alpha"][ok])
     np.testing.assert_allclose(fk["Fr"], 1, atol=2e-4)
+    assert not f["error"].any() and not fk["error"].any()
     # outside the section, and without a coefficient, no numbers
     assert math.isnan(velmora.describe_flow("circle", 3, 1, 1)["A"])
     assert math.isnan(velmora.describe_flow("rect", 1, 1, 1, alpha=-1)["V"])
+
+
+@pytest.mark.parametrize("args,kind", [
+    ({"Q": -10}, ErrorKind.NEGATIVE_DISCHARGE),
+    ({"alpha": -1}, ErrorKind.INVALID_ALPHA),
+    ({"depth": [-0.5, -1.0]}, ErrorKind.DEPTH_NOT_POSITIVE),
+    ({"depth": [0.0, math.nan]}, None),
+    ({"section": "parabola", "F": 1, "depth": [1.5, 3.0]}, ErrorKind.DEPTH_ABOVE_SECTION),
+    ({"section": "circle", "F": 0.5, "depth": [1.01, 2.0]}, ErrorKind.DEPTH_ABOVE_SECTION),
+    ({"F": -2}, ErrorKind.NEGATIVE_SECTION_PARAMETER),
+    ({"section": "u", "F": 1, "theta0": 400}, ErrorKind.ARC_ANGLE_OUT_OF_RANGE),
+])
+def test_flow_that_describes_no_channel_is_nan_with_its_error(args, kind):
+    f = velmora.describe_flow(**{"section": "rect", "depth": [0.5, 1.0], "Q": 10, "F": 2, **args})
+    kinds = [kind, kind] if kind else [ErrorKind.DEPTH_NOT_POSITIVE, ErrorKind.NUMBER_TOO_LARGE]
+    assert list(f["error"]) == kinds
+    for name in ("A", "chi", "R", "B", "V", "Fr", "E"):
+        assert np.isnan(f[name]).all(), name
 
 
 @pytest.mark.parametrize("unknown,section,values", [
@@ -243,3 +265,19 @@ def test_rating_table_rows_are_the_engine_answers():
     np.testing.assert_allclose(back.h0, [0.5, 1.0, 1.5], atol=1e-4)
     bad = velmora.rating_table("rect", 0.014, 2, 0.001, alpha=-1, Q_from=1, Q_to=2, steps=1)
     assert list(bad["error"]) == [ErrorKind.INVALID_ALPHA] * 2
+
+
+@pytest.mark.parametrize("count", [1, 100000])
+def test_an_unexpected_exception_is_a_value_error_with_the_catalogue_text(count):
+    with pytest.raises(ValueError) as raised:
+        velmora._core._internal_fault_for_test(count)
+    assert str(raised.value) == velmora.error_message(ErrorKind.INTERNAL_FAULT)
+    assert "report" in str(raised.value)
+
+
+def test_flow_in_the_exact_parabola_goes_on_above_the_series():
+    f = velmora.describe_flow("parabola", [1.0, 3.0], 1, 1, geometry="exact")
+    assert list(f["error"]) == [0, 0]
+    # y = x^2 holds 4/3 h sqrt(h) below the level h
+    np.testing.assert_allclose(f["A"], [4 / 3, 4 * 3 ** 1.5 / 3], rtol=1e-12)
+    assert (f["chi"] > 2 * np.sqrt([1.0, 3.0])).all()

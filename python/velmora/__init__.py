@@ -126,7 +126,7 @@ def _section_codes(section: Any) -> NDArray[Any]:
         if isinstance(value, bytes):
             value = value.decode("utf-8", "replace")
         if isinstance(value, str):
-            if not value.strip():
+            if _core.is_blank(value):
                 raise ValueError(error_message(ErrorKind.MISSING_SECTION))
             code = _core.section_code(value)
             if code is None:
@@ -280,9 +280,13 @@ def describe_flow(section: Section, depth: ArrayLike, Q: ArrayLike, F: ArrayLike
     depth is in m; the other arguments are as for :func:`depths`. Returns a
     dict of arrays: A flow area (m2), chi wetted perimeter (m), R hydraulic
     radius (m), B water-surface width (m), V mean velocity (m/s), Fr Froude
-    number, E specific energy (m). A depth outside the section, or a
-    coefficient that is not positive, gives NaN. geometry, units and g are
-    the model's (ft, ft2, ft/s with units="us").
+    number, E specific energy (m), and error (int ErrorKind, 0 for none). A
+    channel whose flow cannot be described does not raise: its values are
+    NaN and error names the cause (DEPTH_NOT_POSITIVE; DEPTH_ABOVE_SECTION
+    above a pipe's crown or, with geometry "classic", where the parabola's
+    perimeter series stops describing it; NEGATIVE_DISCHARGE, a dimension
+    the section cannot have, INVALID_ALPHA).
+    geometry, units and g are the model's (ft, ft2, ft/s with units="us").
     """
     model = _model(geometry, units, g)
     flat, shape, count = _channels(section, depth=depth, Q=Q, F=F, m=m, theta0=theta0, alpha=_alpha(alpha))

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <utility>
 #include <ostream>
 #include <string>
 
@@ -68,6 +70,44 @@ TEST(UnreadableInput, EveryKindHasItsOwnMessageInBothLanguages)
         EXPECT_EQ(chinese.rfind(chineseNames[k], 0), 0u) << chinese;  // named as its box is captioned
         EXPECT_NE(chinese.find("读不出数值"), std::string::npos) << chinese;
     }
+}
+
+// One trimming rule for every name and number typed anywhere.
+TEST(TypedText, TrimmedOfBlanksAndLineEndsOnly)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"surveyed\n", "surveyed"},
+        {" \t rect \r\n", "rect"},
+        {"\u3000exact\u3000", "exact"},
+        {"a b", "a b"},
+        {"\u3000 \u3000", ""},
+        {"x\v", "x\v"},  // not a blank the boxes skip either
+    };
+    for (const auto& [text, trimmed] : cases) EXPECT_EQ(trimmedText(text), trimmed) << text;
+    EXPECT_TRUE(isBlankText(" \r\n\t\u3000"));
+    EXPECT_FALSE(isBlankText(" 0 "));
+}
+
+// The one strict reader: the whole text a number, or nothing.
+TEST(TypedText, StrictNumber)
+{
+    const std::pair<const char*, double> read[] = {
+        {"1.5", 1.5}, {"+1.5", 1.5}, {"-2e3", -2000}, {" 4\r\n", 4}, {"\u30007", 7}, {"1e-310", 1e-310},
+    };
+    for (const auto& [text, value] : read) EXPECT_EQ(strictNumber(text), value) << text;
+    EXPECT_TRUE(std::isinf(*strictNumber("-inf")));
+    EXPECT_TRUE(std::isnan(*strictNumber("nan")));
+    for (const char* text : {"", " ", "1 m", "10m3/s", "1D2", "&H10", "+-1", "++1", "1,5", "0x10", "1e999", "."})
+        EXPECT_EQ(strictNumber(text), std::nullopt) << text;
+}
+
+// A number typed outside the boxes is read as the boxes read it.
+TEST(TypedText, TypedNumberAsTheBoxes)
+{
+    EXPECT_EQ(typedNumber("10m3/s"), 10);
+    EXPECT_EQ(typedNumber("1D2"), 100);
+    EXPECT_EQ(typedNumber(" "), 0);
+    for (const char* text : {"abc", "-", "１０"}) EXPECT_EQ(typedNumber(text), std::nullopt) << text;
 }
 
 }  // namespace

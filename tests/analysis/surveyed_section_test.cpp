@@ -72,6 +72,37 @@ TEST(SurveyedSection, SixShapeResults)
     }
 }
 
+// A segment that rises by next to nothing is level: a rise below the normal
+// numbers (whose dx/dz would overflow) leaves the walled rectangle it is, and
+// a bottom tilted by rounding leaves the banks' widths as they are.
+TEST(SurveyedSection, NearlyLevelSegments)
+{
+    CalcState s = recordOf({1, 1, 0.03, 2, 0.001});
+    ASSERT_EQ(mmx(s), ErrorKind::None);
+    for (double rise : {1e-300, 1e-310, 5e-324}) {
+        for (const auto& pts : {ground({{0, rise}, {1, 0}, {2, rise}}, 0.03), ground({{0, 0}, {1, -rise}, {2, 0}}, 0.03)}) {
+            const SurveyedSection section(pts, std::nullopt, true);
+            const SectionElements e = section.at(1);
+            EXPECT_NEAR(e.A, 2, 1e-12) << rise;
+            EXPECT_NEAR(e.chi, 4, 1e-12) << rise;
+            const auto minima = energyMinima(section, s.Q, G, s.alpha);
+            const auto h0 = normalDepths(section, s.Q, s.i);
+            ASSERT_EQ(minima.size(), 1u) << rise;
+            ASSERT_EQ(h0.size(), 1u) << rise;
+            EXPECT_NEAR(minima[0].depth, s.hk, 1e-6) << rise;
+            EXPECT_NEAR(h0[0], s.h0, 1e-6) << rise;
+        }
+    }
+    // banks of side slope 1 on a bottom 10 m wide that rises 1e-15 m
+    const SurveyedSection tilted(ground({{-2, 2}, {0, 0}, {10, 1e-15}, {12, 2}}, 0.03), std::nullopt, true);
+    for (double h : {0.5, 1.0, 1.5}) {
+        const SectionElements e = tilted.at(h);
+        EXPECT_NEAR(e.B, 10 + 2 * h, 1e-12) << h;
+        EXPECT_NEAR(e.A, 10 * h + h * h, 1e-12) << h;
+        EXPECT_NEAR(e.chi, 10 + 2 * std::sqrt(2.0) * h, 1e-12) << h;
+    }
+}
+
 // Above the surveyed ends the section goes on between vertical walls: the
 // width stays, the walls add to the wetted perimeter.
 TEST(SurveyedSection, VerticalWallExtension)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -285,6 +286,10 @@ const StatusCase statusCases[] = {
     {"NoNumberInSideSlope", trapezoid({"--m", "one"}), "", 1, ErrorKind::UnreadableSideSlope, ""},
     {"NoNumberWhereNotRead", trapezoid({"--theta0", "n/a"}), "", 0, ErrorKind::None, ""},
     {"BadAlpha", trapezoid({"--alpha", "-1.1"}), "", 1, ErrorKind::InvalidAlpha, "-1.1"},
+    // a flat or adverse bed has no normal depth, but refuses these as a positive slope does
+    {"NegativeDischargeOnAFlatBed", trapezoid({"--Q", "-10", "--i", "0"}), "", 1, ErrorKind::NegativeDischarge, ""},
+    {"NegativeRoughnessOnAnAdverseBed", trapezoid({"--n", "-0.014", "--i", "-0.001"}), "", 1,
+     ErrorKind::NegativeRoughness, ""},
     {"UnknownSection", {"--section", "oval", "--Q", "1"}, "", 2, ErrorKind::UnknownSection, "oval"},
     {"SectionCodeOutOfRange", {"--section", "7", "--Q", "1"}, "", 2, ErrorKind::UnknownSection, "7"},
     {"NothingAsked", {}, "", 2, ErrorKind::UsageError, "--section or --batch is required"},
@@ -338,6 +343,40 @@ TEST(ExitStatus, BatchFieldsBeyondBound)
 {
     expectStatus({"BatchFieldsBeyondBound", {"--batch", "-"}, "section\n1\n" + std::string(1000000, ','), 2,
                   ErrorKind::CsvTooManyFields, "3"});
+}
+
+// Every name and number on the command line is trimmed by one rule: a line
+// end or a blank around it (as a script's variable may carry) changes nothing.
+TEST(TypedText, NamesAndNumbersTrimmedAlike)
+{
+    TempDir dir;
+    testing::writeFile(dir / "p.csv", "station,elevation\n-7,4\n-1,0\n1,0\n7,4\n");
+    // names and strict numbers are trimmed; the inputs' leading-number rule
+    // skips blanks of its own (not the ideographic space: "\u300010" is no
+    // number in a box either)
+    const std::vector<std::string> trimmed{"--section", "--geometry", "--units", "--solve-for",
+                                           "--banks",   "--length",   "--step",  "--downstream-depth"};
+    const auto wrapped = [&](const std::string& option, const std::string& t) {
+        return std::find(trimmed.begin(), trimmed.end(), option) != trimmed.end() ? "\u3000" + t + "\u3000\r\n"
+                                                                                    : " \n" + t + " \r\n";
+    };
+    const std::vector<Args> runs{
+        trapezoid({"--section", "trapezoid", "--geometry", "exact", "--units", "si", "--solve-for", "Q", "--depth", "1"}),
+        {"--section", "surveyed", "--points", dir / "p.csv", "--n", "0.014", "--Q", "10", "--i", "0.001",
+         "--banks", "-1,1"},
+        {"profile", "--section", "rect", "--Q", "10", "--n", "0.014", "--F", "3", "--i", "0.001", "--length", "400",
+         "--step", "50", "--downstream-depth", "2"},
+    };
+    for (const Args& plain : runs) {
+        Args blanks = plain;
+        for (std::size_t k = 1; k < blanks.size(); ++k)
+            if (blanks[k - 1].starts_with("--") && blanks[k - 1] != "--points")
+                blanks[k] = wrapped(blanks[k - 1], blanks[k]);
+        const auto a = runCli(plain), b = runCli(blanks);
+        EXPECT_EQ(a.status, 0) << plain[1] << a.err;
+        EXPECT_EQ(b.status, 0) << plain[1] << b.err;
+        EXPECT_EQ(a.out, b.out) << plain[1];
+    }
 }
 
 // The option is not a column: outside a batch the message must not speak of one.

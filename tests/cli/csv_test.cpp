@@ -45,6 +45,8 @@ const ParseCase parseCases[] = {
     {"NoFinalLineEnd", "a,b\n1,2", {{"a", "b"}, {"1", "2"}}, {1, 2}},
     {"Crlf", "a,b\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}, {1, 2}},
     {"ByteOrderMark", "\xEF\xBB\xBF" "a,b\n1,2\n", {{"a", "b"}, {"1", "2"}}, {1, 2}},
+    {"ByteOrderMarkTwice", "\xEF\xBB\xBF\xEF\xBB\xBF" "a,b\n1,2\n", {{"a", "b"}, {"1", "2"}}, {1, 2}},
+    {"ByteOrderMarkAlone", "\xEF\xBB\xBF\xEF\xBB\xBF", {}, {}},
     {"BlankLinesSkipped", "\na,b\n\n\r\n1,2\n\n", {{"a", "b"}, {"1", "2"}}, {2, 5}},
     {"EmptyFields", "a,b,c\n,,\n", {{"a", "b", "c"}, {"", "", ""}}, {1, 2}},
     {"QuotedComma", "\"x,y\",2\n", {{"x,y", "2"}}, {1}},

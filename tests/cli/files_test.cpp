@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 using testing::readFile;
 using testing::runCli;
 using testing::TempDir;
+using testing::Refusal;
 using testing::writeFile;
 using Args = std::vector<std::string>;
 
@@ -292,6 +293,101 @@ TEST(StandardOutput, FailedTextLeavesNoDrawing)
     const auto r = testing::runCliWithOutput(rectangle({"--svg", dir / "s.svg"}), {true, {}});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{});
+}
+
+Args profile(Args extra = {})
+{
+    Args a{"profile", "--section", "rect", "--Q", "10", "--n", "0.014", "--F", "3", "--i", "0.001",
+           "--length", "400", "--step", "50", "--downstream-depth", "2"};
+    a.insert(a.end(), extra.begin(), extra.end());
+    return a;
+}
+
+// A run writes all its files or none: a table already written is not put in
+// place when its drawing then fails, nor a drawing when its table fails.
+TEST(AllOrNone, OneFailedOutputLeavesTheOtherFileAsItWas)
+{
+    TempDir dir;
+    fs::create_symlink("/dev/full", dir / "full");
+    writeFile(dir / "points.csv", "station,elevation\n-7,4\n-1,0\n1,0\n7,4\n");
+    const Args surveyedTable{"table", "--section", "surveyed", "--points", dir / "points.csv", "--n", "0.014",
+                             "--i", "0.001", "--Q-from", "1", "--Q-to", "2"};
+    struct Case {
+        const char* name;
+        Args args;
+    };
+    const Case cases[] = {
+        {"table, drawing fails", rating({"--output", dir / "kept", "--svg", dir / "full"})},
+        {"table, table fails", rating({"--output", dir / "full", "--svg", dir / "kept"})},
+        {"surveyed table", [&] {
+             Args a = surveyedTable;
+             a.insert(a.end(), {"--output", dir / "kept", "--svg", dir / "full"});
+             return a;
+         }()},
+        {"profile, drawing fails", profile({"--output", dir / "kept", "--svg", dir / "full"})},
+        {"profile, table fails", profile({"--output", dir / "full", "--svg", dir / "kept"})},
+    };
+    for (const Case& c : cases) {
+        writeFile(dir / "kept", "old contents\n");
+        const auto r = runCli(c.args);
+        EXPECT_EQ(r.status, 2) << c.name;
+        EXPECT_NE(r.err.find(errorText(ErrorKind::OutputUnwritable, Language::English, dir / "full")),
+                  std::string::npos)
+            << c.name << ": " << r.err;
+        EXPECT_EQ(readFile(dir / "kept"), "old contents\n") << c.name;
+        EXPECT_EQ(dir.entries(), (std::vector<std::string>{"full", "kept", "points.csv"})) << c.name;
+    }
+}
+
+// One file named by two options, however spelled, is refused before anything
+// is written; the file keeps what it held.
+TEST(AllOrNone, SameFileNamedTwiceIsRefused)
+{
+    TempDir dir;
+    const std::string points = dir / "points.csv", pointsText = "station,elevation\n-7,4\n-1,0\n1,0\n7,4\n";
+    const std::string batchText = "section,Q,n,F,i\n1,10,0.014,2,0.001\n";
+    fs::create_symlink("t.csv", dir / "link.csv");
+    const std::string dotted = dir.path() + "/./t.csv", fresh = dir / "new.svg", freshDotted = dir.path() + "/./new.svg";
+    const auto same = [](const std::string& a, const std::string& b) { return a + ", " + b; };
+    const Refusal cases[] = {
+        {"table and drawing", rating({"--output", dir / "t.csv", "--svg", dotted}), 2, ErrorKind::SameFileTwice,
+         same("--output " + (dir / "t.csv"), "--svg " + dotted)},
+        {"a file not made yet", rating({"--output", fresh, "--svg", freshDotted}), 2, ErrorKind::SameFileTwice,
+         same("--output " + fresh, "--svg " + freshDotted)},
+        {"a link and its target", profile({"--output", dir / "link.csv", "--svg", dir / "t.csv"}), 2,
+         ErrorKind::SameFileTwice, same("--output " + (dir / "link.csv"), "--svg " + (dir / "t.csv"))},
+        {"drawing over the points",
+         {"--section", "surveyed", "--points", points, "--n", "0.014", "--Q", "10", "--i", "0.001", "--svg", points},
+         2, ErrorKind::SameFileTwice, same("--svg " + points, "--points " + points)},
+        {"table over the points",
+         {"table", "--section", "surveyed", "--points", points, "--n", "0.014", "--i", "0.001", "--Q-from", "1",
+          "--Q-to", "2", "--output", points},
+         2, ErrorKind::SameFileTwice, same("--output " + points, "--points " + points)},
+        {"batch over its input", {"--batch", dir / "t.csv", "--output", dotted}, 2, ErrorKind::SameFileTwice,
+         same("--output " + dotted, "--batch " + (dir / "t.csv"))},
+    };
+    for (const Refusal& c : cases) {
+        writeFile(dir / "t.csv", batchText);
+        writeFile(points, pointsText);
+        testing::expectRefused(c);
+        EXPECT_EQ(readFile(dir / "t.csv"), batchText) << c.name;
+        EXPECT_EQ(readFile(points), pointsText) << c.name;
+        EXPECT_EQ(dir.entries(), (std::vector<std::string>{"link.csv", "points.csv", "t.csv"})) << c.name;
+    }
+}
+
+// Standard output sent to a file that an option names too.
+TEST(AllOrNone, StandardOutputIntoAFileAnOptionNames)
+{
+    TempDir dir;
+    for (const std::string& svg : {dir / "t.csv", std::string("/dev/stdout")}) {
+        const auto r = testing::runCliWithOutput(rating({"--svg", svg}), {false, dir / "t.csv"});
+        EXPECT_EQ(r.status, 2) << svg;
+        EXPECT_EQ(r.err, errorText(ErrorKind::SameFileTwice, Language::English, "--svg " + svg + ", <stdout>") + "\n");
+    }
+    // the null device is no file to spoil
+    const auto r = testing::runCliWithOutput(rating({"--svg", "/dev/null"}), {false, "/dev/null"});
+    EXPECT_EQ(r.status, 0) << r.err;
 }
 
 // Waits until the directory holds a temporary file (a name starting with

@@ -98,12 +98,13 @@ TEST(Surveyed, TrapezoidAsTheCalculatorPrintsIt)
     TempDir dir;
     writeFile(dir / "t.csv", TRAPEZOID);
     writeFile(dir / "bom.csv", "\xEF\xBB\xBF Station ,ELEVATION\r\n\r\n-7, 4\r\n-1,0\r\n\r\n1 ,0\r\n7,4\r\n\r\n");
+    writeFile(dir / "bom2.csv", "\xEF\xBB\xBF\xEF\xBB\xBFstation,elevation\n-7,4\n-1,0\n1,0\n7,4\n");
     const auto classic = runCli({"--section", "trapezoid", "--Q", "10", "--n", "0.014", "--F", "2", "--i", "0.001",
                                  "--m", "1.5", "--json"});
     ASSERT_EQ(classic.status, 0) << classic.err;
     const nlohmann::json c = nlohmann::json::parse(classic.out);
     std::string first;
-    for (const char* file : {"t.csv", "bom.csv"}) {
+    for (const char* file : {"t.csv", "bom.csv", "bom2.csv"}) {
         const auto r = runCli(surveyed(dir / file, {"--Q", "10", "--n", "0.014", "--i", "0.001", "--json"}));
         ASSERT_EQ(r.status, 0) << r.err;
         const nlohmann::json j = nlohmann::json::parse(r.out);
@@ -276,6 +277,13 @@ TEST(Surveyed, Refusals)
         {"depth zero", ok, {"--solve-for", "Q", "--depth", "0"}, 1, ErrorKind::DepthNotPositive, ""},
         {"adverse, solving for Q", ok, {"--i", "-0.001", "--solve-for", "Q", "--depth", "1"}, 1,
          ErrorKind::FlatOrAdverseSlope, ""},
+        // a text without a number is refused as in the six shapes' boxes, not read as 0
+        {"Q not a number", ok, {"--Q", "abc"}, 1, ErrorKind::UnreadableDischarge, ""},
+        {"i not a number", ok, {"--i", "abc"}, 1, ErrorKind::UnreadableSlope, ""},
+        {"n not a number", ok, {"--n", "n/a"}, 1, ErrorKind::UnreadableRoughness, ""},
+        {"depth not a number", ok, {"--solve-for", "Q", "--depth", "deep"}, 1, ErrorKind::UnreadableDepth, ""},
+        {"unknown's own option not read", ok, {"--Q", "?", "--i", "?", "--solve-for", "i", "--depth", "1"}, 1,
+         ErrorKind::UnreadableDischarge, ""},
     };
     for (const Case& c : cases) {
         const std::string path = dir / "p.csv";
@@ -285,6 +293,26 @@ TEST(Surveyed, Refusals)
         std::string detail = c.detail == "@" ? path : c.detail;
         testing::expectRefused(Refusal{c.name, args, c.status, c.kind, detail});
     }
+    // the table's range and the profile's discharge are read by the same rule
+    writeFile(dir / "t.csv", ok);
+    const Args table{"table", "--section", "surveyed", "--points", dir / "t.csv", "--n", "0.03", "--i", "0.001"};
+    const auto tableWith = [&](Args range) {
+        Args a = table;
+        a.insert(a.end(), range.begin(), range.end());
+        return a;
+    };
+    testing::expectRefused({"table from no number", tableWith({"--Q-from", "abc", "--Q-to", "10"}), 1,
+                            ErrorKind::UnreadableDischarge, ""});
+    testing::expectRefused({"table to no number", tableWith({"--depth-from", "0.5", "--depth-to", "x"}), 1,
+                            ErrorKind::UnreadableDepth, ""});
+    testing::expectRefused({"table slope no number", tableWith({"--i", "-", "--Q-from", "1", "--Q-to", "2"}), 1,
+                            ErrorKind::UnreadableSlope, ""});
+    testing::expectRefused({"profile discharge no number",
+                            {"profile", "--section", "surveyed", "--points", dir / "t.csv", "--n", "0.03", "--Q",
+                             "abc", "--i", "0.001", "--length", "100", "--step", "10", "--downstream-depth", "2"},
+                            1,
+                            ErrorKind::UnreadableDischarge,
+                            ""});
     // the options of a surveyed section on another, and an unreadable file
     testing::expectRefused({"points on a rectangle",
                             {"--section", "rect", "--points", "x.csv", "--Q", "1", "--F", "1", "--n", "0.01"},

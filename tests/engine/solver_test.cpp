@@ -113,6 +113,11 @@ const ErrorCase errorCases[] = {
     {6, "1", "0.014", "-0.5", "0.001", "", "", ErrorKind::NegativeSectionParameter},
     {1, "-10", "0.014", "2", "0.001", "", "", ErrorKind::NegativeDischarge},
     {1, "10", "-0.014", "2", "0.001", "", "", ErrorKind::NegativeRoughness},
+    // the same on a flat or adverse bed, where no normal depth is sought
+    {1, "-10", "0.014", "2", "0", "", "", ErrorKind::NegativeDischarge},
+    {6, "-1", "0.014", "2", "-0.001", "", "", ErrorKind::NegativeDischarge},
+    {2, "10", "-0.014", "2", "0", "1.5", "", ErrorKind::NegativeRoughness},
+    {1, "-10", "-0.014", "2", "-0.001", "", "", ErrorKind::NegativeDischarge},
     {1, "1e999", "0.014", "2", "0.001", "", "", ErrorKind::NumberTooLarge},
     {1, "10", "0.014", "2", "0.001", "", "1e400", ErrorKind::NumberTooLarge},
     // a 1 m pipe at 1:1000 carries at most about 0.75 m3/s
