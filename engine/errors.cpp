@@ -288,6 +288,9 @@ constexpr std::array catalogue{
     Entry{ErrorKind::InvalidArgument, "invalid-argument",
           "参数有误：{}",
           "Invalid argument: {}"},
+    Entry{ErrorKind::UnknownMethod, "unknown-method",
+          "未知的求解方法：{}（可用 classic 或 converged）",
+          "Unknown method: {} (use classic or converged)"},
 };
 
 const Entry& entryFor(ErrorKind kind)

@@ -105,6 +105,7 @@ enum class ErrorKind {
     SurveyWallRight,
     // library callers (the Python module)
     InvalidArgument,
+    UnknownMethod,
 };
 
 enum class Language { Chinese, English };

@@ -69,9 +69,10 @@ py::bytes fixedWidth(const std::vector<std::string>& texts, std::size_t& width)
 
 py::dict depths(const Codes& section, const Doubles& Q, const Doubles& n, const Doubles& F, const Doubles& i,
                 const Doubles& m, const Doubles& theta0, const Doubles& alpha, std::size_t count, bool texts,
-                const std::string& geometry, const std::string& units, std::optional<double> g)
+                const std::string& geometry, const std::string& units, std::optional<double> g,
+                const std::string& method)
 {
-    const Model model = modelFrom(geometry, units, g);
+    const Model model = modelFrom(geometry, units, g, method);
     const ChannelColumns in = columns(section, Q, n, F, i, m, theta0, alpha, count);
     auto hk = output<double>(count), ik = output<double>(count), h0 = output<double>(count);
     auto error = output<std::int32_t>(count);
@@ -166,10 +167,10 @@ Unknown unknownNamed(const std::string& name)
 py::dict solveFor(const std::string& unknown, const Codes& section, const Doubles& depth, const Doubles& Q,
                   const Doubles& n, const Doubles& F, const Doubles& i, const Doubles& m, const Doubles& theta0,
                   const Doubles& alpha, std::size_t count, const std::string& geometry, const std::string& units,
-                  std::optional<double> g)
+                  std::optional<double> g, const std::string& method)
 {
     const Unknown what = unknownNamed(unknown);
-    const Model model = modelFrom(geometry, units, g);
+    const Model model = modelFrom(geometry, units, g, method);
     // as on the command line: the exact sections' parameter is not sought
     if (what == Unknown::SectionParameter && model.geometry == Geometry::Exact)
         invalid("the unknown F is not solved for with geometry \"exact\"");
@@ -208,9 +209,9 @@ py::dict solveFor(const std::string& unknown, const Codes& section, const Double
 
 py::dict ratingTable(int section, double n, double F, double i, double m, double theta0, double alpha, bool byDepth,
                      double from, double to, int steps, const std::string& geometry, const std::string& units,
-                     std::optional<double> g)
+                     std::optional<double> g, const std::string& method)
 {
-    const Model model = modelFrom(geometry, units, g);
+    const Model model = modelFrom(geometry, units, g, method);
     if (steps < 0 || steps > MAX_RATING_STEPS)
         invalid("steps must be 0 to " + std::to_string(MAX_RATING_STEPS) + ", not " + std::to_string(steps));
     std::vector<RatingRow> rows;
@@ -248,14 +249,14 @@ Language language(const std::string& lang)
 std::vector<std::pair<int, std::string>> errorKinds()
 {
     std::vector<std::pair<int, std::string>> kinds;
-    for (int k = 0; k <= static_cast<int>(ErrorKind::InvalidArgument); ++k)
+    for (int k = 0; k <= static_cast<int>(ErrorKind::UnknownMethod); ++k)
         kinds.emplace_back(k, std::string(errorKey(static_cast<ErrorKind>(k))));
     return kinds;
 }
 
 std::string errorMessage(int kind, const std::string& lang, const std::string& detail)
 {
-    if (kind < 0 || kind > static_cast<int>(ErrorKind::InvalidArgument))
+    if (kind < 0 || kind > static_cast<int>(ErrorKind::UnknownMethod))
         invalid("no error kind " + std::to_string(kind));
     return errorText(static_cast<ErrorKind>(kind), language(lang), detail);
 }

@@ -10,12 +10,16 @@ std::string numberText(double v)
     return py::str(py::float_(v));
 }
 
-Model modelFrom(const std::string& geometry, const std::string& units, std::optional<double> g)
+Model modelFrom(const std::string& geometry, const std::string& units, std::optional<double> g,
+                const std::string& method)
 {
     Model m;
     const std::optional<Geometry> named = cli::geometryNamed(geometry);
     if (!named) refuse(ErrorKind::UnknownGeometry, geometry);
     m.geometry = *named;
+    const std::optional<Method> how = cli::methodNamed(method);
+    if (!how) refuse(ErrorKind::UnknownMethod, method);
+    m.method = *how;
     std::string key;
     for (char c : units)
         if (c != ' ') key += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);

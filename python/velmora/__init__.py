@@ -20,6 +20,13 @@ The channel functions take the command line's model options as keywords:
 
 With the defaults the results are the window's, digit for digit.
 
+:func:`depths`, :func:`solve_for` and :func:`rating_table` also take
+``method``: "classic" (default) finds the depths by the calculator's
+iterations, which stop once a step is below 1e-5 (the normal depth may lie
+up to about 1e-5, relative, from the root of Manning's equation);
+"converged" makes every depth the root of its own equation to the last few
+binary digits, on either geometry, for computing on with full precision.
+
 :func:`profile` computes the water-surface profile of a reach (the command
 line's ``profile``); :class:`SurveyedSection` holds a section given by
 surveyed points (``--section surveyed``) and serves the profile too.
@@ -199,6 +206,12 @@ def _model(geometry, units, g):
     return geometry, units, None if g is None else _single("g", g)
 
 
+def _method(method) -> str:
+    if not isinstance(method, str):
+        raise _invalid(f"method must be a string, not {method!r}")
+    return method
+
+
 class DepthTexts(NamedTuple):
     """The three results as the window shows them (four decimals), arrays of str.
     Empty where the channel has an error; h0 shows -1.0001 on a flat or
@@ -220,7 +233,7 @@ class DepthResult(NamedTuple):
 
 
 def depths(section, Q, n, F, i, m=0.0, theta0=0.0, alpha=None, texts: bool = False, *,
-           geometry: str = "classic", units: str = "si", g=None) -> DepthResult:
+           geometry: str = "classic", units: str = "si", g=None, method: str = "classic") -> DepthResult:
     """Critical depth, critical slope and normal depth of each channel.
 
     section  name ("rect", "trapezoid", "triangle", "parabola", "u", "circle")
@@ -235,16 +248,22 @@ def depths(section, Q, n, F, i, m=0.0, theta0=0.0, alpha=None, texts: bool = Fal
     texts    also return the window's four-decimal texts
     geometry, units, g   the model (see the module's help); lengths are in ft
              and Q in ft3/s with units="us"
+    method   "classic": the calculator's iterations, whose depths are right
+             to their four decimals; "converged": hk the root of
+             alpha Q^2 B = g A^3, ik = Q^2 / K(hk)^2 at that depth and h0 the
+             root of Q = K sqrt(i), each to the last few binary digits (the
+             texts are the four decimals of these)
 
     Returns a :class:`DepthResult` of arrays hk (m), ik, h0 (m), error (int),
     NaN where there is no value; scalars in give NumPy scalars out. The same
     numbers as the window and velmora-calc give for the same inputs and
-    options; large arrays are computed on every core.
+    options; large arrays are computed on every core. A channel the classic
+    method refuses is refused by the converged one with the same kind.
     """
     model = _model(geometry, units, g)
     flat, shape, count = _channels(section, Q=Q, n=n, F=F, i=i, m=m, theta0=theta0, alpha=_alpha(alpha))
     r = _core.depths(flat["section"], flat["Q"], flat["n"], flat["F"], flat["i"], flat["m"],
-                     flat["theta0"], flat["alpha"], count, bool(texts), *model)
+                     flat["theta0"], flat["alpha"], count, bool(texts), *model, _method(method))
     text_arrays = None
     if texts:
         def unpack(key):
@@ -275,7 +294,8 @@ def describe_flow(section, depth, Q, F, m=0.0, theta0=0.0, alpha=None, *, geomet
 
 
 def solve_for(unknown: str, section, depth, Q=None, n=None, F=None, i=None, m=0.0, theta0=0.0,
-              alpha=None, *, geometry: str = "classic", units: str = "si", g=None) -> dict:
+              alpha=None, *, geometry: str = "classic", units: str = "si", g=None,
+              method: str = "classic") -> dict:
     """The value of one input that makes ``depth`` (m) the normal depth.
 
     unknown is "Q" (discharge, m3/s), "i" (bed slope), "n" (roughness) or "F"
@@ -286,7 +306,9 @@ def solve_for(unknown: str, section, depth, Q=None, n=None, F=None, i=None, m=0.
     channel again: the engine's normal depth with it is the given depth.
     geometry, units and g are the model's; n comes back as typed (with
     units="us" the n of the 1.486 formula). As on the command line, F is not
-    solved for with geometry="exact" (ValueError).
+    solved for with geometry="exact" (ValueError). With method="converged"
+    the answer is checked by the converged depths, whose normal depth must
+    be the given one to 1e-9 (relative), and hk is their critical depth.
     """
     if unknown not in ("Q", "i", "n", "F"):
         raise _invalid(f"the unknown must be Q, i, n or F, not {unknown!r}")
@@ -294,13 +316,13 @@ def solve_for(unknown: str, section, depth, Q=None, n=None, F=None, i=None, m=0.
     flat, shape, count = _channels(section, depth=depth, Q=Q, n=n, F=F, i=i, m=m, theta0=theta0,
                                    alpha=_alpha(alpha))
     r = _core.solve_for(unknown, flat["section"], flat["depth"], flat["Q"], flat["n"], flat["F"],
-                        flat["i"], flat["m"], flat["theta0"], flat["alpha"], count, *model)
+                        flat["i"], flat["m"], flat["theta0"], flat["alpha"], count, *model, _method(method))
     return {name: _shaped(a, shape) for name, a in r.items()}
 
 
 def rating_table(section, n, F, i, m=0.0, theta0=0.0, alpha=None, *, Q_from=None, Q_to=None,
                  depth_from=None, depth_to=None, steps: int = 10, geometry: str = "classic",
-                 units: str = "si", g=None) -> dict:
+                 units: str = "si", g=None, method: str = "classic") -> dict:
     """A rating table of one channel as arrays, steps + 1 rows.
 
     Give either Q_from and Q_to (discharges, m3/s: the normal and critical
@@ -309,7 +331,8 @@ def rating_table(section, n, F, i, m=0.0, theta0=0.0, alpha=None, *, Q_from=None
     :func:`depths`. Returns a dict of arrays Q (m3/s), h0 (m), hk (m), V (m/s,
     at h0), Fr (at h0) and error (int ErrorKind, 0 for none); a row the
     engine cannot compute has NaN where it has no value. geometry, units and
-    g are the model's, as for ``velmora-calc table``.
+    g are the model's, as for ``velmora-calc table``; method="converged"
+    gives every row's depths converged, as :func:`depths` does.
     """
     model = _model(geometry, units, g)
     by_depth, start, stop = _range(Q_from, Q_to, depth_from, depth_to)
@@ -325,7 +348,7 @@ def rating_table(section, n, F, i, m=0.0, theta0=0.0, alpha=None, *, Q_from=None
         numbers[name] = float(a)
     return _core.rating_table(int(code), numbers["n"], numbers["F"], numbers["i"], numbers["m"],
                               numbers["theta0"], numbers["alpha"], by_depth, numbers["from"], numbers["to"],
-                              _steps(steps), *model)
+                              _steps(steps), *model, _method(method))
 
 
 def _range(Q_from, Q_to, depth_from, depth_to):
