@@ -1,10 +1,14 @@
 #include "converged.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <span>
+#include <variant>
 
 #include <boost/math/policies/policy.hpp>
 #include <boost/math/tools/toms748_solve.hpp>
@@ -19,11 +23,10 @@ constexpr double INF = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double EPSILON = std::numeric_limits<double>::epsilon();
 
-// A step this small (relative to the depth) ends a search: what is left
-// after it is about the step squared times the curvature of ln(value)
-// against ln(depth), below the last binary digit even in a pipe near its
-// crown.
-constexpr double LAST_STEP = 0x1p-30;
+// A step this small (in ln(depth)) ends a search. The steps converge at
+// third order, so what is left after the last one is about its cube, times
+// a factor below one on every channel: far below the last binary digit.
+constexpr double LAST_STEP = 0x1p-19;
 // A bracket this narrow (relative to its top) holds the root to the last
 // few binary digits.
 constexpr double CLOSED = 8 * EPSILON;
@@ -38,10 +41,53 @@ using QuietPolicy = boost::math::policies::policy<boost::math::policies::domain_
 double square(double x) { return x * x; }
 double cube(double x) { return x * x * x; }
 
-// What a search reads at one depth: the area, the surface width (dA/dh) and
-// its rate of change, the wetted perimeter and its rate of change.
+// ln x and e^x to about seven digits, for first guesses only: the searches
+// take them to the last digit. A fraction of the cost of the library's
+// functions, and short chains of dependent operations (Estrin's scheme).
+[[gnu::always_inline]] inline double roughLog(double x)
+{
+    if (!(x >= 0x1p-1000 && x <= 0x1p1000)) return std::log(x);  // zero, NaN, the far ends
+    // x = 2^e m with m in [sqrt(1/2), sqrt(2)), without a branch
+    const auto bits = std::bit_cast<std::int64_t>(x);
+    const std::int64_t e = (bits - std::bit_cast<std::int64_t>(std::numbers::sqrt2 / 2)) >> 52;
+    const double m = std::bit_cast<double>(bits - (e << 52));
+    // ln m = 2 atanh(z), |z| < 0.172: the series to z^7 leaves below 3e-8
+    const double z = (m - 1) / (m + 1), z2 = z * z, z4 = z2 * z2;
+    const double series = (1 + z2 * (1.0 / 3)) + z4 * (1.0 / 5 + z2 * (1.0 / 7));
+    return 2 * z * series + static_cast<double>(e) * std::numbers::ln2;
+}
+
+[[gnu::always_inline]] inline double roughExp(double y)
+{
+    if (!(std::fabs(y) < 700)) return std::exp(y);
+    // rounded to the nearest whole number by the addition of 1.5 * 2^52
+    const double k = (y * (1 / std::numbers::ln2) + 0x1.8p52) - 0x1.8p52;
+    const double r = y - k * std::numbers::ln2;  // |r| < 0.347: the series to r^6 leaves below 2e-7
+    const double r2 = r * r;
+    const double e = (1 + r) + r2 * ((0.5 + r * (1.0 / 6)) + r2 * ((1.0 / 24 + r * (1.0 / 120)) + r2 * (1.0 / 720)));
+    const auto scale = static_cast<std::uint64_t>(static_cast<std::int64_t>(k)) << 52;
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(e) + scale);
+}
+
+[[gnu::always_inline]] inline double roughPow(double x, double y) { return roughExp(y * roughLog(x)); }
+
+// The cube root to the last binary digit or so: one Halley step,
+// y (y^3 + 2x) / (2 y^3 + x), from the rough root, which it takes from
+// seven digits past sixteen. (The library's own is several times dearer.)
+double cubeRoot(double x)
+{
+    const double y = roughPow(x, 1.0 / 3);
+    const double y3 = y * y * y;
+    const double better = y * (y3 + 2 * x) / (2 * y3 + x);
+    return std::isfinite(better) ? better : std::cbrt(x);
+}
+
+// What a search reads at one depth: the area, the surface width, the wetted
+// perimeter, each with its first two derivatives. The width is the area's
+// derivative but in the classic circle, whose area and width take pi
+// differently.
 struct Elements {
-    double A, B, dB, chi, dchi;
+    double A, dA, ddA, B, dB, ddB, chi, dchi, ddchi;
 };
 
 // theta - sin(theta) of a circular segment, without the cancellation of the
@@ -64,7 +110,11 @@ double angleLessSine(double theta)
 struct Trapezoid {
     double F, m;
     double slant;  // the perimeter's growth with depth, 2 sqrt(1 + m^2)
-    Elements at(double h) const { return {h * (F + m * h), F + 2 * m * h, 2 * m, F + slant * h, slant}; }
+    Elements at(double h) const
+    {
+        const double B = F + 2 * m * h;
+        return {h * (F + m * h), B, 2 * m, B, 2 * m, 0, F + slant * h, slant, 0};
+    }
 };
 
 // The parabola y = F x^2 with the calculator's three-term perimeter series.
@@ -73,10 +123,11 @@ struct SeriesParabola {
     Elements at(double h) const
     {
         const double B = 2 * std::sqrt(h / F);
+        const double dB = B / (2 * h), ddB = -dB / (2 * h);
         const double u = F * h;  // the square of the series' variable
-        const double series = (1 + 2.0 / 3.0 * u) - 0.4 * u * u;
-        const double dB = B / (2 * h);
-        return {2.0 / 3.0 * B * h, B, dB, B * series, dB * series + B * F * (2.0 / 3.0 - 0.8 * u)};
+        const double series = (1 + 2.0 / 3.0 * u) - 0.4 * u * u, dSeries = F * (2.0 / 3.0 - 0.8 * u);
+        return {2.0 / 3.0 * B * h, B, dB, B, dB, ddB, B * series, dB * series + B * dSeries,
+                ddB * series + 2 * dB * dSeries - 0.8 * B * F * F};
     }
 };
 
@@ -86,9 +137,12 @@ struct ArcParabola {
     Elements at(double h) const
     {
         const double B = 2 * std::sqrt(h / F);
+        const double dB = B / (2 * h);
         const double t = 2 * std::sqrt(F * h);
         const double root = std::sqrt(1 + t * t);
-        return {2.0 / 3.0 * B * h, B, B / (2 * h), (t * root + std::asinh(t)) / (2 * F), 2 * root / t};
+        const double ddB = -dB / (2 * h);
+        return {2.0 / 3.0 * B * h, B, dB, B, dB, ddB, (t * root + std::asinh(t)) / (2 * F), 2 * root / t,
+                -4 * F / (cube(t) * root)};
     }
 };
 
@@ -104,7 +158,20 @@ struct Circle {
         const double half = std::sqrt(h * (2 * r - h));  // half the surface width
         const double theta = 2 * std::atan2(half, r - h);
         const double segment = angleLessSine(theta) - kappaLoss * theta;
-        return {r * r / 2 * segment, 2 * half, 2 * (r - h) / half, kappa * r * theta, 2 * kappa * r / half};
+        const double half3 = cube(half);
+        const double B = 2 * half, dB = 2 * (r - h) / half;
+        // the classic area grows by r^2 (kappa - cos theta) / half, a hair
+        // less than its width
+        const double loss = r * r * kappaLoss;
+        return {r * r / 2 * segment,
+                B - loss / half,
+                dB + loss * (r - h) / half3,
+                B,
+                dB,
+                -2 * r * r / half3,
+                kappa * r * theta,
+                2 * kappa * r / half,
+                -2 * kappa * r * (r - h) / half3};
     }
 };
 
@@ -128,7 +195,7 @@ struct USection {
     {
         if (h < top) return arc.at(h);
         const double y = h - top;
-        return {A0 + y * width, width, 0, chi0 + 2 * y, 2};
+        return {A0 + y * width, width, 0, width, 0, 0, chi0 + 2 * y, 2, 0};
     }
 };
 
@@ -150,30 +217,65 @@ USection exactU(double r, double theta0)
 }
 
 // One sample of a search: the target over the value of the function that
-// rises with depth (above 1 below the root, below 1 above it), and the
-// value's growth h d(ln value)/dh.
+// rises with depth (above 1 below the root, below 1 above it), and the step
+// in ln(depth) towards the root.
 struct Sample {
-    double ratio, growth;
+    double ratio, step;
 };
 
+// Halley's step in x = ln(depth) on u(x) = ln(value) - ln(target), whose
+// first two derivatives are the value's growth p = d ln(value) / d ln(h)
+// and that growth's own, q: the step is 2 L p / (2 p^2 + L q) with
+// L = ln(ratio), taken as its [2/2] Pade approximant 3 (r^2 - 1) /
+// (r^2 + 4 r + 1), whose error at the fifth power of r - 1 leaves the third
+// order of the steps intact; so one division makes the step.
+[[gnu::always_inline]] inline double halleyStep(double r, double p, double q)
+{
+    const double N = 3 * (r - 1) * (r + 1), D = r * r + 4 * r + 1;
+    const double denominator = 2 * p * p * D + N * q;
+    // far from the root the correction may turn the step round: Newton's
+    return denominator > p * p * D ? 2 * N * p / denominator : N / (D * p);
+}
+
 // The critical-flow condition, alpha Q^2 B = g A^3, as A^3 / B reaching
-// c = alpha Q^2 / g.
+// c = alpha Q^2 / g; value growth p = h (3 A' / A - B' / B).
 template <class Shape>
-Sample criticalSample(const Shape& shape, double c, double h)
+[[gnu::always_inline]] inline Sample criticalSample(const Shape& shape, double c, double h)
 {
     const Elements e = shape.at(h);
-    return {c / cube(e.A) * e.B, h * (3 * e.B / e.A - e.dB / e.B)};
+    const double inverse = 1 / (e.A * e.B);
+    const double perArea = e.B * inverse, perWidth = e.A * inverse;
+    const double a = h * e.dA * perArea, a2 = h * h * e.ddA * perArea;  // h A' / A, h^2 A'' / A
+    const double b = h * e.dB * perWidth, b2 = h * h * e.ddB * perWidth;  // h B' / B, h^2 B'' / B
+    const double p = 3 * a - b;
+    const double q = p + 3 * a2 - 3 * a * a - b2 + b * b;
+    const double ratio = c * e.B * cube(perArea);
+    return {ratio, halleyStep(ratio, p, q)};
 }
 
 // Manning's equation, Q = K sqrt(i), as A^5 / chi^2 = (K n)^3 reaching
 // T^3, T = Q n / sqrt(i); the ratio is formed from two quotients near R^(2/3)
-// and 1 / R, so that it stays finite wherever the depth does.
-template <class Shape>
-Sample normalSample(const Shape& shape, double T, double h)
+// and 1 / R, so that it stays finite wherever the depth does. Value growth
+// p = h (5 A' / A - 2 chi' / chi).
+struct NormalTerms {
+    double ratio, p, q;
+};
+
+[[gnu::always_inline]] inline NormalTerms normalTerms(const Elements& e, double T, double h)
 {
-    const Elements e = shape.at(h);
-    const double perArea = 1 / e.A;
-    return {cube(T * perArea) * square(e.chi * perArea), h * (5 * e.B * perArea - 2 * e.dchi / e.chi)};
+    const double inverse = 1 / (e.A * e.chi);
+    const double perArea = e.chi * inverse, perPerimeter = e.A * inverse;
+    const double a = h * e.dA * perArea, a2 = h * h * e.ddA * perArea;  // h A' / A, h^2 A'' / A
+    const double d = h * e.dchi * perPerimeter, d2 = h * h * e.ddchi * perPerimeter;  // h chi' / chi, h^2 chi'' / chi
+    const double p = 5 * a - 2 * d;
+    return {cube(T * perArea) * square(e.chi * perArea), p, p + 5 * a2 - 5 * a * a - 2 * d2 + 2 * d * d};
+}
+
+template <class Shape>
+[[gnu::always_inline]] inline Sample normalSample(const Shape& shape, double T, double h)
+{
+    const NormalTerms t = normalTerms(shape.at(h), T, h);
+    return {t.ratio, halleyStep(t.ratio, t.p, t.q)};
 }
 
 // A depth between lo and hi, halfway in ln(depth) where both are known.
@@ -184,42 +286,57 @@ double split(double lo, double hi)
     return lo > 0 ? lo * 16 : 1;
 }
 
-struct Root {
-    bool found;
-    double h;
+// h e^step: to third order where the step is small, as the steps' own order.
+[[gnu::always_inline]] inline double stepped(double h, double step)
+{
+    if (std::fabs(step) < 0.25) return h * (1 + step * (1 + step * 0.5 * (1 + step * (1.0 / 3))));
+    return h * std::exp(step);
+}
+
+// A search for the depth in (lo, hi) where a sample's ratio falls through
+// 1, by the samples' steps. Every sample narrows the bracket; a step that
+// would leave it, or that cannot be computed, is replaced by bisection in
+// ln(depth), so the search ends whatever the start. ratio(lo) > 1 >
+// ratio(hi) is the caller's to know.
+struct Search {
+    double h, lo, hi;
+    int steps = 0;
+    bool done = false, found = false;
 };
 
-// The depth in (lo, hi) where the sample's ratio falls through 1, from
-// guess. Channel functions are nearly powers of the depth, so the search
-// takes Newton's steps on ln(value) against ln(depth): the step
-// ln(ratio) / growth, with ln(ratio) as 2 (ratio - 1) / (ratio + 1) and the
-// depth multiplied by exp(step) to second order (exact to third order for a
-// power). Every sample narrows the bracket; a step that would leave it, or
-// that cannot be computed, is replaced by bisection in ln(depth), so the
-// search ends whatever the start. ratio(lo) > 1 > ratio(hi) is the caller's
-// to know.
-template <class Probe>
-Root findRoot(Probe probe, double guess, double lo, double hi)
+Search startSearch(double guess, double lo, double hi)
 {
-    double h = guess > lo && guess < hi ? guess : split(lo, hi);
-    for (int k = 0; k < MAX_STEPS; ++k) {
-        const Sample p = probe(h);
-        if (std::isnan(p.ratio)) return {false, NaN};
-        if (p.ratio == 1) return {true, h};
-        // a value below zero (the classic circle's area a hair above the
-        // bottom, where its two pis part) is below any target
-        (p.ratio > 1 || p.ratio < 0 ? lo : hi) = h;
-        const double step = 2 * (p.ratio - 1) / ((p.ratio + 1) * p.growth);
-        double next = h * (1 + step * (1 + step / 2));
-        if (std::fabs(step) <= LAST_STEP) return {true, std::clamp(next, lo, hi)};
-        if (!(next > lo && next < hi)) {
-            if (hi - lo <= CLOSED * hi) return {true, lo + (hi - lo) / 2};
-            next = split(lo, hi);
-            if (!(next > lo && next < hi)) next = lo + (hi - lo) / 2;
-        }
-        h = next;
+    return {guess > lo && guess < hi ? guess : split(lo, hi), lo, hi};
+}
+
+// One step of the search from its sample at s.h: the next depth, or the
+// root (s.h) and done.
+[[gnu::always_inline]] inline void advance(Search& s, const Sample& p)
+{
+    const auto finish = [&](bool found, double h) {
+        s.done = true;
+        s.found = found;
+        s.h = h;
+    };
+    if (std::isnan(p.ratio) || ++s.steps > MAX_STEPS) return finish(false, NaN);
+    if (p.ratio == 1) return finish(true, s.h);
+    // a value below zero (the classic circle's area a hair above the bottom,
+    // where its two pis part) is below any target
+    (p.ratio > 1 || p.ratio < 0 ? s.lo : s.hi) = s.h;
+    double next = stepped(s.h, p.step);
+    if (std::fabs(p.step) <= LAST_STEP) return finish(true, std::clamp(next, s.lo, s.hi));
+    if (!(next > s.lo && next < s.hi)) {
+        if (s.hi - s.lo <= CLOSED * s.hi) return finish(true, s.lo + (s.hi - s.lo) / 2);
+        next = split(s.lo, s.hi);
+        if (!(next > s.lo && next < s.hi)) next = s.lo + (s.hi - s.lo) / 2;
     }
-    return {false, NaN};
+    s.h = next;
+}
+
+template <class Probe>
+void finishSearch(Search& s, Probe probe)
+{
+    while (!s.done) advance(s, probe(s.h));
 }
 
 // Fraction of the radius at which a circle's conveyance is greatest (about
@@ -256,15 +373,22 @@ struct Start {
     double guess, lo = 0, hi = INF;
 };
 
-Start trapezoidCritical(const Trapezoid& t, double c)
+[[gnu::always_inline]] inline Start trapezoidCritical(const Trapezoid& t, double c)
 {
-    if (t.m == 0) return {std::cbrt(c / (t.F * t.F))};
-    const double triangle = std::pow(2 * c / (t.m * t.m), 0.2);
+    if (t.m == 0) return {roughPow(c / (t.F * t.F), 1.0 / 3)};
+    const double triangle = roughPow(2 * c / (t.m * t.m), 0.2);
     if (t.F == 0) return {triangle};
-    // the trapezoid holds more than the rectangle of its bottom and the
-    // triangle of its sides, so its critical depth lies below both
-    const double rectangle = std::cbrt(c / (t.F * t.F));
-    return {1 / std::sqrt(1 / (rectangle * rectangle) + 1 / (triangle * triangle))};
+    // The trapezoid holds more than the rectangle of its bottom and the
+    // triangle of its sides, so its critical depth lies below both; the
+    // blend of the two, corrected by a polynomial in its ratio to the
+    // rectangle's depth (fitted for m hk / F from 1e-5 to 1e5), is within
+    // 4e-4 of it.
+    const double rectangle = roughPow(c / (t.F * t.F), 1.0 / 3);
+    const double blend = 1 / std::sqrt(1 / (rectangle * rectangle) + 1 / (triangle * triangle));
+    const double x = blend / rectangle, x2 = x * x, x4 = x2 * x2;
+    const double correction = (0.99944489 - 0.00913327 * x) + x2 * (-0.74216557 + 3.66905741 * x) +
+                              x4 * ((-7.34318241 + 7.31034038 * x) - 2.88396965 * x2);
+    return {blend * correction};
 }
 
 // A^3 / B = (32 / 27) h^4 / F for any parabola y = F x^2.
@@ -278,13 +402,13 @@ Start parabolaCritical(double F, double c)
 Start circleCritical(const Circle& circle, double c)
 {
     const double D = 2 * circle.r;
-    return {std::min(1.01 * std::pow(c, 0.25) / std::pow(D, 0.26), 0.9 * D), 0, D};
+    return {std::min(1.01 * roughExp(0.25 * roughLog(c) - 0.26 * roughLog(D)), 0.9 * D), 0, D};
 }
 
 Start uCritical(const USection& u, double c)
 {
     // between the walls A^3 = c times the width, in closed form
-    const double A = std::cbrt(c * u.width);
+    const double A = cubeRoot(c * u.width);
     if (A >= u.A0) return {u.top + (A - u.A0) / u.width, u.top, INF};
     Start s = circleCritical(u.arc, c);
     s.hi = u.top;
@@ -322,55 +446,26 @@ ErrorKind failure(const CalcState& s)
     return ErrorKind::NoConvergence;
 }
 
-// The three results on one shape, c = alpha Q^2 / g; seriesTop is the depth
-// above which a classic parabola's series no longer describes it (infinity
-// elsewhere).
+// A record set up for the searches on one shape.
 template <class Shape>
-ErrorKind solveOn(CalcState& s, const Shape& shape, double c, Start critical, const Bracket& normal,
-                  double seriesTop)
-{
-    const Root hk = findRoot([&](double h) { return criticalSample(shape, c, h); }, critical.guess, critical.lo,
-                             critical.hi);
-    if (!hk.found) return failure(s);
-    if (hk.h > seriesTop) return ErrorKind::SeriesOutOfRange;
+struct Channel {
+    Shape shape;
+    double c;   // alpha Q^2 / g
+    double T;   // Q n / sqrt(i); NaN on a flat or adverse bed
+    Bracket normal;
+    // above this depth a classic parabola's series no longer describes it
+    double seriesTop = INF;
 
-    const Elements e = shape.at(hk.h);
-    const double R = e.A / e.chi;
-    const double ik = square(s.Q * s.n / e.A) / (R * std::cbrt(R));
-    if (!std::isfinite(ik) || !(ik > 0)) return ErrorKind::NoPhysicalSolution;
-    if (!(s.i > 0)) {
-        s.hk = hk.h;
-        s.ik = ik;
-        s.h0 = NORMAL_DEPTH_NONE;
-        return ErrorKind::None;
-    }
+    Sample criticalAt(double h) const { return criticalSample(shape, c, h); }
+    Sample normalAt(double h) const { return normalSample(shape, T, h); }
+};
 
-    if (normal.empty) return normal.noneBelowTop;
-    const double T = s.Q * s.n / std::sqrt(s.i);
-    const auto probe = [&](double h) { return normalSample(shape, T, h); };
-    // From the critical depth one step in ln(depth) on ln(ratio) itself:
-    // the normal depth is (ik / i)^(1 / (2 p)) times hk where the
-    // conveyance goes as h^p.
-    double lo = normal.lo, hi = normal.hi, guess = hk.h;
-    if (hk.h > lo && hk.h < hi) {
-        const Sample p = probe(hk.h);
-        (p.ratio > 1 ? lo : hi) = hk.h;
-        // near a pipe's depth of greatest discharge the growth vanishes and
-        // the step would run wild
-        guess = std::clamp(hk.h * std::pow(p.ratio, 1 / p.growth), hk.h / 8, hk.h * 8);
-    }
-    const Root h0 = findRoot(probe, guess, lo, hi);
-    if (!h0.found) return failure(s);
-    if (h0.h > seriesTop) return ErrorKind::SeriesOutOfRange;
-    s.hk = hk.h;
-    s.ik = ik;
-    s.h0 = h0.h;
-    return ErrorKind::None;
-}
+using AnyChannel = std::variant<Channel<Trapezoid>, Channel<SeriesParabola>, Channel<ArcParabola>, Channel<Circle>,
+                                Channel<USection>>;
 
-}  // namespace
-
-ErrorKind solveConverged(CalcState& s, Geometry geometry)
+// The record checked as the calculator checks it and set up on its shape,
+// or the error that refuses it.
+ErrorKind prepare(const CalcState& s, Geometry geometry, AnyChannel& out)
 {
     if (s.g == 0 || s.eps == 0) return ErrorKind::NoSection;
     for (double x : {s.Q, s.n, s.F, s.i, s.m, s.theta0, s.alpha, s.g})
@@ -388,29 +483,196 @@ ErrorKind solveConverged(CalcState& s, Geometry geometry)
     const double c = (s.alpha * s.Q * s.Q) / s.g;
     const double T = s.i > 0 ? s.Q * s.n / std::sqrt(s.i) : NaN;
     switch (sectionKindOf(s)) {
+    case SectionKind::Rectangle: {
+        const Trapezoid t{s.F, 0, 2};
+        out = Channel<Trapezoid>{t, c, T, {}};
+        break;
+    }
     case SectionKind::Trapezoid:
     case SectionKind::Triangle: {
         const bool triangle = sectionKindOf(s) == SectionKind::Triangle;
         const Trapezoid t{triangle ? 0 : s.F, s.m, 2 * std::sqrt(square(s.m) + 1)};
-        return solveOn(s, t, c, trapezoidCritical(t, c), {}, INF);
+        out = Channel<Trapezoid>{t, c, T, {}};
+        break;
     }
     case SectionKind::Parabola:
-        if (exact) return solveOn(s, ArcParabola{s.F}, c, parabolaCritical(s.F, c), {}, INF);
-        // the searches may pass the series limit up to where the series
-        // perimeter vanishes; an answer above the limit is refused
-        return solveOn(s, SeriesParabola{s.F}, c, parabolaCritical(s.F, c), {0, parabolaSeriesZero(s.F)},
-                       parabolaSeriesLimit(s.F));
+        if (exact) {
+            out = Channel<ArcParabola>{{s.F}, c, T, {}};
+        } else {
+            // the searches may pass the series limit up to where the series
+            // perimeter vanishes; an answer above the limit is refused
+            out = Channel<SeriesParabola>{{s.F}, c, T, {0, parabolaSeriesZero(s.F)},
+                                          parabolaSeriesLimit(s.F)};
+        }
+        break;
     case SectionKind::Circle: {
         const Circle circle = exact ? exactCircle(s.F) : classicCircle(s.F);
-        return solveOn(s, circle, c, circleCritical(circle, c), s.i > 0 ? circleNormal(circle, T) : Bracket{}, INF);
+        out = Channel<Circle>{circle, c, T, s.i > 0 ? circleNormal(circle, T) : Bracket{}};
+        break;
     }
     case SectionKind::UShape: {
         const USection u = exact ? exactU(s.F, s.theta0) : classicU(s.F, s.theta0);
-        return solveOn(s, u, c, uCritical(u, c), s.i > 0 ? uNormal(u, T) : Bracket{}, INF);
+        out = Channel<USection>{u, c, T, s.i > 0 ? uNormal(u, T) : Bracket{}};
+        break;
     }
-    case SectionKind::Rectangle: break;
     }
-    return solveOn(s, Trapezoid{s.F, 0, 2}, c, trapezoidCritical({s.F, 0, 2}, c), {}, INF);
+    return ErrorKind::None;
+}
+
+// The critical depth's first guess and bracket on each shape.
+Start criticalStart(const Channel<Trapezoid>& ch) { return trapezoidCritical(ch.shape, ch.c); }
+Start criticalStart(const Channel<SeriesParabola>& ch) { return parabolaCritical(ch.shape.F, ch.c); }
+Start criticalStart(const Channel<ArcParabola>& ch) { return parabolaCritical(ch.shape.F, ch.c); }
+Start criticalStart(const Channel<Circle>& ch) { return circleCritical(ch.shape, ch.c); }
+Start criticalStart(const Channel<USection>& ch) { return uCritical(ch.shape, ch.c); }
+
+template <class Shape>
+Search criticalSearch(const Channel<Shape>& ch)
+{
+    const Start start = criticalStart(ch);
+    return startSearch(start.guess, start.lo, start.hi);
+}
+
+// From the critical depth the search found: the critical slope, and the
+// search for the normal depth set up; or on a flat or adverse bed the
+// results written and normal.done; or the error that ends the channel.
+template <class Shape>
+ErrorKind afterCritical(CalcState& s, const Channel<Shape>& ch, const Search& critical, double& ik, Search& normal)
+{
+    if (!critical.found) return failure(s);
+    const double hk = critical.h;
+    if (hk > ch.seriesTop) return ErrorKind::SeriesOutOfRange;
+    const Elements e = ch.shape.at(hk);
+    const double R = e.A / e.chi;
+    ik = square(s.Q * s.n / e.A) / (R * cubeRoot(R));
+    if (!std::isfinite(ik) || !(ik > 0)) return ErrorKind::NoPhysicalSolution;
+    if (!(s.i > 0)) {
+        s.hk = hk;
+        s.ik = ik;
+        s.h0 = NORMAL_DEPTH_NONE;
+        normal.done = true;
+        return ErrorKind::None;
+    }
+    if (ch.normal.empty) return ch.normal.noneBelowTop;
+    double lo = ch.normal.lo, hi = ch.normal.hi, guess = hk;
+    if (hk > lo && hk < hi) {
+        // From the critical depth, whose elements are at hand: the quadratic
+        // in x = ln(h0 / hk) that ln(value) follows there, p x + q x^2 / 2,
+        // set to L = ln(ratio), the ratio often far from 1.
+        const NormalTerms t = normalTerms(e, ch.T, hk);
+        (t.ratio > 1 ? lo : hi) = hk;
+        const double L = roughLog(t.ratio);
+        const double discriminant = t.p * t.p + 2 * t.q * L;
+        const double x = discriminant > 0 ? 2 * L / (t.p + std::sqrt(discriminant)) : L / t.p;
+        // near a pipe's depth of greatest discharge the growth vanishes and
+        // the step would run wild
+        guess = hk * roughExp(std::clamp(x, -2.0, 2.0));
+    }
+    normal = startSearch(guess, lo, hi);
+    return ErrorKind::None;
+}
+
+template <class Shape>
+ErrorKind afterNormal(CalcState& s, const Channel<Shape>& ch, const Search& critical, double ik, const Search& normal)
+{
+    if (!normal.found) return failure(s);
+    if (normal.h > ch.seriesTop) return ErrorKind::SeriesOutOfRange;
+    s.hk = critical.h;
+    s.ik = ik;
+    s.h0 = normal.h;
+    return ErrorKind::None;
+}
+
+template <class Shape>
+ErrorKind solveChannel(CalcState& s, const Channel<Shape>& ch)
+{
+    Search critical = criticalSearch(ch), normal{};
+    finishSearch(critical, [&](double h) { return ch.criticalAt(h); });
+    double ik = NaN;
+    ErrorKind e = afterCritical(s, ch, critical, ik, normal);
+    if (e != ErrorKind::None || normal.done) return e;
+    finishSearch(normal, [&](double h) { return ch.normalAt(h); });
+    return afterNormal(s, ch, critical, ik, normal);
+}
+
+// Channels searched side by side: a search's steps wait on each other, the
+// searches of different channels do not, so a processor runs the first
+// steps of LANES of them in the time of little more than one. Each lane
+// takes the steps solveChannel would take, so the results are the same.
+constexpr std::size_t LANES = 4;
+constexpr int SIDE_BY_SIDE_STEPS = 2;
+
+template <class Shape>
+void solveSideBySide(const std::array<CalcState*, LANES>& s, const std::array<const Channel<Shape>*, LANES>& ch,
+                     ErrorKind* errors)
+{
+    std::array<Search, LANES> critical, normal;
+    std::array<double, LANES> ik;
+    std::array<bool, LANES> searching;
+    for (std::size_t l = 0; l < LANES; ++l) critical[l] = criticalSearch(*ch[l]);
+    for (int k = 0; k < SIDE_BY_SIDE_STEPS; ++k)
+        for (std::size_t l = 0; l < LANES; ++l)
+            if (!critical[l].done) advance(critical[l], ch[l]->criticalAt(critical[l].h));
+    for (std::size_t l = 0; l < LANES; ++l) {
+        finishSearch(critical[l], [&](double h) { return ch[l]->criticalAt(h); });
+        normal[l] = Search{};
+        errors[l] = afterCritical(*s[l], *ch[l], critical[l], ik[l], normal[l]);
+        searching[l] = errors[l] == ErrorKind::None && !normal[l].done;
+        if (!searching[l]) normal[l].done = true;
+    }
+    for (int k = 0; k < SIDE_BY_SIDE_STEPS; ++k)
+        for (std::size_t l = 0; l < LANES; ++l)
+            if (!normal[l].done) advance(normal[l], ch[l]->normalAt(normal[l].h));
+    for (std::size_t l = 0; l < LANES; ++l) {
+        if (!searching[l]) continue;
+        finishSearch(normal[l], [&](double h) { return ch[l]->normalAt(h); });
+        errors[l] = afterNormal(*s[l], *ch[l], critical[l], ik[l], normal[l]);
+    }
+}
+
+}  // namespace
+
+ErrorKind solveConverged(CalcState& s, Geometry geometry)
+{
+    AnyChannel channel;
+    if (ErrorKind e = prepare(s, geometry, channel); e != ErrorKind::None) return e;
+    return std::visit([&](const auto& ch) { return solveChannel(s, ch); }, channel);
+}
+
+void solveConverged(std::span<CalcState> records, std::span<ErrorKind> errors, Geometry geometry)
+{
+    std::size_t k = 0;
+    std::array<AnyChannel, LANES> channels;
+    std::array<ErrorKind, LANES> prepared;
+    while (k < records.size()) {
+        const std::size_t lanes = std::min(LANES, records.size() - k);
+        bool alike = lanes == LANES;
+        for (std::size_t l = 0; l < lanes; ++l) {
+            prepared[l] = prepare(records[k + l], geometry, channels[l]);
+            alike = alike && prepared[l] == ErrorKind::None && channels[l].index() == channels[0].index();
+        }
+        if (alike) {
+            std::visit(
+                [&](const auto& first) {
+                    using C = std::decay_t<decltype(first)>;
+                    std::array<CalcState*, LANES> s;
+                    std::array<const C*, LANES> ch;
+                    for (std::size_t l = 0; l < LANES; ++l) {
+                        s[l] = &records[k + l];
+                        ch[l] = &std::get<C>(channels[l]);
+                    }
+                    solveSideBySide(s, ch, &errors[k]);
+                },
+                channels[0]);
+        } else {
+            for (std::size_t l = 0; l < lanes; ++l)
+                errors[k + l] = prepared[l] != ErrorKind::None
+                                    ? prepared[l]
+                                    : std::visit([&](const auto& ch) { return solveChannel(records[k + l], ch); },
+                                                 channels[l]);
+        }
+        k += lanes;
+    }
 }
 
 }  // namespace velmora

@@ -6,6 +6,8 @@
 // not stop until the root is reached to the last few binary digits.
 #pragma once
 
+#include <span>
+
 #include "calc_state.h"
 #include "errors.h"
 #include "model_kinds.h"
@@ -26,5 +28,10 @@ namespace velmora {
 // its series no longer describes it (classic formulas). Returns None on
 // success; on error the results are left as they were.
 ErrorKind solveConverged(CalcState& s, Geometry geometry);
+
+// The same for many records, errors[k] for records[k] (the spans of equal
+// length): the same numbers, found several times faster on an array of
+// channels of one shape, whose searches run side by side.
+void solveConverged(std::span<CalcState> records, std::span<ErrorKind> errors, Geometry geometry);
 
 }  // namespace velmora
