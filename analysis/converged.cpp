@@ -30,8 +30,11 @@ constexpr double LAST_STEP = 0x1p-19;
 // A bracket this narrow (relative to its top) holds the root to the last
 // few binary digits.
 constexpr double CLOSED = 8 * EPSILON;
-// Bisection alone from 1e300 down to 1e-300 takes about 500 steps.
-constexpr int MAX_STEPS = 3000;
+// A search that has not converged after this many steps (numbers at the
+// far ends of the doubles, where the formulas round to noise) bisects from
+// there on; bisection alone from 1e300 down to 1e-300 takes a few hundred.
+constexpr int HALLEY_STEPS = 40;
+constexpr int MAX_STEPS = 2000;
 
 // The root searches below never throw: a bracket that does not hold a sign
 // change gives NaN, which the caller takes for a failure.
@@ -321,15 +324,19 @@ Search startSearch(double guess, double lo, double hi)
     if (std::isnan(p.ratio) || ++s.steps > MAX_STEPS) return finish(false, NaN);
     if (p.ratio == 1) return finish(true, s.h);
     // a value below zero (the classic circle's area a hair above the bottom,
-    // where its two pis part) is below any target
-    (p.ratio > 1 || p.ratio < 0 ? s.lo : s.hi) = s.h;
+    // where its two pis part; the ratio's sign tells even where it rounds to
+    // zero) is below any target
+    (p.ratio > 1 || std::signbit(p.ratio) ? s.lo : s.hi) = s.h;
     double next = stepped(s.h, p.step);
     if (std::fabs(p.step) <= LAST_STEP) return finish(true, std::clamp(next, s.lo, s.hi));
-    if (!(next > s.lo && next < s.hi)) {
+    if (!(next > s.lo && next < s.hi) || s.steps > HALLEY_STEPS) {
         if (s.hi - s.lo <= CLOSED * s.hi) return finish(true, s.lo + (s.hi - s.lo) / 2);
         next = split(s.lo, s.hi);
         if (!(next > s.lo && next < s.hi)) next = s.lo + (s.hi - s.lo) / 2;
     }
+    // beyond the largest depth a double holds, or below the least, there is
+    // no root to find
+    if (!(next > 0 && next < INF)) return finish(false, NaN);
     s.h = next;
 }
 
@@ -384,8 +391,9 @@ struct Start {
     // rectangle's depth (fitted for m hk / F from 1e-5 to 1e5), is within
     // 4e-4 of it.
     const double rectangle = roughPow(c / (t.F * t.F), 1.0 / 3);
-    const double blend = 1 / std::sqrt(1 / (rectangle * rectangle) + 1 / (triangle * triangle));
-    const double x = blend / rectangle, x2 = x * x, x4 = x2 * x2;
+    // the blend 1 / sqrt(1 / rectangle^2 + 1 / triangle^2), and its ratio to the rectangle's depth
+    const double x = triangle / std::sqrt(rectangle * rectangle + triangle * triangle), x2 = x * x, x4 = x2 * x2;
+    const double blend = rectangle * x;
     const double correction = (0.99944489 - 0.00913327 * x) + x2 * (-0.74216557 + 3.66905741 * x) +
                               x4 * ((-7.34318241 + 7.31034038 * x) - 2.88396965 * x2);
     return {blend * correction};
@@ -397,12 +405,17 @@ Start parabolaCritical(double F, double c)
     return {std::sqrt(std::sqrt(27 * c * F / 32))};
 }
 
+// A pipe's critical depth is sought below the crown by this fraction of the
+// diameter, as the calculator seeks it: closer, the flow is a pipe's
+// flowing full, and the formulas lose their meaning.
+constexpr double BELOW_CROWN = 1e-9;
+
 // Critical depth in a circle: an explicit approximation that holds within a
 // few per cent from 2% to 85% full, bounded below the crown.
 Start circleCritical(const Circle& circle, double c)
 {
     const double D = 2 * circle.r;
-    return {std::min(1.01 * roughExp(0.25 * roughLog(c) - 0.26 * roughLog(D)), 0.9 * D), 0, D};
+    return {std::min(1.01 * roughExp(0.25 * roughLog(c) - 0.26 * roughLog(D)), 0.9 * D), 0, D * (1 - BELOW_CROWN)};
 }
 
 Start uCritical(const USection& u, double c)
@@ -434,7 +447,11 @@ Bracket uNormal(const USection& u, double T)
 {
     const double capacity = capacityDepth(u.arc);
     const double arcTop = std::min(u.top, capacity);
-    if (!(normalSample(u, T, arcTop).ratio > 1)) return {0, arcTop};
+    // Asked of the arc's own formulas: on an arc of a small fraction of a
+    // degree the classic area, whose two pis part, is below zero all along
+    // it, and the walls' area at its top is what is left of a difference.
+    const double onArc = normalSample(u.arc, T, arcTop).ratio;
+    if (onArc >= 0 && onArc <= 1) return {0, arcTop};
     const double least = std::max(0.0, (4 * u.A0 - 5 * u.width * u.chi0) / (6 * u.width));
     return {u.top + least, INF};
 }
@@ -507,6 +524,8 @@ ErrorKind prepare(const CalcState& s, Geometry geometry, AnyChannel& out)
         break;
     case SectionKind::Circle: {
         const Circle circle = exact ? exactCircle(s.F) : classicCircle(s.F);
+        // still short of critical flow just below the crown: the pipe would flow full
+        if (criticalSample(circle, c, circleCritical(circle, c).hi).ratio > 1) return ErrorKind::PipeOverCapacity;
         out = Channel<Circle>{circle, c, T, s.i > 0 ? circleNormal(circle, T) : Bracket{}};
         break;
     }
@@ -539,7 +558,7 @@ Search criticalSearch(const Channel<Shape>& ch)
 template <class Shape>
 ErrorKind afterCritical(CalcState& s, const Channel<Shape>& ch, const Search& critical, double& ik, Search& normal)
 {
-    if (!critical.found) return failure(s);
+    if (!critical.found || !(critical.h > 0 && critical.h < INF)) return failure(s);
     const double hk = critical.h;
     if (hk > ch.seriesTop) return ErrorKind::SeriesOutOfRange;
     const Elements e = ch.shape.at(hk);
@@ -575,7 +594,7 @@ ErrorKind afterCritical(CalcState& s, const Channel<Shape>& ch, const Search& cr
 template <class Shape>
 ErrorKind afterNormal(CalcState& s, const Channel<Shape>& ch, const Search& critical, double ik, const Search& normal)
 {
-    if (!normal.found) return failure(s);
+    if (!normal.found || !(normal.h > 0 && normal.h < INF)) return failure(s);
     if (normal.h > ch.seriesTop) return ErrorKind::SeriesOutOfRange;
     s.hk = critical.h;
     s.ik = ik;
