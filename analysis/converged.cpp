@@ -347,12 +347,12 @@ void finishSearch(Search& s, Probe probe)
 }
 
 // Fraction of the radius at which a circle's conveyance is greatest (about
-// 0.938 of the diameter): where 5 B / A = 2 chi' / chi.
+// 0.938 of the diameter): where 5 A' / A = 2 chi' / chi.
 double capacityFraction(const Circle& unit)
 {
     const auto rise = [&](double h) {
         const Elements e = unit.at(h);
-        return 5 * e.B * e.chi - 2 * e.A * e.dchi;
+        return 5 * e.dA * e.chi - 2 * e.A * e.dchi;
     };
     std::uintmax_t maxIter = 200;
     const auto close = [](double a, double b) { return b - a <= 4 * EPSILON * b; };
