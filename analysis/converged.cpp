@@ -51,9 +51,9 @@ double cube(double x) { return x * x * x; }
 {
     if (!(x >= 0x1p-1000 && x <= 0x1p1000)) return std::log(x);  // zero, NaN, the far ends
     // x = 2^e m with m in [sqrt(1/2), sqrt(2)), without a branch
-    const auto bits = std::bit_cast<std::int64_t>(x);
-    const std::int64_t e = (bits - std::bit_cast<std::int64_t>(std::numbers::sqrt2 / 2)) >> 52;
-    const double m = std::bit_cast<double>(bits - (e << 52));
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const auto e = static_cast<std::int64_t>(bits - std::bit_cast<std::uint64_t>(std::numbers::sqrt2 / 2)) >> 52;
+    const double m = std::bit_cast<double>(bits - (static_cast<std::uint64_t>(e) << 52));
     // ln m = 2 atanh(z), |z| < 0.172: the series to z^7 leaves below 3e-8
     const double z = (m - 1) / (m + 1), z2 = z * z, z4 = z2 * z2;
     const double series = (1 + z2 * (1.0 / 3)) + z4 * (1.0 / 5 + z2 * (1.0 / 7));
