@@ -1,8 +1,10 @@
 // How a channel is computed beyond its inputs: the geometry (the classic
-// formulas, or the exact parabola arc and pi), the units (SI or US
-// customary) and the gravitational acceleration. The window always computes
-// classic, SI, g = 9.8; the command line and the Python module take all
-// three and compute through these calls, so that both give the same numbers.
+// formulas, or the exact parabola arc and pi), the method (the calculator's
+// iterations, or depths converged to the roots of their equations), the
+// units (SI or US customary) and the gravitational acceleration. The window
+// always computes classic, SI, g = 9.8; the command line and the Python
+// module take all four and compute through these calls, so that both give
+// the same numbers.
 #pragma once
 
 #include <memory>
@@ -12,21 +14,21 @@
 #include "errors.h"
 #include "flow.h"
 #include "inverse.h"
+#include "model_kinds.h"
 #include "rating.h"
 #include "section.h"
 #include "units.h"
 
 namespace velmora {
 
-enum class Geometry { Classic, Exact };
-
 struct Model {
     Geometry geometry = Geometry::Classic;
+    Method method = Method::Classic;
     const Units* units = &SI_UNITS;
     double g = SI_UNITS.gravity;
 };
 
-// Classic geometry, SI units, g = 9.8: the window's computation.
+// Classic geometry and method, SI units, g = 9.8: the window's computation.
 bool isDefaultModel(const Model& m);
 
 // The record, read with the roughness as typed, made ready for the model:
@@ -42,19 +44,20 @@ double typedRoughness(const Model& model, double engineN);
 Geometry effectiveGeometry(const Model& model, const CalcState& s);
 
 // Solves a record that applyModel has been run on: classic geometry by the
-// engine (mmx), exact geometry by the generic searches on exactSection. On
-// success *geometry (where given) holds the exact section the record was
-// solved on, or null for the engine's own.
+// engine (mmx), exact geometry by the generic searches on exactSection, and
+// with the converged method by solveConverged on either. On success
+// *geometry (where given) holds the exact section the record was solved on,
+// or null for the engine's own formulas.
 ErrorKind solveUnderModel(CalcState& s, const Model& model, std::shared_ptr<const Section>* geometry = nullptr);
 
 // The unknown that makes `depth` the normal depth of a record applyModel has
 // been run on (classic: the engine's inverse solutions; exact: Q, i and n
-// only). The value is in the engine's units: the roughness is the engine's,
+// only), checked by the model's method. The value is in the engine's units: the roughness is the engine's,
 // typedRoughness gives the user's.
 InverseResult solveForUnderModel(const CalcState& s, const Model& model, Unknown what, double depth);
 
 // A rating table of a record as read (roughness as typed), over discharges or
-// over normal depths.
+// over normal depths, its depths found by the model's method.
 std::vector<RatingRow> ratingTable(const CalcState& read, const Model& model, bool byDepth, double from, double to,
                                    int steps);
 

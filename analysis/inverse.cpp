@@ -6,6 +6,8 @@
 
 #include <boost/math/tools/toms748_solve.hpp>
 
+#include "converged.h"
+#include "exact_sections.h"
 #include "section_case.h"
 #include "section_limits.h"
 #include "sections.h"
@@ -215,7 +217,11 @@ ErrorKind errorKindOf(InverseFailure why)
     return ErrorKind::NoConvergence;
 }
 
-InverseResult solveForNormalDepth(const CalcState& s, Unknown what, double depth)
+namespace {
+
+// The unknown on the calculator's formulas, not yet checked: the value in
+// r.value and in r.solved's field, or r refused.
+InverseResult classicValue(const CalcState& s, Unknown what, double depth)
 {
     InverseResult r;
     r.solved = s;
@@ -229,15 +235,13 @@ InverseResult solveForNormalDepth(const CalcState& s, Unknown what, double depth
     const Outcome o = solve(s, what, depth);
     if (o.why != InverseFailure::None) return refused(r, o.why);
     if (!std::isfinite(o.value) || !(o.value >= 0)) return refused(r, InverseFailure::NoConvergence);
-
-    unknownField(r.solved, what) = o.value;
-    if (ErrorKind e = mmx(r.solved); e != ErrorKind::None) return refused(r, InverseFailure::EngineFailed, e);
-    if (!(std::fabs(r.solved.h0 - depth) <= INVERSE_DEPTH_CHECK)) return refused(r, InverseFailure::EngineDisagrees);
-    r.value = o.value;
+    unknownField(r.solved, what) = r.value = o.value;
     return r;
 }
 
-InverseResult solveForNormalDepth(const CalcState& s, const SectionFactory& geometry, Unknown what, double depth)
+// The unknown on the geometry `geometry` builds, not yet checked, as
+// classicValue.
+InverseResult sectionValue(const CalcState& s, const SectionFactory& geometry, Unknown what, double depth)
 {
     InverseResult r;
     r.solved = s;
@@ -263,13 +267,41 @@ InverseResult solveForNormalDepth(const CalcState& s, const SectionFactory& geom
     default: break;
     }
     if (!std::isfinite(value) || !(value > 0)) return refused(r, InverseFailure::NoConvergence);
-
-    unknownField(r.solved, what) = value;
-    if (ErrorKind e = solveOnSection(r.solved, *geometry(r.solved)); e != ErrorKind::None)
-        return refused(r, InverseFailure::EngineFailed, e);
-    if (!(std::fabs(r.solved.h0 - depth) <= INVERSE_DEPTH_CHECK)) return refused(r, InverseFailure::EngineDisagrees);
-    r.value = value;
+    unknownField(r.solved, what) = r.value = value;
     return r;
+}
+
+// r, whose record holds the value, once `solver` has computed the record
+// again and given back the depth to within `tolerance`.
+template <class Solver>
+InverseResult checked(InverseResult r, double depth, Solver solver, double tolerance)
+{
+    if (!r.ok()) return r;
+    if (ErrorKind e = solver(r.solved); e != ErrorKind::None) return refused(r, InverseFailure::EngineFailed, e);
+    if (!(std::fabs(r.solved.h0 - depth) <= tolerance)) return refused(r, InverseFailure::EngineDisagrees);
+    return r;
+}
+
+}  // namespace
+
+InverseResult solveForNormalDepth(const CalcState& s, Unknown what, double depth)
+{
+    return checked(classicValue(s, what, depth), depth, mmx, INVERSE_DEPTH_CHECK);
+}
+
+InverseResult solveForNormalDepth(const CalcState& s, const SectionFactory& geometry, Unknown what, double depth)
+{
+    const auto solver = [&](CalcState& c) { return solveOnSection(c, *geometry(c)); };
+    return checked(sectionValue(s, geometry, what, depth), depth, solver, INVERSE_DEPTH_CHECK);
+}
+
+InverseResult solveForNormalDepthConverged(const CalcState& s, Geometry geometry, Unknown what, double depth)
+{
+    const auto solver = [&](CalcState& c) { return solveConverged(c, geometry); };
+    const InverseResult r = geometry == Geometry::Exact && !classicIsExact(s)
+                                ? sectionValue(s, exactSection, what, depth)
+                                : classicValue(s, what, depth);
+    return checked(r, depth, solver, CONVERGED_DEPTH_CHECK * depth);
 }
 
 }  // namespace velmora

@@ -11,6 +11,7 @@
 
 #include "calc_state.h"
 #include "errors.h"
+#include "model_kinds.h"
 #include "section_case.h"
 
 namespace velmora {
@@ -70,6 +71,19 @@ InverseResult solveForNormalDepth(const CalcState& s, Unknown what, double depth
 // pipe above its depth of greatest discharge) is DepthAboveCapacity. The
 // section parameter is not sought this way (NoConvergence).
 InverseResult solveForNormalDepth(const CalcState& s, const SectionFactory& geometry, Unknown what, double depth);
+
+// Largest distance, relative to the given depth, between it and the
+// converged normal depth for the answer (converged.h) that still counts as
+// the same depth: the answers are found to 1e-13 or better.
+inline constexpr double CONVERGED_DEPTH_CHECK = 1e-9;
+
+// The same for the converged depths (converged.h): the unknown on the
+// classic formulas as solveForNormalDepth(s, what, depth) finds it, or on
+// the exact geometry as the SectionFactory variant does (Q, i and n; the
+// straight-walled shapes, exact already, as on the classic formulas), and
+// the answer checked by solveConverged on that geometry, whose normal depth
+// must be the given one to CONVERGED_DEPTH_CHECK.
+InverseResult solveForNormalDepthConverged(const CalcState& s, Geometry geometry, Unknown what, double depth);
 
 // The record's field that holds the unknown.
 double& unknownField(CalcState& s, Unknown what);

@@ -40,6 +40,8 @@ std::string caseJson(const JsonRequest& request, const Model& model, const CaseR
     nlohmann::json j;
     j["status"] = r.ok() ? "ok" : "error";
     j["geometry"] = std::string(geometryKey(model.geometry));
+    // named only where it is not the calculator's, which leaves that output as it was
+    if (model.method == Method::Converged) j["method"] = std::string(methodKey(model.method));
     const Units& u = *model.units;
     j["units"] = {{"system", std::string(u.key)},        {"length", std::string(u.length)},
                   {"discharge", std::string(u.discharge)}, {"velocity", std::string(u.velocity)},

@@ -39,6 +39,10 @@ std::vector<CLI::Option*> addModelOptions(CLI::App& app, ModelOptions& o)
                        "si (default): m, m3/s, g = 9.8 m/s2; us: ft, ft3/s, g = 32.174 ft/s2, Manning's 1.486")
             ->check(CLI::IsMember({"si", "us"}, trimmedName, CLI::ignore_case)),
         app.add_option("--g", o.g, "gravitational acceleration in the units' length per s2 (default 9.8 or 32.174)"),
+        app.add_option("--method", o.method,
+                       "classic (default): the calculator's iterations, which stop once a step is below 1e-5; "
+                       "converged: every depth the root of its equation to the last few binary digits")
+            ->check(CLI::IsMember({"classic", "converged"}, CLI::ignore_case)),
     };
 }
 
@@ -55,9 +59,23 @@ std::string_view geometryKey(Geometry geometry)
     return geometry == Geometry::Exact ? "exact" : "classic";
 }
 
+std::optional<Method> methodNamed(std::string_view text)
+{
+    text = trimmedText(text);
+    if (sameWord(text, "classic")) return Method::Classic;
+    if (sameWord(text, "converged")) return Method::Converged;
+    return std::nullopt;
+}
+
+std::string_view methodKey(Method method)
+{
+    return method == Method::Converged ? "converged" : "classic";
+}
+
 ErrorKind readModel(const ModelOptions& o, Model& out, std::string& detail)
 {
     out.geometry = geometryNamed(o.geometry).value_or(Geometry::Classic);
+    out.method = methodNamed(o.method).value_or(Method::Classic);
     out.units = sameWord(trimmedText(o.units), "us") ? &US_UNITS : &SI_UNITS;
     out.g = out.units->gravity;
     if (!trimmedText(o.g).empty()) {

@@ -1,5 +1,6 @@
-// The model options of the command line (--geometry, --units, --g) and the
-// cases they are computed under; the model itself is channel_model.h's.
+// The model options of the command line (--geometry, --units, --g,
+// --method) and the cases they are computed under; the model itself is
+// channel_model.h's.
 #pragma once
 
 #include <optional>
@@ -23,6 +24,7 @@ namespace velmora::cli {
 
 using velmora::applyModel;
 using velmora::Geometry;
+using velmora::Method;
 using velmora::Model;
 using velmora::ratingTable;
 using velmora::typedRoughness;
@@ -32,9 +34,11 @@ struct ModelOptions {
     std::string geometry = "classic";
     std::string units = "si";
     std::string g;  // empty: the unit system's default
+    std::string method = "classic";
 };
 
-// Adds --geometry, --units and --g to app; returns the three options.
+// Adds --geometry, --units, --g and --method to app; returns the four
+// options.
 std::vector<CLI::Option*> addModelOptions(CLI::App& app, ModelOptions& o);
 
 // The model the options give; InvalidGravity (detail: the text) for a g
@@ -45,10 +49,15 @@ ErrorKind readModel(const ModelOptions& o, Model& out, std::string& detail);
 std::optional<Geometry> geometryNamed(std::string_view text);
 std::string_view geometryKey(Geometry geometry);
 
+// "classic" or "converged", any case, blanks around ignored.
+std::optional<Method> methodNamed(std::string_view text);
+std::string_view methodKey(Method method);
+
 // Solves one case under the model: classic geometry by the engine, exact
 // geometry by the generic searches on exactSection (out.geometry holds it);
 // the rectangle, trapezoid and triangle, exact already, by the engine in
-// both.
+// both; with the converged method by solveConverged on either geometry. The
+// texts are the four decimals of the depths so found.
 // The record takes g and, in US units, n / 1.486, so out.state.n is the
 // engine's roughness; the inputs are read as solveCase reads them.
 void solveCase(const CaseInput& in, const Model& model, CaseResult& out);

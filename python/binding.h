@@ -44,9 +44,11 @@ using Codes = py::array_t<std::int32_t, py::array::c_style | py::array::forcecas
 // A number as Python's repr shows it, for the details of messages.
 std::string numberText(double v);
 
-// The model of --geometry, --units and --g: geometry "classic" or "exact",
-// units "si" or "us" (any case), g a positive number or none for the units'.
-Model modelFrom(const std::string& geometry, const std::string& units, std::optional<double> g);
+// The model of --geometry, --units, --g and --method: geometry "classic" or
+// "exact", units "si" or "us" (any case), g a positive number or none for the
+// units', method "classic" or "converged" (any case).
+Model modelFrom(const std::string& geometry, const std::string& units, std::optional<double> g,
+                const std::string& method = "classic");
 
 // One argument over the channels: a single value for all, or one each.
 template <typename T>

@@ -6,9 +6,11 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "calc_case.h"
 #include "calc_state.h"
 #include "channel_model.h"
+#include "converged.h"
 #include "errors.h"
 #include "flow.h"
 #include "input_texts.h"
@@ -72,9 +75,10 @@ py::bytes fixedWidth(const std::vector<std::string>& texts, std::size_t& width)
 
 py::dict depths(const Codes& section, const Doubles& Q, const Doubles& n, const Doubles& F, const Doubles& i,
                 const Doubles& m, const Doubles& theta0, const Doubles& alpha, std::size_t count, bool texts,
-                const std::string& geometry, const std::string& units, std::optional<double> g)
+                const std::string& geometry, const std::string& units, std::optional<double> g,
+                const std::string& method)
 {
-    const Model model = modelFrom(geometry, units, g);
+    const Model model = modelFrom(geometry, units, g, method);
     const ChannelColumns in = columns(section, Q, n, F, i, m, theta0, alpha, count);
     auto hk = output<double>(count), ik = output<double>(count), h0 = output<double>(count);
     auto error = output<std::int32_t>(count);
@@ -86,9 +90,50 @@ py::dict depths(const Codes& section, const Doubles& Q, const Doubles& n, const 
         ikText.resize(count);
         h0Text.resize(count);
     }
+    const auto write = [&](std::size_t k, const CalcState& s, ErrorKind e) {
+        errorOut[k] = static_cast<std::int32_t>(e);
+        if (e != ErrorKind::None) {
+            hkOut[k] = ikOut[k] = h0Out[k] = NaN;
+            return;
+        }
+        hkOut[k] = s.hk;
+        ikOut[k] = s.ik;
+        h0Out[k] = s.h0 == NORMAL_DEPTH_NONE ? NaN : s.h0;
+        if (texts) {
+            hkText[k] = formatResult(s.hk);
+            ikText[k] = formatResult(s.ik);
+            h0Text[k] = formatResult(s.h0);
+        }
+    };
+    // The converged searches are given the channels a block at a time, so
+    // that those of one shape run side by side.
+    const auto convergedRange = [&](std::size_t begin, std::size_t end) {
+        constexpr std::size_t BLOCK = 64;
+        std::array<CalcState, BLOCK> records;
+        std::array<ErrorKind, BLOCK> errors;
+        std::array<std::size_t, BLOCK> rows;
+        std::size_t held = 0;
+        const auto flush = [&] {
+            solveConverged(std::span(records.data(), held), std::span(errors.data(), held), model.geometry);
+            for (std::size_t j = 0; j < held; ++j) write(rows[j], records[j], errors[j]);
+            held = 0;
+        };
+        for (std::size_t k = begin; k < end; ++k) {
+            CalcState& s = records[held];
+            if (const ErrorKind e = in.record(k, s); e != ErrorKind::None) {
+                write(k, s, e);
+                continue;
+            }
+            applyModel(model, s);
+            rows[held++] = k;
+            if (held == BLOCK) flush();
+        }
+        flush();
+    };
     {
         py::gil_scoped_release unlocked;
         parallelFor(count, [&](std::size_t begin, std::size_t end) {
+            if (model.method == Method::Converged) return convergedRange(begin, end);
             CalcState s;
             for (std::size_t k = begin; k < end; ++k) {
                 ErrorKind e = in.record(k, s);
@@ -96,19 +141,7 @@ py::dict depths(const Codes& section, const Doubles& Q, const Doubles& n, const 
                     applyModel(model, s);
                     e = solveUnderModel(s, model);
                 }
-                errorOut[k] = static_cast<std::int32_t>(e);
-                if (e != ErrorKind::None) {
-                    hkOut[k] = ikOut[k] = h0Out[k] = NaN;
-                    continue;
-                }
-                hkOut[k] = s.hk;
-                ikOut[k] = s.ik;
-                h0Out[k] = s.h0 == NORMAL_DEPTH_NONE ? NaN : s.h0;
-                if (texts) {
-                    hkText[k] = formatResult(s.hk);
-                    ikText[k] = formatResult(s.ik);
-                    h0Text[k] = formatResult(s.h0);
-                }
+                write(k, s, e);
             }
         });
     }
@@ -177,10 +210,10 @@ Unknown unknownNamed(const std::string& name)
 py::dict solveFor(const std::string& unknown, const Codes& section, const Doubles& depth, const Doubles& Q,
                   const Doubles& n, const Doubles& F, const Doubles& i, const Doubles& m, const Doubles& theta0,
                   const Doubles& alpha, std::size_t count, const std::string& geometry, const std::string& units,
-                  std::optional<double> g)
+                  std::optional<double> g, const std::string& method)
 {
     const Unknown what = unknownNamed(unknown);
-    const Model model = modelFrom(geometry, units, g);
+    const Model model = modelFrom(geometry, units, g, method);
     // as on the command line: the exact sections' parameter is not sought
     if (what == Unknown::SectionParameter && model.geometry == Geometry::Exact)
         invalid("the unknown F is not solved for with geometry \"exact\"");
@@ -219,9 +252,9 @@ py::dict solveFor(const std::string& unknown, const Codes& section, const Double
 
 py::dict ratingTable(int section, double n, double F, double i, double m, double theta0, double alpha, bool byDepth,
                      double from, double to, int steps, const std::string& geometry, const std::string& units,
-                     std::optional<double> g)
+                     std::optional<double> g, const std::string& method)
 {
-    const Model model = modelFrom(geometry, units, g);
+    const Model model = modelFrom(geometry, units, g, method);
     if (steps < 0 || steps > MAX_RATING_STEPS)
         invalid("steps must be 0 to " + std::to_string(MAX_RATING_STEPS) + ", not " + std::to_string(steps));
     std::vector<RatingRow> rows;

@@ -1,5 +1,5 @@
-"""The model options (geometry, units, g) of the channel functions, against
-the command line given the same options."""
+"""The model options (geometry, units, g, method) of the channel functions,
+against the command line given the same options."""
 
 import math
 
@@ -17,12 +17,14 @@ MODELS = [
     {"units": "us"},
     {"geometry": "EXACT", "units": "us", "g": 32.2},
     {"g": 9.81},
+    {"method": "converged"},
+    {"method": "Converged", "geometry": "exact", "units": "us"},
 ]
 
 
 def model_options(model):
     options = []
-    for key in ("geometry", "units", "g"):
+    for key in ("geometry", "units", "g", "method"):
         if key in model:
             options += [f"--{key}", str(model[key])]
     return options

@@ -23,6 +23,13 @@ The channel functions take the command line's model options as keywords:
 
 With the defaults the results are the window's, digit for digit.
 
+:func:`depths`, :func:`solve_for` and :func:`rating_table` also take
+``method``: "classic" (default) finds the depths by the calculator's
+iterations, which stop once a step is below 1e-5 (the normal depth may lie
+up to about 1e-5, relative, from the root of Manning's equation);
+"converged" makes every depth the root of its own equation to the last few
+binary digits, on either geometry, for computing on with full precision.
+
 :func:`profile` computes the water-surface profile of a reach (the command
 line's ``profile``); :class:`SurveyedSection` holds a section given by
 surveyed points (``--section surveyed``) and serves the profile too.
@@ -214,6 +221,12 @@ def _model(geometry: str, units: str, g: Optional[float]) -> Tuple[str, str, Opt
     return geometry, units, None if g is None else _single("g", g)
 
 
+def _method(method: Any) -> str:
+    if not isinstance(method, str):
+        raise _invalid(f"method must be a string, not {method!r}")
+    return method
+
+
 class DepthTexts(NamedTuple):
     """The three results as the window shows them (four decimals), arrays of str.
     Empty where the channel has an error; h0 shows -1.0001 on a flat or
@@ -236,7 +249,8 @@ class DepthResult(NamedTuple):
 
 def depths(section: Section, Q: ArrayLike, n: ArrayLike, F: ArrayLike, i: ArrayLike, m: ArrayLike = 0.0,
            theta0: ArrayLike = 0.0, alpha: Optional[ArrayLike] = None, texts: bool = False, *,
-           geometry: str = "classic", units: str = "si", g: Optional[float] = None) -> DepthResult:
+           geometry: str = "classic", units: str = "si", g: Optional[float] = None,
+           method: str = "classic") -> DepthResult:
     """Critical depth, critical slope and normal depth of each channel.
 
     section  name ("rect", "trapezoid", "triangle", "parabola", "u", "circle")
@@ -251,16 +265,22 @@ def depths(section: Section, Q: ArrayLike, n: ArrayLike, F: ArrayLike, i: ArrayL
     texts    also return the window's four-decimal texts
     geometry, units, g   the model (see the module's help); lengths are in ft
              and Q in ft3/s with units="us"
+    method   "classic": the calculator's iterations, whose depths are right
+             to their four decimals; "converged": hk the root of
+             alpha Q^2 B = g A^3, ik = Q^2 / K(hk)^2 at that depth and h0 the
+             root of Q = K sqrt(i), each to the last few binary digits (the
+             texts are the four decimals of these)
 
     Returns a :class:`DepthResult` of arrays hk (m), ik, h0 (m), error (int),
     NaN where there is no value; scalars in give NumPy scalars out. The same
     numbers as the window and velmora-calc give for the same inputs and
-    options; large arrays are computed on every core.
+    options; large arrays are computed on every core. A channel the classic
+    method refuses is refused by the converged one with the same kind.
     """
     model = _model(geometry, units, g)
     flat, shape, count = _channels(section, Q=Q, n=n, F=F, i=i, m=m, theta0=theta0, alpha=_alpha(alpha))
     r = _core.depths(flat["section"], flat["Q"], flat["n"], flat["F"], flat["i"], flat["m"],
-                     flat["theta0"], flat["alpha"], count, bool(texts), *model)
+                     flat["theta0"], flat["alpha"], count, bool(texts), *model, _method(method))
     text_arrays = None
     if texts:
         def unpack(key: str) -> Any:
@@ -298,7 +318,8 @@ def describe_flow(section: Section, depth: ArrayLike, Q: ArrayLike, F: ArrayLike
 def solve_for(unknown: str, section: Section, depth: ArrayLike, Q: Optional[ArrayLike] = None,
               n: Optional[ArrayLike] = None, F: Optional[ArrayLike] = None, i: Optional[ArrayLike] = None,
               m: ArrayLike = 0.0, theta0: ArrayLike = 0.0, alpha: Optional[ArrayLike] = None, *,
-              geometry: str = "classic", units: str = "si", g: Optional[float] = None) -> Dict[str, Any]:
+              geometry: str = "classic", units: str = "si", g: Optional[float] = None,
+              method: str = "classic") -> Dict[str, Any]:
     """The value of one input that makes ``depth`` (m) the normal depth.
 
     unknown is "Q" (discharge, m3/s), "i" (bed slope), "n" (roughness) or "F"
@@ -309,7 +330,9 @@ def solve_for(unknown: str, section: Section, depth: ArrayLike, Q: Optional[Arra
     channel again: the engine's normal depth with it is the given depth.
     geometry, units and g are the model's; n comes back as typed (with
     units="us" the n of the 1.486 formula). As on the command line, F is not
-    solved for with geometry="exact" (ValueError).
+    solved for with geometry="exact" (ValueError). With method="converged"
+    the answer is checked by the converged depths, whose normal depth must
+    be the given one to 1e-9 (relative), and hk is their critical depth.
     """
     if unknown not in ("Q", "i", "n", "F"):
         raise _invalid(f"the unknown must be Q, i, n or F, not {unknown!r}")
@@ -317,14 +340,15 @@ def solve_for(unknown: str, section: Section, depth: ArrayLike, Q: Optional[Arra
     flat, shape, count = _channels(section, depth=depth, Q=Q, n=n, F=F, i=i, m=m, theta0=theta0,
                                    alpha=_alpha(alpha))
     r = _core.solve_for(unknown, flat["section"], flat["depth"], flat["Q"], flat["n"], flat["F"],
-                        flat["i"], flat["m"], flat["theta0"], flat["alpha"], count, *model)
+                        flat["i"], flat["m"], flat["theta0"], flat["alpha"], count, *model, _method(method))
     return {name: _shaped(a, shape) for name, a in r.items()}
 
 
 def rating_table(section: Union[str, int], n: float, F: float, i: float, m: float = 0.0, theta0: float = 0.0,
                  alpha: Optional[float] = None, *, Q_from: Optional[float] = None, Q_to: Optional[float] = None,
                  depth_from: Optional[float] = None, depth_to: Optional[float] = None, steps: int = 10,
-                 geometry: str = "classic", units: str = "si", g: Optional[float] = None) -> Dict[str, NDArray[Any]]:
+                 geometry: str = "classic", units: str = "si", g: Optional[float] = None,
+                 method: str = "classic") -> Dict[str, NDArray[Any]]:
     """A rating table of one channel as arrays, steps + 1 rows.
 
     Give either Q_from and Q_to (discharges, m3/s: the normal and critical
@@ -333,7 +357,8 @@ def rating_table(section: Union[str, int], n: float, F: float, i: float, m: floa
     :func:`depths`. Returns a dict of arrays Q (m3/s), h0 (m), hk (m), V (m/s,
     at h0), Fr (at h0) and error (int ErrorKind, 0 for none); a row the
     engine cannot compute has NaN where it has no value. geometry, units and
-    g are the model's, as for ``velmora-calc table``.
+    g are the model's, as for ``velmora-calc table``; method="converged"
+    gives every row's depths converged, as :func:`depths` does.
     """
     model = _model(geometry, units, g)
     by_depth, start, stop = _range(Q_from, Q_to, depth_from, depth_to)
@@ -349,7 +374,7 @@ def rating_table(section: Union[str, int], n: float, F: float, i: float, m: floa
         numbers[name] = float(a)
     return _core.rating_table(int(code), numbers["n"], numbers["F"], numbers["i"], numbers["m"],
                               numbers["theta0"], numbers["alpha"], by_depth, numbers["from"], numbers["to"],
-                              _steps(steps), *model)
+                              _steps(steps), *model, _method(method))
 
 
 def _range(Q_from: Optional[float], Q_to: Optional[float], depth_from: Optional[float],
