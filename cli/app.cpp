@@ -18,6 +18,7 @@
 #include "input_texts.h"
 #include "inverse.h"
 #include "model.h"
+#include "model_options.h"
 #include "output_file.h"
 #include "profile_command.h"
 #include "rating.h"

@@ -1,9 +1,7 @@
 #include <cmath>
 
 #include "binding.h"
-#include "input_texts.h"
 #include "model.h"
-#include "typed_names.h"
 
 namespace velmora::python {
 
@@ -15,12 +13,11 @@ std::string numberText(double v)
 Model modelFrom(const std::string& geometry, const std::string& units, std::optional<double> g)
 {
     Model m;
-    const std::optional<Geometry> named = cli::geometryNamed(geometry);
+    const std::optional<Geometry> named = io::geometryNamed(geometry);
     if (!named) refuse(ErrorKind::UnknownGeometry, geometry);
     m.geometry = *named;
-    const std::string_view key = trimmedText(units);
-    if (cli::sameWord(key, "us")) m.units = &US_UNITS;
-    else if (!cli::sameWord(key, "si")) invalid("units must be \"si\" or \"us\", not \"" + units + "\"");
+    m.units = io::unitsNamed(units);
+    if (!m.units) invalid("units must be \"si\" or \"us\", not \"" + units + "\"");
     m.g = m.units->gravity;
     if (g) {
         if (!(*g > 0) || !std::isfinite(*g)) refuse(ErrorKind::InvalidGravity, numberText(*g));

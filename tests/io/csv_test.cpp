@@ -8,7 +8,7 @@
 #include "csv.h"
 #include "failure.h"
 
-namespace velmora::cli {
+namespace velmora::io {
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
@@ -200,4 +200,4 @@ TEST(CsvWrite, FailedStreamIsReported)
 }
 
 }  // namespace
-}  // namespace velmora::cli
+}  // namespace velmora::io

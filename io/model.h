@@ -1,11 +1,11 @@
-// The model options of the command line (--geometry, --units, --g) and the
-// cases they are computed under; the model itself is channel_model.h's.
+// The model's options as typed (the command line's --geometry, --units and
+// --g, the Python module's keywords) and the cases they are computed under;
+// the model itself is channel_model.h's.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "calc_case.h"
 #include "channel_model.h"
@@ -14,12 +14,7 @@
 #include "rating.h"
 #include "units.h"
 
-namespace CLI {
-class App;
-class Option;
-}  // namespace CLI
-
-namespace velmora::cli {
+namespace velmora::io {
 
 using velmora::applyModel;
 using velmora::Geometry;
@@ -27,15 +22,12 @@ using velmora::Model;
 using velmora::ratingTable;
 using velmora::typedRoughness;
 
-// The options as given on the command line.
+// The options as typed.
 struct ModelOptions {
     std::string geometry = "classic";
     std::string units = "si";
     std::string g;  // empty: the unit system's default
 };
-
-// Adds --geometry, --units and --g to app; returns the three options.
-std::vector<CLI::Option*> addModelOptions(CLI::App& app, ModelOptions& o);
 
 // The model the options give; InvalidGravity (detail: the text) for a g
 // that is not a positive number.
@@ -44,6 +36,9 @@ ErrorKind readModel(const ModelOptions& o, Model& out, std::string& detail);
 // "classic" or "exact", any case, blanks around ignored.
 std::optional<Geometry> geometryNamed(std::string_view text);
 std::string_view geometryKey(Geometry geometry);
+
+// The unit system "si" or "us", any case, blanks around ignored.
+const Units* unitsNamed(std::string_view text);
 
 // Solves one case under the model: classic geometry by the engine, exact
 // geometry by the generic searches on exactSection (out.geometry holds it);
@@ -60,4 +55,4 @@ void solveCase(const CaseInput& in, const Model& model, CaseResult& out);
 std::optional<double> solveForCase(const CaseInput& in, const Model& model, Unknown what, double depth,
                                    CaseResult& out);
 
-}  // namespace velmora::cli
+}  // namespace velmora::io
