@@ -147,7 +147,11 @@ py::dict solveFor(const Surveyed& s, const std::string& unknown, double depth, d
         inv = io::solveSurveyedFor(s.ground, !s.alphaGiven, what, depth, c);
     }
     const bool ok = inv.error == ErrorKind::None;
-    py::dict r = solutionDict(ok ? inv.solution : SectionSolution{inv.error});
+    if (!ok) {
+        inv.solution = {};
+        inv.solution.error = inv.error;
+    }
+    py::dict r = solutionDict(inv.solution);
     r["value"] = ok ? inv.value : NaN;
     return r;
 }
