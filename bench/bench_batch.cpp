@@ -31,7 +31,7 @@ public:
         static constexpr const char* names[] = {"rect", "trapezoid", "triangle", "parabola", "u", "circle"};
         const auto cases = velmora::bench::channelMix(64 * 1024);
         std::ofstream out(path_, std::ios::binary);
-        velmora::cli::CsvWriter w(out, path_);
+        velmora::io::CsvWriter w(out, path_);
         for (const char* h : {"id", "section", "Q", "n", "F", "i", "m", "theta0", "alpha"}) w.field(h);
         w.endRecord();
         for (std::size_t k = 0; k < ROWS; ++k) {
@@ -123,8 +123,8 @@ void BM_CsvReadOnly(benchmark::State& state)
     std::size_t rows = 0;
     for (auto _ : state) {
         std::ifstream in(path, std::ios::binary);
-        velmora::cli::CsvReader reader(in, path);
-        velmora::cli::Record r;
+        velmora::io::CsvReader reader(in, path);
+        velmora::io::Record r;
         rows = 0;
         while (reader.next(r)) ++rows;
         benchmark::DoNotOptimize(rows);

@@ -18,6 +18,7 @@
 #include "input_texts.h"
 #include "inverse.h"
 #include "model.h"
+#include "model_options.h"
 #include "output_file.h"
 #include "profile_command.h"
 #include "rating.h"
@@ -302,7 +303,9 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     auto* output = app.add_option("--output", o.output, "write the batch results to this file instead (- for standard output)");
     output->needs(batch);
     addModelOptions(app, o.model);  // for batches too
+    // whole numbers trimmed by the rule every typed text is, before CLI11 reads them
     app.add_option("--jobs", o.jobs, "solve the batch on this many threads (default: one per core)")
+        ->transform(trimmedName)
         ->check(CLI::Range(1u, MAX_BATCH_JOBS))
         ->needs(batch);
     // Checked here rather than with CLI11's excludes(), whose report names
@@ -322,6 +325,7 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     depthFrom->needs(depthTo);
     depthTo->needs(depthFrom);
     table->add_option("--steps", t.steps, "equal steps from first to last; the table has steps + 1 rows")
+        ->transform(trimmedName)
         ->check(CLI::Range(0, MAX_RATING_STEPS))
         ->capture_default_str();
     auto* tableOutput =

@@ -2,6 +2,8 @@
 // gives a normal depth, with --solve-for), a batch table, or a rating table.
 #pragma once
 
+#include "io_names.h"
+
 #include <istream>
 #include <ostream>
 

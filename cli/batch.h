@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "io_names.h"
 #include "csv.h"
 #include "errors.h"
 #include "model.h"

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "io_names.h"
 #include "calc_case.h"
 #include "errors.h"
 #include "flow_report.h"

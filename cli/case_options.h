@@ -9,6 +9,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "io_names.h"
 #include "calc_case.h"
 #include "errors.h"
 #include "model.h"

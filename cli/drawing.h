@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "io_names.h"
 #include "failure.h"
 #include "svg.h"
 

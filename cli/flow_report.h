@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "io_names.h"
 #include "calc_state.h"
 #include "errors.h"
 #include "flow.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "io_names.h"
 #include "fd_stream.h"
 
 namespace velmora::cli {

@@ -16,6 +16,7 @@
 #include "failure.h"
 #include "input_texts.h"
 #include "model.h"
+#include "model_options.h"
 #include "profile.h"
 #include "profile_case.h"
 #include "profile_svg.h"

@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "io_names.h"
 #include "case_options.h"
 #include "errors.h"
 #include "model.h"

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "io_names.h"
 #include "csv.h"
 #include "errors.h"
 #include "rating.h"

@@ -16,6 +16,7 @@
 #include "points_file.h"
 #include "rating_table.h"
 #include "all_depths.h"
+#include "surveyed_input.h"
 #include "surveyed_section.h"
 #include "surveyed_svg.h"
 #include "svg.h"
@@ -30,18 +31,6 @@ constexpr double DEFAULT_ALPHA = 1.05;
 bool given(const std::string& text)
 {
     return !isBlankText(text);
-}
-
-// "L,R" as two numbers; anything else is a usage error.
-BankStations parseBanks(const std::string& text)
-{
-    const std::string_view t = trimmedText(text);
-    const auto comma = t.find(',');
-    const std::optional<double> left = strictNumber(t.substr(0, comma));
-    const std::optional<double> right =
-        comma == std::string_view::npos ? std::nullopt : strictNumber(t.substr(comma + 1));
-    if (!left || !right) throw Failure(ErrorKind::UsageError, "--banks " + text + " (two stations: --banks L,R)");
-    return {*left, *right};
 }
 
 // The energy coefficient: the default (and a divided section derives its own)
@@ -88,45 +77,17 @@ std::optional<double> givenRoughness(const std::string& text, double n)
     return given(text) ? std::optional<double>(n) : std::nullopt;
 }
 
-// The points and banks the options describe. Throws Failure for everything
-// in the points file, --n and --banks that does not make a section; a
-// roughness given by --n that is zero or negative is the classic calculator's
-// error. With anyN (solving for n) a file without an n column takes n = 1
-// whatever --n says, and one with it is refused.
-struct SectionInput {
-    std::vector<SurveyPoint> points;
-    std::optional<BankStations> banks;
-};
-
-SectionInput readSection(const std::string& pointsPath, std::optional<double> givenN, const std::string& banksText,
-                         bool anyN = false)
+// The ground the options describe. Throws Failure for everything in the
+// points file, --n and --banks that does not make a section (see
+// surveyedGround). With anyN (solving for n) a file without an n column takes
+// n = 1 whatever --n says, and one with it is refused.
+SurveyedGround readSection(const std::string& pointsPath, std::optional<double> givenN, const std::string& banksText,
+                           bool anyN = false)
 {
     if (!given(pointsPath)) throw Failure(ErrorKind::SurveyPointsNotGiven, {});
-    PointsFile file = readPointsFile(pointsPath);
-    if (anyN && file.hasN) throw Failure(ErrorKind::SurveyRoughnessNotUniform, {});
-    if (file.hasN && givenN) throw Failure(ErrorKind::SurveyRoughnessTwice, {});
-    if (anyN) {
-        for (SurveyPoint& p : file.points) p.n = 1;
-    } else if (!file.hasN && givenN) {
-        const double n = *givenN;
-        if (n == 0) throw Failure(ErrorKind::ZeroRoughness, {});
-        if (!(n > 0) || !std::isfinite(n)) throw Failure(ErrorKind::NegativeRoughness, {});
-        for (SurveyPoint& p : file.points) p.n = n;
-    }
-    const SurveyProblem problem = checkSurvey(file.points);
-    if (!problem.ok()) {
-        std::string detail;
-        if (problem.kind == ErrorKind::SurveyTooFewPoints) detail = std::to_string(file.points.size());
-        else if (problem.point < file.lines.size()) detail = std::to_string(file.lines[problem.point]);
-        throw Failure(problem.kind, detail);
-    }
-    SectionInput in;
-    if (given(banksText)) {
-        in.banks = parseBanks(banksText);
-        if (!banksFit(file.points, *in.banks)) throw Failure(ErrorKind::SurveyBanksOutside, std::string(trimmedText(banksText)));
-    }
-    in.points = std::move(file.points);
-    return in;
+    SurveyedGround ground = surveyedGround(readPointsFile(pointsPath), givenN, anyN);
+    if (given(banksText)) divideAtBanks(ground, banksFromText(banksText), trimmedText(banksText));
+    return ground;
 }
 
 // ------------------------------------------------------------------ labels
@@ -331,28 +292,6 @@ std::string jsonText(const nlohmann::json& j)
 }
 
 
-// --solve-for: the unknown from the conveyance at the depth; n only for a
-// section of one roughness.
-struct Inverse {
-    ErrorKind error = ErrorKind::None;
-    double value = 0;
-};
-
-// The section holds n = 1 when solving for n.
-Inverse solveFor(const SurveyedSection& section, const std::string& what, double depth, const SectionCase& c)
-{
-    if (!(depth > 0) || !std::isfinite(depth)) return {ErrorKind::DepthNotPositive};
-    const double K = section.at(depth).K;
-    if (what == "i") {
-        if (!(c.Q > 0)) return {c.Q == 0 ? ErrorKind::ZeroDischarge : ErrorKind::NegativeDischarge};
-        return {ErrorKind::None, (c.Q / K) * (c.Q / K)};
-    }
-    if (!(c.i > 0)) return {ErrorKind::FlatOrAdverseSlope};
-    if (what == "Q") return {ErrorKind::None, K * std::sqrt(c.i)};
-    if (!(c.Q > 0)) return {c.Q == 0 ? ErrorKind::ZeroDischarge : ErrorKind::NegativeDischarge};
-    return {ErrorKind::None, K * std::sqrt(c.i) / c.Q};
-}
-
 int refuse(ErrorKind kind, const SurveyedOptions& o, std::ostream& out, std::ostream& err, Language lang)
 {
     if (o.json) {
@@ -393,30 +332,26 @@ int runSurveyed(const SurveyedOptions& o, std::ostream& out, std::ostream& err, 
                                        {o.solveFor.empty() ? nullptr : &o.depth, ErrorKind::UnreadableDepth, &depth}});
         e != ErrorKind::None)
         return refuse(e, o, out, err, lang);
-    SectionInput in = readSection(o.points, givenRoughness(o.n, n), o.banks, o.solveFor == "n");
-    std::optional<SurveyedSection> section;
-    section.emplace(in.points, in.banks, !alpha->given);
+    const SurveyedGround ground = readSection(o.points, givenRoughness(o.n, n), o.banks, o.solveFor == "n");
+    std::shared_ptr<const SurveyedSection> section;
     x.c.g = o.g;
     x.c.alpha = alpha->value;
 
     std::optional<double> solved;
     if (!o.solveFor.empty()) {
-        const Inverse inv = solveFor(*section, o.solveFor, depth, x.c);
+        const Unknown what = o.solveFor == "Q"   ? Unknown::Discharge
+                             : o.solveFor == "i" ? Unknown::Slope
+                                                 : Unknown::Roughness;
+        SurveyedInverse inv = solveSurveyedFor(ground, !alpha->given, what, depth, x.c);
         if (inv.error != ErrorKind::None) return refuse(inv.error, o, out, err, lang);
         solved = inv.value;
-        if (o.solveFor == "Q") x.c.Q = inv.value;
-        if (o.solveFor == "i") x.c.i = inv.value;
-        if (o.solveFor == "n") {
-            for (SurveyPoint& p : in.points) p.n = inv.value;
-            section.emplace(in.points, in.banks, !alpha->given);
-        }
-    }
-    x.s = solveSection(*section, x.c);
-    if (!x.s.ok()) return refuse(x.s.error, o, out, err, lang);
-    if (solved) {
-        bool found = false;
-        for (double h : x.s.normals) found = found || std::fabs(h - depth) <= 1e-6;
-        if (!found) return refuse(ErrorKind::DepthNotReproduced, o, out, err, lang);
+        section = std::move(inv.section);
+        x.c = inv.c;
+        x.s = std::move(inv.solution);
+    } else {
+        section = sectionOf(ground, !alpha->given);
+        x.s = solveSection(*section, x.c);
+        if (!x.s.ok()) return refuse(x.s.error, o, out, err, lang);
     }
 
     // the command line has refused an empty name given on purpose
@@ -454,8 +389,8 @@ SurveyedChannel readSurveyedChannel(const SurveyedChannelOptions& o)
                          {&o.n, ErrorKind::UnreadableRoughness, &n},
                          {&o.i, ErrorKind::UnreadableSlope, &c.i}});
     if (c.error != ErrorKind::None) return c;
-    const SectionInput in = readSection(o.points, givenRoughness(o.n, n), o.banks);
-    c.section.emplace(in.points, in.banks, !alpha->given);
+    const SurveyedGround ground = readSection(o.points, givenRoughness(o.n, n), o.banks);
+    c.section.emplace(ground.points, ground.banks, !alpha->given);
     c.alpha = alpha->value;
     return c;
 }
@@ -479,8 +414,8 @@ int runSurveyedTable(const SurveyedTableOptions& o, std::ostream& out, std::ostr
         err << errorText(e, lang) << '\n';
         return EXIT_NOT_COMPUTED;
     }
-    const SectionInput in = readSection(o.points, givenRoughness(o.n, n), o.banks);
-    const SurveyedSection section(in.points, in.banks, !alpha->given);
+    const SurveyedGround ground = readSection(o.points, givenRoughness(o.n, n), o.banks);
+    const SurveyedSection section(ground.points, ground.banks, !alpha->given);
     c.g = o.g;
     c.alpha = alpha->value;
     const std::vector<RatingRow> rows = byDepth ? sectionRatingByDepth(section, c, from, to, o.steps)

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "io_names.h"
 #include "errors.h"
 #include "surveyed_section.h"
 

@@ -366,11 +366,11 @@ PYBIND11_MODULE(_core, mod)
     mod.def("rating_table", &ratingTable);
     mod.def("error_kinds", &errorKinds);
     mod.def("error_message", &errorMessage);
-    mod.def("section_code", [](const std::string& text) { return velmora::cli::sectionCode(text); });
+    mod.def("section_code", [](const std::string& text) { return velmora::io::sectionCode(text); });
     mod.def("is_blank", [](const std::string& text) { return velmora::isBlankText(text); });
     mod.attr("SECTION_NAMES") = [] {
         py::list names;
-        for (std::string_view n : velmora::cli::SECTION_NAMES) names.append(std::string(n));
+        for (std::string_view n : velmora::io::SECTION_NAMES) names.append(std::string(n));
         return names;
     }();
     mod.attr("__version__") = std::string(velmora::VERSION);

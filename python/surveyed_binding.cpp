@@ -16,6 +16,7 @@
 #include "binding.h"
 #include "failure.h"
 #include "points_file.h"
+#include "surveyed_input.h"
 #include "section_solver.h"
 #include "surveyed_binding.h"
 
@@ -26,8 +27,7 @@ using Banks = std::optional<std::pair<double, double>>;
 
 // The points and options checked as the command line checks a points file,
 // --n, --banks and --alpha; lines[k] names point k in messages.
-Surveyed build(std::vector<SurveyPoint> points, bool hasN, const std::vector<std::size_t>& lines,
-               std::optional<double> n, const Banks& banks, std::optional<double> alpha)
+Surveyed build(io::PointsFile points, std::optional<double> n, const Banks& banks, std::optional<double> alpha)
 {
     Surveyed out;
     if (alpha) {
@@ -35,26 +35,15 @@ Surveyed build(std::vector<SurveyPoint> points, bool hasN, const std::vector<std
         out.alpha = *alpha;
         out.alphaGiven = true;
     }
-    if (hasN && n) refuse(ErrorKind::SurveyRoughnessTwice);
-    if (n) {
-        if (*n == 0) refuse(ErrorKind::ZeroRoughness);
-        if (!(*n > 0) || !std::isfinite(*n)) refuse(ErrorKind::NegativeRoughness);
-        for (SurveyPoint& p : points) p.n = *n;
+    try {
+        out.ground = io::surveyedGround(std::move(points), n);
+        if (banks)
+            io::divideAtBanks(out.ground, {banks->first, banks->second},
+                              numberText(banks->first) + "," + numberText(banks->second));
+    } catch (const io::Failure& f) {
+        refuse(f.kind(), f.detail());
     }
-    const SurveyProblem problem = checkSurvey(points);
-    if (!problem.ok()) {
-        std::string detail;
-        if (problem.kind == ErrorKind::SurveyTooFewPoints) detail = std::to_string(points.size());
-        else if (problem.point < lines.size()) detail = std::to_string(lines[problem.point]);
-        refuse(problem.kind, detail);
-    }
-    std::optional<BankStations> stations;
-    if (banks) {
-        stations = BankStations{banks->first, banks->second};
-        if (!banksFit(points, *stations))
-            refuse(ErrorKind::SurveyBanksOutside, numberText(banks->first) + "," + numberText(banks->second));
-    }
-    out.section = std::make_shared<const SurveyedSection>(std::move(points), stations, !out.alphaGiven);
+    out.section = io::sectionOf(out.ground, !out.alphaGiven);
     return out;
 }
 
@@ -67,25 +56,27 @@ Surveyed fromArray(const Doubles& rows, std::optional<double> n, const Banks& ba
                 std::string(py::str(py::tuple(py::cast(std::vector<py::ssize_t>(rows.shape(), rows.shape() + rows.ndim()))))));
     const std::size_t count = static_cast<std::size_t>(rows.shape(0)), width = static_cast<std::size_t>(rows.shape(1));
     if (count > MAX_SURVEY_POINTS) refuse(ErrorKind::SurveyTooManyPoints, std::to_string(MAX_SURVEY_POINTS + 1));
-    std::vector<SurveyPoint> points(count);
-    std::vector<std::size_t> lines(count);
+    io::PointsFile points;
+    points.points.resize(count);
+    points.lines.resize(count);
+    points.hasN = width == 3;
     const double* d = rows.data();
     for (std::size_t k = 0; k < count; ++k) {
-        points[k] = {d[k * width], d[k * width + 1], width == 3 ? d[k * width + 2] : NaN};
-        lines[k] = k + 1;
+        points.points[k] = {d[k * width], d[k * width + 1], width == 3 ? d[k * width + 2] : NaN};
+        points.lines[k] = k + 1;
     }
-    return build(std::move(points), width == 3, lines, n, banks, alpha);
+    return build(std::move(points), n, banks, alpha);
 }
 
 Surveyed fromFile(const std::string& path, std::optional<double> n, const Banks& banks, std::optional<double> alpha)
 {
-    cli::PointsFile file;
+    io::PointsFile file;
     try {
-        file = cli::readPointsFile(path);
-    } catch (const cli::Failure& f) {
+        file = io::readPointsFile(path);
+    } catch (const io::Failure& f) {
         refuse(f.kind(), f.detail());
     }
-    return build(std::move(file.points), file.hasN, file.lines, n, banks, alpha);
+    return build(std::move(file), n, banks, alpha);
 }
 
 SectionCase caseOf(const Surveyed& s, double Q, double i, double g)
@@ -103,14 +94,9 @@ py::array_t<double> array(const std::vector<double>& v)
     return py::array_t<double>(static_cast<py::ssize_t>(v.size()), v.data());
 }
 
-py::dict solve(const Surveyed& s, double Q, double i, double g)
+// A solution's depths as solve() gives them.
+py::dict solutionDict(const SectionSolution& x)
 {
-    const SectionCase c = caseOf(s, Q, i, g);
-    SectionSolution x;
-    {
-        py::gil_scoped_release unlocked;
-        x = solveSection(*s.section, c);
-    }
     std::vector<double> depth, E, alpha;
     for (const EnergyMinimum& m : x.criticals) {
         depth.push_back(m.depth);
@@ -130,6 +116,43 @@ py::dict solve(const Surveyed& s, double Q, double i, double g)
     r["normal_depths"] = array(x.normals);
     r["h0"] = x.ok() && x.hasNormal() ? x.h0() : NaN;
     r["error"] = static_cast<int>(x.error);
+    return r;
+}
+
+py::dict solve(const Surveyed& s, double Q, double i, double g)
+{
+    const SectionCase c = caseOf(s, Q, i, g);
+    SectionSolution x;
+    {
+        py::gil_scoped_release unlocked;
+        x = solveSection(*s.section, c);
+    }
+    return solutionDict(x);
+}
+
+// As the command line's --solve-for: Q, i or n (n only for a section of one
+// roughness); the unknown's own argument is ignored.
+py::dict solveFor(const Surveyed& s, const std::string& unknown, double depth, double Q, double i, double g)
+{
+    Unknown what = Unknown::Discharge;
+    if (unknown == "i") what = Unknown::Slope;
+    else if (unknown == "n") what = Unknown::Roughness;
+    else if (unknown == "F") refuse(ErrorKind::SurveyOptionNotApplicable, "unknown=\"F\"");
+    else if (unknown != "Q") invalid("the unknown must be Q, i or n, not " + unknown);
+    if (what == Unknown::Roughness && !s.ground.uniformN) refuse(ErrorKind::SurveyRoughnessNotUniform);
+    const SectionCase c = caseOf(s, Q, i, g);
+    io::SurveyedInverse inv;
+    {
+        py::gil_scoped_release unlocked;
+        inv = io::solveSurveyedFor(s.ground, !s.alphaGiven, what, depth, c);
+    }
+    const bool ok = inv.error == ErrorKind::None;
+    if (!ok) {
+        inv.solution = {};
+        inv.solution.error = inv.error;
+    }
+    py::dict r = solutionDict(inv.solution);
+    r["value"] = ok ? inv.value : NaN;
     return r;
 }
 
@@ -227,6 +250,7 @@ void defineSurveyed(py::module_& mod)
         .def("left_wall_wet", [](const Surveyed& s, double h) { return s.section->leftWallWet(h); })
         .def("right_wall_wet", [](const Surveyed& s, double h) { return s.section->rightWallWet(h); })
         .def("solve", &solve)
+        .def("solve_for", &solveFor)
         .def("normal_depths", &normals)
         .def("elements", &elements)
         .def("rating_table", &rating);

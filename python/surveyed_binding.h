@@ -4,11 +4,13 @@
 
 #include <memory>
 
+#include "surveyed_input.h"
 #include "surveyed_section.h"
 
 namespace velmora::python {
 
 struct Surveyed {
+    io::SurveyedGround ground;  // as checked, for the sections solving for an unknown builds
     std::shared_ptr<const SurveyedSection> section;
     double alpha = 1.05;      // the channel's coefficient, or the default
     bool alphaGiven = false;  // given: it holds for the whole section

@@ -197,3 +197,57 @@ def test_a_points_file_that_makes_no_section_raises_the_command_lines_message(ca
     with pytest.raises(ValueError) as raised:
         velmora.SurveyedSection.from_csv(tmp_path / "missing.csv", n=0.03)
     assert str(raised.value) == error(ErrorKind.INPUT_UNREADABLE, str(tmp_path / "missing.csv"))
+
+
+SOLVE_FOR = [  # points, n, banks, unknown, depth, Q, i
+    (COMPOUND, 0.03, (100, 104), "Q", 1.5, None, 0.001),
+    (COMPOUND, 0.03, None, "i", 0.8, 3, None),
+    (COMPOUND, 0.03, (100, 104), "n", 1.2, 10, 0.0005),
+    (NATURAL, None, (8, 22), "Q", 2.5, None, 0.002),
+    (NATURAL, None, None, "i", 1.5, 20, None),
+]
+
+
+@pytest.mark.parametrize("points,n,banks,unknown,depth,Q,i", SOLVE_FOR)
+def test_solve_for_equals_the_command_line(calc, tmp_path, points, n, banks, unknown, depth, Q, i):
+    s = velmora.SurveyedSection(points, n=n, banks=banks)
+    r = s.solve_for(unknown, depth, Q=Q, i=i)
+    done = cli_case(calc, tmp_path, points, n, banks, None, 7 if Q is None else Q, 7 if i is None else i,
+                    "--solve-for", unknown, "--depth", depth, "--json")
+    assert done.returncode == 0, done.stderr
+    j = json.loads(done.stdout)
+    assert r["error"] == 0
+    assert r["value"] == j["solveFor"]["value"]
+    assert min(abs(r["normal_depths"] - depth)) <= 1e-6
+    assert list(r["normal_depths"]) == j["normalDepths"]
+    assert list(r["critical_depths"]) == j["criticalDepths"]
+    assert (r["hk"], r["ik"], r["h0"]) == (j["hk"], j["ik"], j["h0"])
+
+
+@pytest.mark.parametrize("unknown,depth,Q,i,kind", [
+    ("Q", 1.5, None, 0, ErrorKind.FLAT_OR_ADVERSE_SLOPE),
+    ("Q", -1, None, 0.001, ErrorKind.DEPTH_NOT_POSITIVE),
+    ("i", 1.5, 0, None, ErrorKind.ZERO_DISCHARGE),
+    ("n", 1.5, -3, 0.001, ErrorKind.NEGATIVE_DISCHARGE),
+])
+def test_solve_for_without_answer_carries_the_command_lines_error(calc, tmp_path, unknown, depth, Q, i, kind):
+    s = velmora.SurveyedSection(COMPOUND, n=0.03)
+    r = s.solve_for(unknown, depth, Q=Q, i=i)
+    assert r["error"] == kind
+    assert math.isnan(r["value"]) and math.isnan(r["h0"])
+    done = cli_case(calc, tmp_path, COMPOUND, 0.03, None, None, 0 if Q is None else Q, 0 if i is None else i,
+                    "--solve-for", unknown, "--depth", depth)
+    assert done.returncode == 1
+    assert done.stderr.strip() == velmora.error_message(kind)
+
+
+def test_solve_for_what_the_command_line_refuses_raises(calc, tmp_path):
+    with pytest.raises(ValueError) as raised:
+        velmora.SurveyedSection(NATURAL).solve_for("n", 1.5, Q=10, i=0.001)
+    done = cli_case(calc, tmp_path, NATURAL, None, None, None, 10, 0.001, "--solve-for", "n", "--depth", 1.5)
+    assert done.returncode == 2
+    assert str(raised.value) == done.stderr.strip() == velmora.error_message(ErrorKind.SURVEY_ROUGHNESS_NOT_UNIFORM)
+    with pytest.raises(ValueError, match="does not apply"):
+        velmora.SurveyedSection(COMPOUND, n=0.03).solve_for("F", 1.5, Q=10, i=0.001)
+    with pytest.raises(ValueError, match="Invalid argument"):
+        velmora.SurveyedSection(COMPOUND, n=0.03).solve_for("h", 1.5, Q=10, i=0.001)

@@ -486,6 +486,27 @@ class SurveyedSection:
         """
         return _as_arrays(self._s.solve(_single("Q", Q), _single("i", i), _single("g", g)))
 
+    def solve_for(self, unknown: str, depth: float, Q: Optional[float] = None, i: Optional[float] = None,
+                  g: float = GRAVITY) -> Dict[str, Any]:
+        """The discharge, slope or roughness that makes depth (m) a normal
+        depth, as ``velmora-calc --section surveyed --solve-for`` finds it.
+
+        unknown is "Q" (m3/s, from Q = K sqrt(i) at the depth; give i), "i"
+        (from i = (Q / K)^2; give Q) or "n" (give Q and i), this only for a
+        section of one roughness (``n`` given, not an n column); the
+        unknown's own argument is ignored. Returns the dict of :meth:`solve`
+        for the case with the value found, and value (NaN for none). The
+        case is solved again with the value, which must give the depth back.
+        A case without an answer does not raise: error names it (the command
+        line's message is :func:`error_message` of it). An unknown that is
+        not one of these, F included, or n on a section of several
+        roughnesses raises ValueError.
+        """
+        if not isinstance(unknown, str):
+            raise _invalid(f"the unknown must be Q, i or n, not {unknown!r}")
+        return _as_arrays(self._s.solve_for(unknown, _single("depth", depth), _single("Q", 0.0 if Q is None else Q),
+                                            _single("i", 0.0 if i is None else i), _single("g", g)))
+
     def critical_depths(self, Q: float, g: float = GRAVITY) -> Dict[str, Any]:
         """The critical depths for discharge Q (m3/s): the fields critical_*,
         least_energy, hk, ik and error of :meth:`solve`."""

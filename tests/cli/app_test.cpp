@@ -354,8 +354,8 @@ TEST(TypedText, NamesAndNumbersTrimmedAlike)
     // names and strict numbers are trimmed; the inputs' leading-number rule
     // skips blanks of its own (not the ideographic space: "\u300010" is no
     // number in a box either)
-    const std::vector<std::string> trimmed{"--section", "--geometry", "--units", "--solve-for",
-                                           "--banks",   "--length",   "--step",  "--downstream-depth"};
+    const std::vector<std::string> trimmed{"--section", "--geometry", "--units", "--solve-for",       "--banks",
+                                           "--length",  "--step",     "--steps", "--downstream-depth"};
     const auto wrapped = [&](const std::string& option, const std::string& t) {
         return std::find(trimmed.begin(), trimmed.end(), option) != trimmed.end() ? "\u3000" + t + "\u3000\r\n"
                                                                                     : " \n" + t + " \r\n";
@@ -366,6 +366,8 @@ TEST(TypedText, NamesAndNumbersTrimmedAlike)
          "--banks", "-1,1"},
         {"profile", "--section", "rect", "--Q", "10", "--n", "0.014", "--F", "3", "--i", "0.001", "--length", "400",
          "--step", "50", "--downstream-depth", "2"},
+        {"table", "--section", "rect", "--n", "0.014", "--F", "2", "--i", "0.001", "--Q-from", "1", "--Q-to", "2",
+         "--steps", "2"},
     };
     for (const Args& plain : runs) {
         Args blanks = plain;

@@ -192,9 +192,9 @@ int Started::wait()
 Rows parseCsv(const std::string& text)
 {
     std::istringstream in(text);
-    CsvReader reader(in, "out");
+    io::CsvReader reader(in, "out");
     Rows rows;
-    Record r;
+    io::Record r;
     while (reader.next(r)) {
         rows.emplace_back();
         for (std::size_t k = 0; k < r.size(); ++k) rows.back().emplace_back(r[k]);

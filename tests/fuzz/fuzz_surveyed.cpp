@@ -18,10 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     const bool banked = data[0] & 1;
     const double Q = (data[0] >> 1) + 0.5;
     std::istringstream in(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
-    cli::PointsFile file;
+    io::PointsFile file;
     try {
-        file = cli::readPoints(in, "fuzz");
-    } catch (const cli::Failure&) {
+        file = io::readPoints(in, "fuzz");
+    } catch (const io::Failure&) {
         return 0;
     }
     for (SurveyPoint& p : file.points)

@@ -1,5 +1,6 @@
-// A failure that ends a run of the command-line tool: the catalogue kind of
-// the message and the detail that fills its "{}".
+// A failure of what a front-end was given to read or write: the catalogue
+// kind of the message and the detail that fills its "{}". The command line
+// ends its run with it; the Python module raises its message.
 #pragma once
 
 #include <stdexcept>
@@ -7,7 +8,7 @@
 
 #include "errors.h"
 
-namespace velmora::cli {
+namespace velmora::io {
 
 class Failure : public std::runtime_error {
 public:
@@ -24,4 +25,4 @@ private:
     std::string detail_;
 };
 
-}  // namespace velmora::cli
+}  // namespace velmora::io

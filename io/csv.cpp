@@ -5,7 +5,7 @@
 
 #include "failure.h"
 
-namespace velmora::cli {
+namespace velmora::io {
 namespace {
 
 constexpr std::size_t READ_CHUNK = 1 << 16;
@@ -218,4 +218,4 @@ void CsvWriter::flush()
     if (!out_) throw Failure(ErrorKind::OutputUnwritable, name_);
 }
 
-}  // namespace velmora::cli
+}  // namespace velmora::io

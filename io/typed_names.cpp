@@ -2,7 +2,7 @@
 
 #include "input_texts.h"
 
-namespace velmora::cli {
+namespace velmora::io {
 
 bool sameWord(std::string_view a, std::string_view b)
 {
@@ -19,4 +19,4 @@ std::string trimmedName(std::string text)
     return std::string(trimmedText(text));
 }
 
-}  // namespace velmora::cli
+}  // namespace velmora::io

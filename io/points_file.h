@@ -1,7 +1,8 @@
 // The points of a surveyed section from a CSV file: a header naming the
 // columns station and elevation and optionally n (any order, any case,
 // blanks around names ignored), then one point per line, left to right. A
-// byte-order mark and blank lines are passed over.
+// byte-order mark and blank lines are passed over. The command line's
+// --points and the Python module's SurveyedSection.from_csv read it alike.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +12,7 @@
 
 #include "surveyed_section.h"
 
-namespace velmora::cli {
+namespace velmora::io {
 
 struct PointsFile {
     std::vector<SurveyPoint> points;  // n is NaN where the file has no n column or the cell is blank
@@ -32,4 +33,4 @@ PointsFile readPoints(std::istream& in, const std::string& name);
 // The same from a file; Failure(InputUnreadable) when it cannot be opened.
 PointsFile readPointsFile(const std::string& path);
 
-}  // namespace velmora::cli
+}  // namespace velmora::io

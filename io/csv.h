@@ -11,7 +11,7 @@
 
 #include "errors.h"
 
-namespace velmora::cli {
+namespace velmora::io {
 
 // Bounds on what one record may hold, so that memory stays bounded whatever
 // the input holds; far beyond any table of channels.
@@ -132,4 +132,4 @@ private:
     bool first_ = true;
 };
 
-}  // namespace velmora::cli
+}  // namespace velmora::io

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmora::cli {
+namespace velmora::io {
 
 // Whether two words are the same but for the case of ASCII letters.
 bool sameWord(std::string_view a, std::string_view b);
@@ -14,4 +14,4 @@ bool sameWord(std::string_view a, std::string_view b);
 // filter by which CLI11 checks it against the names the option takes.
 std::string trimmedName(std::string text);
 
-}  // namespace velmora::cli
+}  // namespace velmora::io

@@ -8,7 +8,7 @@
 #include "csv.h"
 #include "failure.h"
 
-namespace velmora::cli {
+namespace velmora::io {
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
@@ -212,4 +212,4 @@ TEST(CsvWrite, FailedStreamIsReported)
 }
 
 }  // namespace
-}  // namespace velmora::cli
+}  // namespace velmora::io

@@ -13,7 +13,7 @@
 #include "section.h"
 #include "solver.h"
 
-namespace velmora::cli {
+namespace velmora::io {
 
 // Input order of the six texts, the order computeDepths reads them in.
 enum Input { Q, N, F, I, M, THETA0, INPUT_COUNT };
@@ -65,4 +65,4 @@ void solveCase(const CaseInput& in, CaseResult& out);
 // the inputs are not read.
 void readCase(const CaseInput& in, CaseResult& out);
 
-}  // namespace velmora::cli
+}  // namespace velmora::io

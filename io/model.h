@@ -1,12 +1,11 @@
-// The model options of the command line (--geometry, --units, --g,
-// --method) and the cases they are computed under; the model itself is
-// channel_model.h's.
+// The model's options as typed (the command line's --geometry, --units,
+// --g and --method, the Python module's keywords) and the cases they are computed under;
+// the model itself is channel_model.h's.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "calc_case.h"
 #include "channel_model.h"
@@ -15,12 +14,7 @@
 #include "rating.h"
 #include "units.h"
 
-namespace CLI {
-class App;
-class Option;
-}  // namespace CLI
-
-namespace velmora::cli {
+namespace velmora::io {
 
 using velmora::applyModel;
 using velmora::Geometry;
@@ -29,17 +23,13 @@ using velmora::Model;
 using velmora::ratingTable;
 using velmora::typedRoughness;
 
-// The options as given on the command line.
+// The options as typed.
 struct ModelOptions {
     std::string geometry = "classic";
     std::string units = "si";
     std::string g;  // empty: the unit system's default
     std::string method = "classic";
 };
-
-// Adds --geometry, --units, --g and --method to app; returns the four
-// options.
-std::vector<CLI::Option*> addModelOptions(CLI::App& app, ModelOptions& o);
 
 // The model the options give; InvalidGravity (detail: the text) for a g
 // that is not a positive number.
@@ -52,6 +42,9 @@ std::string_view geometryKey(Geometry geometry);
 // "classic" or "converged", any case, blanks around ignored.
 std::optional<Method> methodNamed(std::string_view text);
 std::string_view methodKey(Method method);
+
+// The unit system "si" or "us", any case, blanks around ignored.
+const Units* unitsNamed(std::string_view text);
 
 // Solves one case under the model: classic geometry by the engine, exact
 // geometry by the generic searches on exactSection (out.geometry holds it);
@@ -69,4 +62,4 @@ void solveCase(const CaseInput& in, const Model& model, CaseResult& out);
 std::optional<double> solveForCase(const CaseInput& in, const Model& model, Unknown what, double depth,
                                    CaseResult& out);
 
-}  // namespace velmora::cli
+}  // namespace velmora::io

@@ -11,7 +11,7 @@
 #include "failure.h"
 #include "input_texts.h"
 
-namespace velmora::cli {
+namespace velmora::io {
 namespace {
 
 std::string lowered(std::string_view s)
@@ -98,4 +98,4 @@ PointsFile readPointsFile(const std::string& path)
     return readPoints(file, path);
 }
 
-}  // namespace velmora::cli
+}  // namespace velmora::io

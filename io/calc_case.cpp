@@ -4,7 +4,7 @@
 #include "text_number.h"
 #include "typed_names.h"
 
-namespace velmora::cli {
+namespace velmora::io {
 
 std::optional<int> sectionCode(std::string_view text)
 {
@@ -90,4 +90,4 @@ CaseResult solveCase(const CaseInput& in)
     return r;
 }
 
-}  // namespace velmora::cli
+}  // namespace velmora::io

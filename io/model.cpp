@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include <CLI/CLI.hpp>
-
 #include "exact_sections.h"
 #include "section_case.h"
 #include "solver.h"
@@ -11,7 +9,7 @@
 #include "text_number.h"
 #include "typed_names.h"
 
-namespace velmora::cli {
+namespace velmora::io {
 namespace {
 
 // The three texts of a solved record, or the error.
@@ -27,24 +25,6 @@ void finish(CaseResult& out, ErrorKind error)
 }
 
 }  // namespace
-
-std::vector<CLI::Option*> addModelOptions(CLI::App& app, ModelOptions& o)
-{
-    return {
-        app.add_option("--geometry", o.geometry,
-                       "classic (default): the calculator's formulas, the parabola's perimeter by its series; "
-                       "exact: the parabola's exact arc length and pi to full precision in circle and U sections")
-            ->check(CLI::IsMember({"classic", "exact"}, trimmedName, CLI::ignore_case)),
-        app.add_option("--units", o.units,
-                       "si (default): m, m3/s, g = 9.8 m/s2; us: ft, ft3/s, g = 32.174 ft/s2, Manning's 1.486")
-            ->check(CLI::IsMember({"si", "us"}, trimmedName, CLI::ignore_case)),
-        app.add_option("--g", o.g, "gravitational acceleration in the units' length per s2 (default 9.8 or 32.174)"),
-        app.add_option("--method", o.method,
-                       "classic (default): the calculator's iterations, which stop once a step is below 1e-5; "
-                       "converged: every depth the root of its equation to the last few binary digits")
-            ->check(CLI::IsMember({"classic", "converged"}, CLI::ignore_case)),
-    };
-}
 
 std::optional<Geometry> geometryNamed(std::string_view text)
 {
@@ -72,11 +52,19 @@ std::string_view methodKey(Method method)
     return method == Method::Converged ? "converged" : "classic";
 }
 
+const Units* unitsNamed(std::string_view text)
+{
+    text = trimmedText(text);
+    if (sameWord(text, "si")) return &SI_UNITS;
+    if (sameWord(text, "us")) return &US_UNITS;
+    return nullptr;
+}
+
 ErrorKind readModel(const ModelOptions& o, Model& out, std::string& detail)
 {
     out.geometry = geometryNamed(o.geometry).value_or(Geometry::Classic);
     out.method = methodNamed(o.method).value_or(Method::Classic);
-    out.units = sameWord(trimmedText(o.units), "us") ? &US_UNITS : &SI_UNITS;
+    out.units = unitsNamed(o.units) ? unitsNamed(o.units) : &SI_UNITS;
     out.g = out.units->gravity;
     if (!trimmedText(o.g).empty()) {
         const double g = leadingNumber(o.g);
@@ -120,4 +108,4 @@ std::optional<double> solveForCase(const CaseInput& in, const Model& model, Unkn
     return what == Unknown::Roughness ? typedRoughness(model, inv.value) : inv.value;
 }
 
-}  // namespace velmora::cli
+}  // namespace velmora::io

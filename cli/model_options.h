@@ -1,0 +1,16 @@
+// The model's options on the command line: --geometry, --units, --g and --method.
+#pragma once
+
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "io_names.h"
+#include "model.h"
+
+namespace velmora::cli {
+
+// Adds --geometry, --units, --g and --method to app; returns the four options.
+std::vector<CLI::Option*> addModelOptions(CLI::App& app, ModelOptions& o);
+
+}  // namespace velmora::cli
