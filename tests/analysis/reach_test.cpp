@@ -1,0 +1,352 @@
+// River reaches by the standard step, against steady solutions of the
+// shallow-water equations known in closed form and against the prismatic
+// profile of the same channel.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/math/quadrature/gauss_kronrod.hpp>
+#include <gtest/gtest.h>
+
+#include "profile.h"
+#include "reach.h"
+#include "surveyed_section.h"
+
+namespace velmora {
+namespace {
+
+constexpr double G = 9.81;
+
+// A root of f between a and b, where f changes sign, by bisection: slow
+// and sure, and no part of what is tested.
+double bisect(const std::function<double(double)>& f, double a, double b)
+{
+    double fa = f(a);
+    for (int k = 0; k < 200 && b - a > 1e-14 * (1 + std::fabs(a)); ++k) {
+        const double m = (a + b) / 2, fm = f(m);
+        if ((fm < 0) == (fa < 0)) a = m, fa = fm;
+        else b = m;
+    }
+    return (a + b) / 2;
+}
+
+// A rectangular channel `width` wide with its bed at z, walls `wall` high.
+ReachSectionInput rectangle(double x, double z, double width, double n, double wall = 10)
+{
+    ReachSectionInput s;
+    s.name = "x" + std::to_string(x);
+    s.x = x;
+    s.geometry.points = {{0, z + wall, n}, {0, z, n}, {width, z, n}, {width, z + wall, n}};
+    return s;
+}
+
+// Depth in a rectangle of unit width with specific energy E and discharge q,
+// on the subcritical or the supercritical branch.
+double depthForEnergy(double E, double q, bool subcritical)
+{
+    const double hc = std::cbrt(q * q / G);
+    const auto f = [&](double h) { return h + q * q / (2 * G * h * h) - E; };
+    return subcritical ? bisect(f, hc, 10 * E) : bisect(f, 1e-6 * hc, hc);
+}
+
+// Frictionless flow over a bump in a channel of unit width (the classic
+// test of Goutal and Maurel): bed 0.2 - 0.05 (x - 10)^2 for 8 < x < 12 on
+// [0, 25]. Roughness 1e-6 makes friction vanish (a loss far below 1e-9 m
+// over the reach), and the loss coefficients are 0, as the closed form has
+// no eddy losses: the energy is then the same at every section, the
+// standard step has no discretisation error, and every level must be the
+// closed form's to the solver's 1e-6 m.
+double bumpBed(double x)
+{
+    return x > 8 && x < 12 ? 0.2 - 0.05 * (x - 10) * (x - 10) : 0;
+}
+
+ReachInput bumpReach(double q, ReachRegime regime)
+{
+    ReachInput in;
+    in.g = G;
+    in.regime = regime;
+    for (int k = 0; k <= 250; ++k) {
+        const double x = k / 10.0;
+        ReachSectionInput s = rectangle(x, bumpBed(x), 1, 1e-6);
+        s.contraction = s.expansion = 0;
+        in.sections.push_back(s);
+    }
+    in.profiles.push_back({"bump", q, {}, std::nullopt, std::nullopt});
+    return in;
+}
+
+// The three flows: subcritical throughout (q 4.42, 2 m downstream);
+// transcritical, critical at the crest and supercritical below it (q 1.53);
+// transcritical with a jump below the crest (q 0.18, 0.33 m downstream),
+// where the momentum q^2/h + g h^2/2 of the two branches is equal.
+TEST(Reach, FrictionlessBump)
+{
+    struct Case {
+        const char* name;
+        double q;
+        std::optional<double> tailwater;  // critical without
+    };
+    for (const Case& c : {Case{"subcritical", 4.42, 2.0}, Case{"transcritical", 1.53, std::nullopt},
+                          Case{"jump", 0.18, 0.33}}) {
+        SCOPED_TRACE(c.name);
+        ReachInput in = bumpReach(c.q, ReachRegime::Mixed);
+        in.upstream = ReachBoundary{BoundaryKind::Critical};
+        in.downstream = c.tailwater ? ReachBoundary{BoundaryKind::Known, *c.tailwater} : ReachBoundary{};
+        const Reach reach(in);
+        const ReachProfile p = reach.solve(0);
+        ASSERT_TRUE(p.ok());
+
+        const double q = c.q, hc = std::cbrt(q * q / G);
+        const double crestEnergy = 0.2 + 1.5 * hc;
+        const double outEnergy = c.tailwater ? *c.tailwater + q * q / (2 * G * *c.tailwater * *c.tailwater) : 0;
+        const bool passesCrest = !c.tailwater || outEnergy < crestEnergy;
+        const auto momentum = [&](double h) { return q * q / h + G * h * h / 2; };
+        // where the flow turns subcritical again (beyond the reach: none)
+        double shock = 26;
+        if (passesCrest && c.tailwater) {
+            shock = bisect(
+                [&](double x) {
+                    const double sup = depthForEnergy(crestEnergy - bumpBed(x), q, false);
+                    const double sub = depthForEnergy(outEnergy - bumpBed(x), q, true);
+                    return momentum(sup) - momentum(sub);
+                },
+                11.3, 24.99);
+        }
+        for (std::size_t k = 0; k < reach.size(); ++k) {
+            const double x = reach.x(k), z = bumpBed(x);
+            const ReachPoint& pt = p.points[k];
+            double h = 0;
+            if (!passesCrest) h = depthForEnergy(outEnergy - z, q, true);
+            else if (x < 10) h = depthForEnergy(crestEnergy - z, q, true);
+            else if (x == 10) h = hc;
+            else if (x < shock) h = depthForEnergy(crestEnergy - z, q, false);
+            else h = depthForEnergy(outEnergy - z, q, true);
+            EXPECT_NEAR(pt.depth, h, 1e-6) << x;
+            const FlowKind expected = !passesCrest || x < 10 ? FlowKind::Subcritical
+                                      : x == 10              ? FlowKind::Critical
+                                      : x < shock            ? FlowKind::Supercritical
+                                                             : FlowKind::Subcritical;
+            EXPECT_EQ(pt.flow, expected) << x;
+        }
+        if (shock < 25) {
+            ASSERT_EQ(p.jumps.size(), 1u);
+            const ReachJump& j = p.jumps[0];
+            EXPECT_LE(reach.x(j.upstream), shock);
+            EXPECT_GE(reach.x(j.downstream), shock);
+            EXPECT_EQ(j.downstream, j.upstream + 1);
+            EXPECT_NEAR(j.x, shock, 0.01);
+        } else {
+            EXPECT_TRUE(p.jumps.empty());
+        }
+    }
+}
+
+
+// A channel with friction whose bed is built so that the depth is known in
+// closed form (the construction of MacDonald and others): for a chosen h(x)
+// the steady equations dz/dx = -Sf - (1 - Fr^2) dh/dx give the bed. The
+// depth chosen falls through critical at x = 400 (subcritical above,
+// supercritical below) and jumps at x = 705 to the sequent depth, rising
+// slowly to the downstream end at 1000. A rectangle 10 m wide, Q = 20 m3/s,
+// n = 0.033, alpha 1, no eddy losses (the equations have none).
+struct BuiltChannel {
+    static constexpr double width = 10, Q = 20, n = 0.033, length = 1000, critical = 400, shock = 705;
+    double hc = std::cbrt((Q / width) * (Q / width) / G);
+    double phiBefore = 1 - 0.35 * std::tanh((shock - critical) / 120);
+    double phiAfter = [this] {
+        const double fr2 = 1 / (phiBefore * phiBefore * phiBefore);
+        return phiBefore / 2 * (std::sqrt(1 + 8 * fr2) - 1);
+    }();
+
+    double depth(double x) const
+    {
+        const double phi = x < shock ? 1 - 0.35 * std::tanh((x - critical) / 120)
+                                     : phiAfter + 0.1 * (x - shock) / (length - shock);
+        return hc * phi;
+    }
+    double slope(double x) const  // dh/dx
+    {
+        if (x < shock) {
+            const double c = std::cosh((x - critical) / 120);
+            return -hc * 0.35 / (120 * c * c);
+        }
+        return hc * 0.1 / (length - shock);
+    }
+    double bedSlope(double x) const  // -dz/dx
+    {
+        const double h = depth(x), A = width * h, P = width + 2 * h;
+        const double Sf = Q * Q * n * n * std::pow(P, 4.0 / 3) / std::pow(A, 10.0 / 3);
+        const double fr2 = Q * Q * width / (G * A * A * A);
+        return Sf + (1 - fr2) * slope(x);
+    }
+    // z(x), 0 at the downstream end
+    double bed(double x) const
+    {
+        using boost::math::quadrature::gauss_kronrod;
+        const auto s = [this](double t) { return bedSlope(t); };
+        if (x >= shock) return gauss_kronrod<double, 31>::integrate(s, x, length, 15, 1e-14);
+        return gauss_kronrod<double, 31>::integrate(s, x, shock, 15, 1e-14) +
+               gauss_kronrod<double, 31>::integrate(s, shock, length, 15, 1e-14);
+    }
+};
+
+// The standard step is of second order in the spacing: the error away
+// from the shock shrinks fourfold as the spacing halves, within
+// 3.5e-6 dx^2 (1.4 mm at 20 m, 0.06 mm at 4 m). The jump stands between the two
+// sections around x = 705.
+TEST(Reach, BuiltChannelThroughCriticalAndJump)
+{
+    const BuiltChannel c;
+    double previous = 0, previousDx = 0;
+    for (double dx : {20.0, 10.0, 4.0}) {
+        SCOPED_TRACE(dx);
+        ReachInput in;
+        in.g = G;
+        in.regime = ReachRegime::Mixed;
+        const int count = static_cast<int>(std::lround(c.length / dx));
+        for (int k = 0; k <= count; ++k) {
+            const double x = k * dx;
+            ReachSectionInput s = rectangle(x, c.bed(x), c.width, c.n, 20);
+            s.contraction = s.expansion = 0;
+            in.sections.push_back(s);
+        }
+        in.profiles.push_back({"Q", c.Q, {}, std::nullopt, std::nullopt});
+        in.upstream = ReachBoundary{BoundaryKind::Critical};
+        in.downstream = ReachBoundary{BoundaryKind::Known, c.bed(c.length) + c.depth(c.length)};
+        const Reach reach(in);
+        const ReachProfile p = reach.solve(0);
+        ASSERT_TRUE(p.ok());
+        double worst = 0;
+        for (std::size_t k = 0; k < reach.size(); ++k) {
+            const double x = reach.x(k);
+            const ReachPoint& pt = p.points[k];
+            worst = std::max(worst, std::fabs(pt.depth - c.depth(x)));
+            EXPECT_NEAR(pt.depth, c.depth(x), 3.5e-6 * dx * dx) << x;
+            const FlowKind expected = x < c.critical    ? FlowKind::Subcritical
+                                      : x == c.critical ? FlowKind::Critical
+                                      : x < c.shock     ? FlowKind::Supercritical
+                                                        : FlowKind::Subcritical;
+            EXPECT_EQ(pt.flow, expected) << x;
+        }
+        if (previous > 0) EXPECT_GT(previous / worst, 0.85 * (previousDx / dx) * (previousDx / dx));
+        previous = worst, previousDx = dx;
+        ASSERT_EQ(p.jumps.size(), 1u);
+        const ReachJump& j = p.jumps[0];
+        EXPECT_LT(reach.x(j.upstream), c.shock);
+        EXPECT_GT(reach.x(j.downstream), c.shock);
+        EXPECT_NEAR(j.x, c.shock, dx);
+        EXPECT_NEAR(j.upstreamLevel, c.bed(reach.x(j.upstream)) + c.depth(reach.x(j.upstream)), 3.5e-6 * dx * dx);
+        EXPECT_NEAR(j.downstreamLevel, c.bed(reach.x(j.downstream)) + c.depth(reach.x(j.downstream)),
+                    3.5e-6 * dx * dx);
+        // the flow passes critical at x = 400 and nowhere else
+        ASSERT_EQ(p.notes.size(), 1u);
+        EXPECT_EQ(p.notes[0].kind, ErrorKind::ReachCriticalGoingUpstream);
+        EXPECT_EQ(reach.x(p.notes[0].section), c.critical);
+    }
+}
+
+
+// A trapezoid 5 m wide at the bed with side slopes 1.5, surveyed 8 m high.
+std::vector<SurveyPoint> trapezoid(double bed, double n)
+{
+    const double b = 5, m = 1.5, H = 8;
+    return {{-b / 2 - m * H, bed + H, n}, {-b / 2, bed, n}, {b / 2, bed, n}, {b / 2 + m * H, bed + H, n}};
+}
+
+// A reach of identical trapezoids on a uniform slope is a prismatic
+// channel: its levels are those of the integrated profile at the same
+// stations, to the standard step's discretisation error (alpha 1, no eddy
+// losses, which the profile has not). That error is of second order in the
+// spacing (a quarter when the spacing halves) except on a branch that
+// starts at a critical control (M2 from a free overfall, S2 below a
+// critical section), where the depth varies as the square root of the
+// distance from the control and the first steps converge at first order:
+// there the tolerance is some centimetres at 25 m, and sections must be
+// closer near the control. Each case is run at its spacing dx and at dx/2;
+// the stretch next to a jump is left out of the comparison.
+TEST(Reach, PrismaticChannelAgreesWithProfile)
+{
+    struct Case {
+        const char* name;
+        double slope;
+        ReachRegime regime;
+        std::optional<double> downstream, upstream;  // depths; critical where none is given and one is needed
+        double length, dx;
+        double tolerance;  // at dx
+        double order;      // the error at dx over that at dx/2 is at least 2^order
+    };
+    const double Q = 30, n = 0.025;
+    const Case cases[] = {
+        {"M1", 0.0005, ReachRegime::Subcritical, 4.0, std::nullopt, 3000, 25, 1e-5, 1.9},
+        {"M2", 0.0005, ReachRegime::Subcritical, std::nullopt, std::nullopt, 3000, 25, 0.02, 0.6},
+        {"S2", 0.01, ReachRegime::Supercritical, std::nullopt, std::nullopt, 600, 2, 0.004, 0.9},
+        {"S3", 0.01, ReachRegime::Supercritical, std::nullopt, 0.35, 600, 1, 1.5e-4, 1.9},
+        {"M3-jump-M1", 0.0005, ReachRegime::Mixed, 3.0, 0.3, 300, 2, 3e-4, 1.7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SurveyedSection prism(trapezoid(0, n), std::nullopt, false);
+        const ChannelDepths d = channelDepths(prism, Q, c.slope, G, 1);
+        ProfileInput pin;
+        pin.Q = Q, pin.i = c.slope, pin.g = G, pin.alpha = 1;
+        pin.hk = d.hk, pin.h0 = d.h0, pin.ik = d.ik, pin.length = c.length;
+        if (c.regime != ReachRegime::Supercritical) pin.downstreamDepth = c.downstream.value_or(d.hk);
+        if (c.regime != ReachRegime::Subcritical) pin.upstreamDepth = c.upstream.value_or(d.hk);
+        const WaterProfile profile = computeProfile(prism, pin);
+        ASSERT_TRUE(profile.ok());
+
+        double previous = 0;
+        for (const double dx : {c.dx, c.dx / 2}) {
+            ReachInput in;
+            in.g = G;
+            in.regime = c.regime;
+            for (int k = 0; k * dx <= c.length; ++k) {
+                const double x = k * dx;
+                ReachSectionInput s;
+                s.name = std::to_string(k);
+                s.x = x;
+                s.geometry.points = trapezoid(c.slope * (c.length - x), n);
+                s.contraction = s.expansion = 0;
+                in.sections.push_back(s);
+            }
+            in.profiles.push_back({"Q", Q, {}, std::nullopt, std::nullopt});
+            const auto boundary = [](std::optional<double> level) {
+                return level ? ReachBoundary{BoundaryKind::Known, *level} : ReachBoundary{BoundaryKind::Critical};
+            };
+            in.downstream = boundary(c.downstream);
+            in.upstream = boundary(c.upstream ? std::optional(c.slope * c.length + *c.upstream) : std::nullopt);
+            const Reach reach(in);
+            const ReachProfile p = reach.solve(0);
+            ASSERT_TRUE(p.ok());
+
+            std::optional<std::pair<double, double>> jumpStretch;
+            if (profile.jump) {
+                ASSERT_EQ(p.jumps.size(), 1u);
+                const ReachJump& j = p.jumps[0];
+                jumpStretch = {reach.x(j.upstream), reach.x(j.downstream)};
+                EXPECT_LE(jumpStretch->first, profile.jump->x);
+                EXPECT_GE(jumpStretch->second, profile.jump->x);
+                EXPECT_NEAR(j.x, profile.jump->x, dx);
+            } else {
+                EXPECT_TRUE(p.jumps.empty());
+            }
+            double worst = 0;
+            for (std::size_t k = 0; k < reach.size(); ++k) {
+                const double x = reach.x(k);
+                if (jumpStretch && x >= jumpStretch->first - dx && x <= jumpStretch->second + dx) continue;
+                const ProfilePoint expected = profile.pointAt(x);
+                ASSERT_TRUE(expected.wet) << x;
+                worst = std::max(worst, std::fabs(p.points[k].depth - expected.h));
+            }
+            EXPECT_LE(worst, previous > 0 ? previous / std::pow(2, c.order) : c.tolerance) << dx;
+            previous = worst;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace velmora
