@@ -77,14 +77,19 @@ std::vector<SurveyPoint> pointsBetween(const std::vector<SurveyPoint>& points, c
     const double lo = band.left ? band.left->station : -INF, hi = band.right ? band.right->station : INF;
     std::vector<SurveyPoint> out;
     if (!(lo < hi)) return out;
+    // Of several points at a cut's station (a wall standing there, a levee
+    // drawn as a spike) the section keeps the one on its own side: the
+    // cut's face is the section's end, wetted or not as the cut is.
     for (std::size_t k = 0; k < points.size(); ++k) {
         const SurveyPoint& p = points[k];
-        if (p.station < lo) {
-            if (k + 1 < points.size() && points[k + 1].station > lo) out.push_back(pointOn(p, points[k + 1], lo));
+        const bool beforeLo = p.station < lo || (p.station == lo && k + 1 < points.size() && points[k + 1].station == lo);
+        if (beforeLo) {
+            if (k + 1 < points.size() && points[k + 1].station > lo && p.station < lo)
+                out.push_back(pointOn(p, points[k + 1], lo));
             continue;
         }
-        if (p.station > hi) {
-            if (k > 0 && points[k - 1].station < hi) out.push_back(pointOn(points[k - 1], p, hi));
+        if (p.station > hi || (p.station == hi && !out.empty() && out.back().station == hi)) {
+            if (k > 0 && points[k - 1].station < hi && p.station > hi) out.push_back(pointOn(points[k - 1], p, hi));
             break;
         }
         out.push_back(p);

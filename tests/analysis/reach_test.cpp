@@ -2,6 +2,7 @@
 // shallow-water equations known in closed form and against the prismatic
 // profile of the same channel.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -13,12 +14,14 @@
 
 #include "profile.h"
 #include "reach.h"
+#include "reach_fixtures.h"
 #include "surveyed_section.h"
 
 namespace velmora {
 namespace {
 
-constexpr double G = 9.81;
+using testing::G;
+using testing::rectangle;
 
 // A root of f between a and b, where f changes sign, by bisection: slow
 // and sure, and no part of what is tested.
@@ -31,16 +34,6 @@ double bisect(const std::function<double(double)>& f, double a, double b)
         else b = m;
     }
     return (a + b) / 2;
-}
-
-// A rectangular channel `width` wide with its bed at z, walls `wall` high.
-ReachSectionInput rectangle(double x, double z, double width, double n, double wall = 10)
-{
-    ReachSectionInput s;
-    s.name = "x" + std::to_string(x);
-    s.x = x;
-    s.geometry.points = {{0, z + wall, n}, {0, z, n}, {width, z, n}, {width, z + wall, n}};
-    return s;
 }
 
 // Depth in a rectangle of unit width with specific energy E and discharge q,
@@ -346,6 +339,134 @@ TEST(Reach, PrismaticChannelAgreesWithProfile)
             previous = worst;
         }
     }
+}
+
+
+// A river with floodplains: a channel 20 m wide at its bed (n 0.03) between
+// banks at 40 and 60, a left floodplain at 102 (n 0.06) and a right one at
+// 102.5 (n 0.05), walls at both ends.
+ReachSectionInput river(const std::string& name, double x, double drop)
+{
+    ReachSectionInput s;
+    s.name = name;
+    s.x = x;
+    s.geometry.points = {{0, 106, 0.06},  {0, 102, 0.06},  {40, 102, 0.03},   {42, 98, 0.03},
+                         {58, 98, 0.03},  {60, 102.5, 0.05}, {100, 102.5, 0.05}, {100, 106, 0.05}};
+    for (SurveyPoint& p : s.geometry.points) p.elevation -= drop;
+    s.geometry.banks = BankStations{40, 60};
+    return s;
+}
+
+ReachInput twoRivers(double Q, double tailwater)
+{
+    ReachInput in;
+    in.g = G;
+    in.sections = {river("up", 0, 0), river("down", 200, 0.2)};
+    in.sections[0].lengths = std::array<double, 3>{300, 200, 150};
+    in.profiles.push_back({"Q", Q, {}, std::nullopt, std::nullopt});
+    in.downstream = ReachBoundary{BoundaryKind::Known, tailwater};
+    return in;
+}
+
+// The energy equation between two sections of a river in flood, worked
+// out from the surveyed section's parts: the length weighted by the mean
+// discharges of the overbanks and the channel, the friction slope from the
+// mean conveyance, the expansion coefficient where the velocity head falls
+// downstream; alpha from the parts.
+TEST(Reach, EnergyBalanceOfCompoundSections)
+{
+    ReachInput in = twoRivers(150, 103.3);
+    in.sections[1].geometry.points[3].station = 44;  // a narrower channel downstream
+    const Reach reach(in);
+    const ReachProfile p = reach.solve(0);
+    ASSERT_TRUE(p.ok());
+    struct End {
+        double hv, K, q[3];
+    };
+    const auto end = [&](std::size_t k) {
+        const ReachSectionInput& s = in.sections[k];
+        const SurveyedSection section(s.geometry.points, s.geometry.banks, true);
+        const double h = p.points[k].level - section.datum();
+        End e{};
+        double A = 0;
+        for (std::size_t j = 0; j < section.parts().size(); ++j) {
+            const SurveyedSection::Part& part = section.parts()[j];
+            const auto elements = section.partAt(j, h);
+            const int side = part.to <= 40 ? 0 : part.from >= 60 ? 2 : 1;
+            e.q[side] += elements.K;
+            e.K += elements.K;
+            A += elements.A;
+        }
+        for (double& q : e.q) q *= 150 / e.K;
+        const double V = 150 / A;
+        e.hv = section.energyCoefficient(h, 1) * V * V / (2 * G);
+        return e;
+    };
+    const End up = end(0), down = end(1);
+    EXPECT_GT(up.q[0], 1);
+    EXPECT_GT(up.q[2], 1);
+    double weighted = 0;
+    const double lengths[3] = {300, 200, 150};
+    for (int side = 0; side < 3; ++side) weighted += lengths[side] * (up.q[side] + down.q[side]) / 2;
+    const double L = weighted / 150;
+    const double Sf = std::pow(300 / (up.K + down.K), 2);
+    ASSERT_LT(down.hv, up.hv);
+    const double eddy = 0.3 * (up.hv - down.hv);
+    EXPECT_NEAR(p.points[0].frictionLoss, L * Sf, 1e-12);
+    EXPECT_NEAR(p.points[0].eddyLoss, eddy, 1e-12);
+    EXPECT_NEAR(p.points[0].level + up.hv, p.points[1].level + down.hv + L * Sf + eddy, 1e-6);
+    EXPECT_NEAR(p.points[0].Qleft + p.points[0].Qchannel + p.points[0].Qright, 150, 1e-9);
+    EXPECT_NEAR(p.points[0].Qleft, up.q[0], 1e-9);
+}
+
+// Which coefficient applies: the contraction one where the velocity head
+// grows downstream, the expansion one where it falls; each alone moves the
+// level, the other does not.
+TEST(Reach, ContractionAndExpansion)
+{
+    for (const bool narrowing : {true, false}) {
+        SCOPED_TRACE(narrowing);
+        const auto levelWith = [&](double contraction, double expansion) {
+            ReachInput in;
+            in.g = G;
+            in.sections = {rectangle(0, 0.1, narrowing ? 12 : 8, 0.02), rectangle(100, 0, narrowing ? 8 : 12, 0.02)};
+            in.sections[0].contraction = contraction;
+            in.sections[0].expansion = expansion;
+            in.profiles.push_back({"Q", 40, {}, std::nullopt, std::nullopt});
+            in.downstream = ReachBoundary{BoundaryKind::Known, 2.5};
+            return Reach(in).solve(0).points[0].level;
+        };
+        const double base = levelWith(0.1, 0.3);
+        EXPECT_EQ(levelWith(narrowing ? 0.1 : 0.5, narrowing ? 0.5 : 0.3), base);
+        EXPECT_GT(levelWith(narrowing ? 0.5 : 0.1, narrowing ? 0.3 : 0.5), base + 1e-3);
+    }
+}
+
+// The four averages of the friction slope agree in uniform flow and are
+// ordered as the means are where the flow varies: harmonic <= mean
+// conveyance (the square of the harmonic mean of sqrt Sf) <= geometric <=
+// arithmetic. The upstream level follows the friction loss.
+TEST(Reach, FrictionAverages)
+{
+    const auto levels = [&](double tailwater) {
+        std::vector<double> out;
+        for (FrictionAverage f : {FrictionAverage::Harmonic, FrictionAverage::Conveyance, FrictionAverage::Geometric,
+                                  FrictionAverage::Arithmetic}) {
+            ReachInput in;
+            in.g = G;
+            in.friction = f;
+            in.sections = {rectangle(0, 0.5, 10, 0.03), rectangle(500, 0, 10, 0.03)};
+            in.profiles.push_back({"Q", 20, {}, std::nullopt, std::nullopt});
+            in.downstream = tailwater > 0 ? ReachBoundary{BoundaryKind::Known, tailwater}
+                                          : ReachBoundary{BoundaryKind::Normal, NAN, 0.001};
+            out.push_back(Reach(in).solve(0).points[0].depth);
+        }
+        return out;
+    };
+    const std::vector<double> uniform = levels(0);
+    for (double d : uniform) EXPECT_NEAR(d, uniform[0], 1e-7);
+    const std::vector<double> varied = levels(1.2);  // an M2 drawdown: Sf grows downstream
+    for (std::size_t k = 1; k < varied.size(); ++k) EXPECT_GT(varied[k], varied[k - 1]);
 }
 
 }  // namespace
