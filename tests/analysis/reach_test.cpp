@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -467,6 +468,78 @@ TEST(Reach, FrictionAverages)
     for (double d : uniform) EXPECT_NEAR(d, uniform[0], 1e-7);
     const std::vector<double> varied = levels(1.2);  // an M2 drawdown: Sf grows downstream
     for (std::size_t k = 1; k < varied.size(); ++k) EXPECT_GT(varied[k], varied[k - 1]);
+}
+
+
+// Natural reaches drawn at random (a seeded generator): a channel of
+// jittered ground with floodplains, n varying segment by segment, a bed
+// that falls unevenly with drops and short rises, and a tailwater above or
+// below critical. Whatever the regime chosen at each section, the answer
+// keeps its own equation: a subcritical level lies above the critical one
+// and balances the energy of the section below it, a supercritical one
+// lies below and balances the section above, each to 1e-6 m.
+TEST(Reach, RandomNaturalReachesKeepTheirEquations)
+{
+    std::mt19937 random(20240611);
+    const auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };
+    for (int trial = 0; trial < 40; ++trial) {
+        SCOPED_TRACE(trial);
+        ReachInput in;
+        in.g = G;
+        in.regime = ReachRegime::Mixed;
+        in.friction = static_cast<FrictionAverage>(trial % 4);
+        double bed = 100, x = 0, lastBed = 0;
+        for (int k = 0; k < 30; ++k) {
+            lastBed = bed;
+            ReachSectionInput s;
+            s.name = "XS" + std::to_string(k);
+            s.x = x;
+            const double width = uniform(10, 40), depth = uniform(1.5, 4);
+            std::vector<SurveyPoint>& pts = s.geometry.points;
+            pts.push_back({0, bed + depth + uniform(1, 3), uniform(0.04, 0.1)});
+            for (double st = 10; st < 60; st += uniform(4, 12)) pts.push_back({st, bed + depth + uniform(-0.3, 0.5), uniform(0.04, 0.1)});
+            const double left = 60, right = 60 + width;
+            pts.push_back({left, bed + depth, uniform(0.025, 0.04)});
+            for (double st = left + 2; st < right - 2; st += uniform(1, 4)) pts.push_back({st, bed + uniform(0, 0.6), uniform(0.025, 0.04)});
+            pts.push_back({right, bed + depth + uniform(-0.2, 0.2), uniform(0.04, 0.1)});
+            for (double st = right + 10; st < right + 60; st += uniform(4, 12)) pts.push_back({st, bed + depth + uniform(-0.3, 0.6), uniform(0.04, 0.1)});
+            pts.push_back({right + 60, bed + depth + uniform(1, 3), 0.05});
+            s.geometry.banks = BankStations{left, right};
+            if (k % 7 == 3) s.geometry.ineffective.right = ReachLimit{right + 30, bed + depth + 0.8};
+            const double dx = uniform(50, 300);
+            s.lengths = std::array<double, 3>{dx * uniform(0.6, 1.4), dx, dx * uniform(0.6, 1.4)};
+            in.sections.push_back(s);
+            x += dx;
+            // mostly a mild fall, now and then a drop or a steep stretch or a rise
+            const double kind = uniform(0, 1);
+            bed -= kind < 0.1 ? uniform(1, 3) : kind < 0.25 ? dx * 0.02 : kind < 0.3 ? -0.3 : dx * 0.0008;
+        }
+        const double Q = uniform(20, 400);
+        in.profiles.push_back({"Q", Q, {{15, Q * 1.2}}, std::nullopt, std::nullopt});
+        in.upstream = ReachBoundary{BoundaryKind::Critical};
+        in.downstream = ReachBoundary{BoundaryKind::Known, lastBed + uniform(0.3, 5)};
+        const Reach reach(in);
+        const ReachProfile p = reach.solve(0);
+        ASSERT_TRUE(p.ok());
+        for (std::size_t k = 0; k < reach.size(); ++k) {
+            const ReachPoint& pt = p.points[k];
+            ASSERT_TRUE(std::isfinite(pt.level) && std::isfinite(pt.energyLevel) && std::isfinite(pt.Fr));
+            if (pt.flow == FlowKind::Subcritical) EXPECT_GT(pt.level, pt.criticalLevel - 1e-9) << k;
+            if (pt.flow == FlowKind::Supercritical) EXPECT_LT(pt.level, pt.criticalLevel + 1e-9) << k;
+            if (pt.flow == FlowKind::Critical) EXPECT_EQ(pt.level, pt.criticalLevel) << k;
+            if (pt.flow == FlowKind::Subcritical && k + 1 < reach.size() &&
+                p.points[k + 1].flow != FlowKind::Supercritical)
+                EXPECT_NEAR(pt.energyLevel, p.points[k + 1].energyLevel + pt.frictionLoss + pt.eddyLoss, 1e-6) << k;
+            if (pt.flow == FlowKind::Supercritical && k > 0) {
+                const ReachPoint& up = p.points[k - 1];
+                EXPECT_NEAR(up.energyLevel, pt.energyLevel + up.frictionLoss + up.eddyLoss, 1e-6) << k;
+            }
+        }
+        for (const ReachJump& j : p.jumps) {
+            EXPECT_NE(p.points[j.upstream].flow, FlowKind::Subcritical);
+            EXPECT_NE(p.points[j.downstream].flow, FlowKind::Supercritical);
+        }
+    }
 }
 
 }  // namespace
