@@ -80,6 +80,29 @@ struct ReachBoundary {
     double level = std::numeric_limits<double>::quiet_NaN();  // Known
     double slope = std::numeric_limits<double>::quiet_NaN();  // Normal
     std::vector<RatingRow> table;                             // Rating, discharges increasing
+
+    static ReachBoundary known(double level)
+    {
+        ReachBoundary b;
+        b.kind = BoundaryKind::Known;
+        b.level = level;
+        return b;
+    }
+    static ReachBoundary normal(double slope)
+    {
+        ReachBoundary b;
+        b.kind = BoundaryKind::Normal;
+        b.slope = slope;
+        return b;
+    }
+    static ReachBoundary critical() { return ReachBoundary(); }
+    static ReachBoundary rating(std::vector<RatingRow> table)
+    {
+        ReachBoundary b;
+        b.kind = BoundaryKind::Rating;
+        b.table = std::move(table);
+        return b;
+    }
 };
 
 // From this section down, until the next change, the discharge is Q.

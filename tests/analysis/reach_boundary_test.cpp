@@ -67,7 +67,7 @@ TEST(ReachBoundary, Kinds)
     const double Q = 20;
     {
         ReachInput in = uniformReach(Q);
-        in.downstream = ReachBoundary{BoundaryKind::Normal, NAN, SLOPE};
+        in.downstream = ReachBoundary::normal(SLOPE);
         const ReachProfile p = Reach(in).solve(0);
         ASSERT_TRUE(p.ok());
         for (const ReachPoint& pt : p.points) EXPECT_NEAR(pt.depth, normalDepth(Q, SLOPE), 1e-6);
@@ -75,13 +75,13 @@ TEST(ReachBoundary, Kinds)
     }
     {
         ReachInput in = uniformReach(Q);
-        in.downstream = ReachBoundary{BoundaryKind::Rating, NAN, NAN, {{10, 1.5}, {30, 2.5}, {60, 3}}};
+        in.downstream = ReachBoundary::rating({{10, 1.5}, {30, 2.5}, {60, 3}});
         const ReachProfile p = Reach(in).solve(0);
         EXPECT_NEAR(p.points.back().level, 2.0, 1e-12);
     }
     {
         ReachInput in = uniformReach(Q);
-        in.downstream = ReachBoundary{BoundaryKind::Critical};
+        in.downstream = ReachBoundary::critical();
         const ReachProfile p = Reach(in).solve(0);
         EXPECT_NEAR(p.points.back().depth, criticalDepth(Q), 1e-9);
         EXPECT_NEAR(p.points.back().Fr, 1, 1e-9);
@@ -97,7 +97,7 @@ TEST(ReachBoundary, WrongSideOfCritical)
     const double Q = 20, hc = criticalDepth(Q);
     {
         ReachInput in = uniformReach(Q);
-        in.downstream = ReachBoundary{BoundaryKind::Known, 0.5 * hc};
+        in.downstream = ReachBoundary::known(0.5 * hc);
         const Reach reach(in);
         const ReachProfile p = reach.solve(0);
         EXPECT_NEAR(p.points.back().depth, hc, 1e-9);
@@ -108,7 +108,7 @@ TEST(ReachBoundary, WrongSideOfCritical)
     }
     {
         ReachInput in = uniformReach(Q, ReachRegime::Supercritical, 0.05);
-        in.upstream = ReachBoundary{BoundaryKind::Known, 0.05 * 500 + 2 * hc};
+        in.upstream = ReachBoundary::known(0.05 * 500 + 2 * hc);
         const ReachProfile p = Reach(in).solve(0);
         EXPECT_NEAR(p.points.front().depth, hc, 1e-9);
         EXPECT_TRUE(hasNote(p, ErrorKind::ReachUpstreamAboveCritical, 0));
@@ -122,7 +122,7 @@ TEST(ReachBoundary, WrongSideOfCritical)
 TEST(ReachFlow, ChangesAtSections)
 {
     ReachInput in = uniformReach(20);
-    in.downstream = ReachBoundary{BoundaryKind::Rating, NAN, NAN, {{10, 1.5}, {60, 3}}};
+    in.downstream = ReachBoundary::rating({{10, 1.5}, {60, 3}});
     in.profiles[0].changes = {{3, 35}};
     in.profiles.push_back({"second", 15, {{1, 25}, {4, 30}}, std::nullopt, std::nullopt});
     const Reach reach(in);
@@ -151,7 +151,7 @@ TEST(ReachNotes, CriticalAtADrop)
     in.sections = {rectangle(0, 2.1, WIDTH, N), rectangle(50, 2, WIDTH, N), rectangle(60, 0, WIDTH, N),
                    rectangle(100, 0, WIDTH, N)};
     in.profiles.push_back({"Q", 20, {}, std::nullopt, std::nullopt});
-    in.downstream = ReachBoundary{BoundaryKind::Known, 1.5};
+    in.downstream = ReachBoundary::known(1.5);
     const Reach reach(in);
     const ReachProfile p = reach.solve(0);
     ASSERT_TRUE(p.ok());
@@ -170,7 +170,7 @@ TEST(ReachNotes, CriticalAtADrop)
     ReachInput rise = in;
     rise.regime = ReachRegime::Supercritical;
     std::swap(rise.sections[1].geometry, rise.sections[2].geometry);  // beds 2.1, 0, 2, 0
-    rise.upstream = ReachBoundary{BoundaryKind::Known, 2.1 + 0.4};
+    rise.upstream = ReachBoundary::known(2.1 + 0.4);
     const ReachProfile q = Reach(rise).solve(0);
     EXPECT_TRUE(q.points[2].criticalTaken);
     EXPECT_TRUE(hasNote(q, ErrorKind::ReachCriticalGoingDownstream, 2));
@@ -185,8 +185,8 @@ TEST(ReachNotes, JumpSweptOutAndDrowned)
     const double Q = 20, hc = criticalDepth(Q);
     {
         ReachInput in = uniformReach(Q, ReachRegime::Mixed, 0.05);
-        in.upstream = ReachBoundary{BoundaryKind::Critical};
-        in.downstream = ReachBoundary{BoundaryKind::Known, 1.1 * hc};
+        in.upstream = ReachBoundary::critical();
+        in.downstream = ReachBoundary::known(1.1 * hc);
         const ReachProfile p = Reach(in).solve(0);
         EXPECT_TRUE(p.jumps.empty());
         EXPECT_EQ(p.points.back().flow, FlowKind::Supercritical);
@@ -194,8 +194,8 @@ TEST(ReachNotes, JumpSweptOutAndDrowned)
     }
     {
         ReachInput in = uniformReach(Q, ReachRegime::Mixed);
-        in.upstream = ReachBoundary{BoundaryKind::Known, 0.5 + 0.8 * hc};
-        in.downstream = ReachBoundary{BoundaryKind::Known, 4};
+        in.upstream = ReachBoundary::known(0.5 + 0.8 * hc);
+        in.downstream = ReachBoundary::known(4);
         const ReachProfile p = Reach(in).solve(0);
         EXPECT_TRUE(p.jumps.empty());
         for (const ReachPoint& pt : p.points) EXPECT_EQ(pt.flow, FlowKind::Subcritical);
@@ -209,7 +209,7 @@ TEST(ReachNotes, WallsWetted)
 {
     ReachInput in = uniformReach(20);
     for (ReachSectionInput& s : in.sections) s.geometry.points.back().elevation -= 9;  // the right wall 1 m high
-    in.downstream = ReachBoundary{BoundaryKind::Known, 1.5};
+    in.downstream = ReachBoundary::known(1.5);
     const ReachProfile p = Reach(in).solve(0);
     for (std::size_t k = 0; k < p.points.size(); ++k) {
         EXPECT_EQ(p.points[k].wallWet, p.points[k].depth > 1);

@@ -14,7 +14,8 @@ constexpr double G = 9.81;
 inline ReachSectionInput rectangle(double x, double z, double width, double n, double wall = 10)
 {
     ReachSectionInput s;
-    s.name = "x" + std::to_string(x);
+    s.name = "x";
+    s.name += std::to_string(x);
     s.x = x;
     s.geometry.points = {{0, z + wall, n}, {0, z, n}, {width, z, n}, {width, z + wall, n}};
     return s;

@@ -25,7 +25,7 @@ ReachInput valid()
         in.sections.back().name = names[k];
     }
     in.profiles.push_back({"Q100", 20, {}, std::nullopt, std::nullopt});
-    in.downstream = ReachBoundary{BoundaryKind::Known, 1.5};
+    in.downstream = ReachBoundary::known(1.5);
     return in;
 }
 
@@ -54,7 +54,7 @@ TEST(ReachInput, Refusals)
         {"g", [](ReachInput& in) { in.g = 0; }, ErrorKind::InvalidGravity, {"0.0000"}},
         {"one section", [](ReachInput& in) { in.sections.resize(1); }, ErrorKind::ReachTooFewSections, {"1"}},
         {"no name", [](ReachInput& in) { in.sections[1].name.clear(); }, ErrorKind::ReachSectionNameMissing, {"2"}},
-        {"name twice", [](ReachInput& in) { in.sections[2].name = "A"; }, ErrorKind::ReachSectionNameRepeated, {"A"}},
+        {"name twice", [](ReachInput& in) { in.sections[2].name = in.sections[0].name; }, ErrorKind::ReachSectionNameRepeated, {"A"}},
         {"two points", [](ReachInput& in) { in.sections[1].geometry.points.resize(2); }, ErrorKind::ReachPointsTooFew,
          {"B", "2"}},
         {"overhang", [&](ReachInput& in) { point(in, 2).station = -1; }, ErrorKind::ReachPointOverhang, {"B", "3"}},
@@ -98,22 +98,22 @@ TEST(ReachInput, Refusals)
         {"profile's own boundary",
          [](ReachInput& in) {
              in.regime = ReachRegime::Supercritical;
-             in.upstream = ReachBoundary{BoundaryKind::Critical};
-             in.profiles[0].upstream = ReachBoundary{BoundaryKind::Known, 0.1};
+             in.upstream = ReachBoundary::critical();
+             in.profiles[0].upstream = ReachBoundary::known(0.1);
          },
          ErrorKind::ReachBoundaryLevelInvalid, {"Q100", "upstream.level", "0.1000", "0.2000"}},
-        {"slope", [](ReachInput& in) { in.downstream = ReachBoundary{BoundaryKind::Normal, NAN, 0}; },
+        {"slope", [](ReachInput& in) { in.downstream = ReachBoundary::normal(0); },
          ErrorKind::ReachBoundarySlopeInvalid, {"Q100", "downstream.slope"}},
         {"rating order",
-         [](ReachInput& in) { in.downstream = ReachBoundary{BoundaryKind::Rating, NAN, NAN, {{10, 1}, {10, 2}}}; },
+         [](ReachInput& in) { in.downstream = ReachBoundary::rating({{10, 1}, {10, 2}}); },
          ErrorKind::ReachRatingInvalid, {"Q100", "downstream.table"}},
         {"rating level",
-         [](ReachInput& in) { in.downstream = ReachBoundary{BoundaryKind::Rating, NAN, NAN, {{10, 1}, {30, 0}}}; },
+         [](ReachInput& in) { in.downstream = ReachBoundary::rating({{10, 1}, {30, 0}}); },
          ErrorKind::ReachBoundaryLevelInvalid, {"Q100", "downstream.table[1]", "0.0000", "0.0000"}},
         {"outside the rating",
          [](ReachInput& in) {
              in.profiles[0].changes = {{2, 40}};
-             in.downstream = ReachBoundary{BoundaryKind::Rating, NAN, NAN, {{10, 1}, {30, 2}}};
+             in.downstream = ReachBoundary::rating({{10, 1}, {30, 2}});
          },
          ErrorKind::ReachDischargeOutsideRating, {"Q100", "downstream.table", "40.0000", "10.0000", "30.0000"}},
     };

@@ -111,7 +111,7 @@ TEST(ReachSection, LimitsChecked)
         ReachLimits levees, ineffective;
         std::optional<BankStations> banks;
         LimitProblem problem;
-        bool levee, left;
+        bool levee = false, left = false;
     };
     const Case cases[] = {
         {{ReachLimit{-1, 2}, std::nullopt}, {}, std::nullopt, LimitProblem::Outside, true, true},

@@ -88,8 +88,8 @@ TEST(Reach, FrictionlessBump)
                           Case{"jump", 0.18, 0.33}}) {
         SCOPED_TRACE(c.name);
         ReachInput in = bumpReach(c.q, ReachRegime::Mixed);
-        in.upstream = ReachBoundary{BoundaryKind::Critical};
-        in.downstream = c.tailwater ? ReachBoundary{BoundaryKind::Known, *c.tailwater} : ReachBoundary{};
+        in.upstream = ReachBoundary::critical();
+        in.downstream = c.tailwater ? ReachBoundary::known(*c.tailwater) : ReachBoundary::critical();
         const Reach reach(in);
         const ReachProfile p = reach.solve(0);
         ASSERT_TRUE(p.ok());
@@ -209,8 +209,8 @@ TEST(Reach, BuiltChannelThroughCriticalAndJump)
             in.sections.push_back(s);
         }
         in.profiles.push_back({"Q", c.Q, {}, std::nullopt, std::nullopt});
-        in.upstream = ReachBoundary{BoundaryKind::Critical};
-        in.downstream = ReachBoundary{BoundaryKind::Known, c.bed(c.length) + c.depth(c.length)};
+        in.upstream = ReachBoundary::critical();
+        in.downstream = ReachBoundary::known(c.bed(c.length) + c.depth(c.length));
         const Reach reach(in);
         const ReachProfile p = reach.solve(0);
         ASSERT_TRUE(p.ok());
@@ -226,7 +226,9 @@ TEST(Reach, BuiltChannelThroughCriticalAndJump)
                                                         : FlowKind::Subcritical;
             EXPECT_EQ(pt.flow, expected) << x;
         }
-        if (previous > 0) EXPECT_GT(previous / worst, 0.85 * (previousDx / dx) * (previousDx / dx));
+        if (previous > 0) {
+            EXPECT_GT(previous / worst, 0.85 * (previousDx / dx) * (previousDx / dx));
+        }
         previous = worst, previousDx = dx;
         ASSERT_EQ(p.jumps.size(), 1u);
         const ReachJump& j = p.jumps[0];
@@ -309,7 +311,7 @@ TEST(Reach, PrismaticChannelAgreesWithProfile)
             }
             in.profiles.push_back({"Q", Q, {}, std::nullopt, std::nullopt});
             const auto boundary = [](std::optional<double> level) {
-                return level ? ReachBoundary{BoundaryKind::Known, *level} : ReachBoundary{BoundaryKind::Critical};
+                return level ? ReachBoundary::known(*level) : ReachBoundary::critical();
             };
             in.downstream = boundary(c.downstream);
             in.upstream = boundary(c.upstream ? std::optional(c.slope * c.length + *c.upstream) : std::nullopt);
@@ -365,7 +367,7 @@ ReachInput twoRivers(double Q, double tailwater)
     in.sections = {river("up", 0, 0), river("down", 200, 0.2)};
     in.sections[0].lengths = std::array<double, 3>{300, 200, 150};
     in.profiles.push_back({"Q", Q, {}, std::nullopt, std::nullopt});
-    in.downstream = ReachBoundary{BoundaryKind::Known, tailwater};
+    in.downstream = ReachBoundary::known(tailwater);
     return in;
 }
 
@@ -434,7 +436,7 @@ TEST(Reach, ContractionAndExpansion)
             in.sections[0].contraction = contraction;
             in.sections[0].expansion = expansion;
             in.profiles.push_back({"Q", 40, {}, std::nullopt, std::nullopt});
-            in.downstream = ReachBoundary{BoundaryKind::Known, 2.5};
+            in.downstream = ReachBoundary::known(2.5);
             return Reach(in).solve(0).points[0].level;
         };
         const double base = levelWith(0.1, 0.3);
@@ -458,8 +460,8 @@ TEST(Reach, FrictionAverages)
             in.friction = f;
             in.sections = {rectangle(0, 0.5, 10, 0.03), rectangle(500, 0, 10, 0.03)};
             in.profiles.push_back({"Q", 20, {}, std::nullopt, std::nullopt});
-            in.downstream = tailwater > 0 ? ReachBoundary{BoundaryKind::Known, tailwater}
-                                          : ReachBoundary{BoundaryKind::Normal, NAN, 0.001};
+            in.downstream = tailwater > 0 ? ReachBoundary::known(tailwater)
+                                          : ReachBoundary::normal(0.001);
             out.push_back(Reach(in).solve(0).points[0].depth);
         }
         return out;
@@ -492,7 +494,8 @@ TEST(Reach, RandomNaturalReachesKeepTheirEquations)
         for (int k = 0; k < 30; ++k) {
             lastBed = bed;
             ReachSectionInput s;
-            s.name = "XS" + std::to_string(k);
+            s.name = "XS";
+            s.name += std::to_string(k);
             s.x = x;
             const double width = uniform(10, 40), depth = uniform(1.5, 4);
             std::vector<SurveyPoint>& pts = s.geometry.points;
@@ -516,20 +519,23 @@ TEST(Reach, RandomNaturalReachesKeepTheirEquations)
         }
         const double Q = uniform(20, 400);
         in.profiles.push_back({"Q", Q, {{15, Q * 1.2}}, std::nullopt, std::nullopt});
-        in.upstream = ReachBoundary{BoundaryKind::Critical};
-        in.downstream = ReachBoundary{BoundaryKind::Known, lastBed + uniform(0.3, 5)};
+        in.upstream = ReachBoundary::critical();
+        in.downstream = ReachBoundary::known(lastBed + uniform(0.3, 5));
         const Reach reach(in);
         const ReachProfile p = reach.solve(0);
         ASSERT_TRUE(p.ok());
         for (std::size_t k = 0; k < reach.size(); ++k) {
             const ReachPoint& pt = p.points[k];
             ASSERT_TRUE(std::isfinite(pt.level) && std::isfinite(pt.energyLevel) && std::isfinite(pt.Fr));
-            if (pt.flow == FlowKind::Subcritical) EXPECT_GT(pt.level, pt.criticalLevel - 1e-9) << k;
-            if (pt.flow == FlowKind::Supercritical) EXPECT_LT(pt.level, pt.criticalLevel + 1e-9) << k;
-            if (pt.flow == FlowKind::Critical) EXPECT_EQ(pt.level, pt.criticalLevel) << k;
+            switch (pt.flow) {
+            case FlowKind::Subcritical: EXPECT_GT(pt.level, pt.criticalLevel - 1e-9) << k; break;
+            case FlowKind::Supercritical: EXPECT_LT(pt.level, pt.criticalLevel + 1e-9) << k; break;
+            case FlowKind::Critical: EXPECT_EQ(pt.level, pt.criticalLevel) << k; break;
+            }
             if (pt.flow == FlowKind::Subcritical && k + 1 < reach.size() &&
-                p.points[k + 1].flow != FlowKind::Supercritical)
+                p.points[k + 1].flow != FlowKind::Supercritical) {
                 EXPECT_NEAR(pt.energyLevel, p.points[k + 1].energyLevel + pt.frictionLoss + pt.eddyLoss, 1e-6) << k;
+            }
             if (pt.flow == FlowKind::Supercritical && k > 0) {
                 const ReachPoint& up = p.points[k - 1];
                 EXPECT_NEAR(up.energyLevel, pt.energyLevel + up.frictionLoss + up.eddyLoss, 1e-6) << k;
