@@ -238,7 +238,7 @@ struct Answer {
 
 class ProfileSolver {
 public:
-    ProfileSolver(const Reach& reach, std::size_t profile)
+    ProfileSolver(const RiverReach& reach, std::size_t profile)
         : reach_(reach), in_(reach.input()), n_(reach.size()), Q_(reach.discharges(profile))
     {
         out_.name = in_.profiles[profile].name;
@@ -619,7 +619,7 @@ private:
                          [](const ReachNote& a, const ReachNote& b) { return a.section < b.section; });
     }
 
-    const Reach& reach_;
+    const RiverReach& reach_;
     const ReachInput& in_;
     std::size_t n_;
     std::vector<double> Q_;
@@ -694,14 +694,14 @@ std::string_view flowKindKey(FlowKind kind)
     return "subcritical";
 }
 
-std::optional<double> ratingLevel(const std::vector<RatingRow>& table, double Q)
+std::optional<double> ratingLevel(const std::vector<RatingEntry>& table, double Q)
 {
     if (table.empty() || !(Q >= table.front().Q) || !(Q <= table.back().Q)) return std::nullopt;
     const auto above = std::lower_bound(table.begin(), table.end(), Q,
-                                        [](const RatingRow& r, double q) { return r.Q < q; });
+                                        [](const RatingEntry& r, double q) { return r.Q < q; });
     if (above->Q == Q || above == table.begin()) return above->level;
-    const RatingRow& a = *(above - 1);
-    const RatingRow& b = *above;
+    const RatingEntry& a = *(above - 1);
+    const RatingEntry& b = *above;
     return a.level + (Q - a.Q) / (b.Q - a.Q) * (b.level - a.level);
 }
 
@@ -730,7 +730,7 @@ ReachInputError::ReachInputError(ReachProblem problem)
 {
 }
 
-Reach::Reach(ReachInput input) : input_(std::move(input))
+RiverReach::RiverReach(ReachInput input) : input_(std::move(input))
 {
     if (auto p = checkReach(input_)) throw ReachInputError(std::move(*p));
     Positions positions;
@@ -741,7 +741,7 @@ Reach::Reach(ReachInput input) : input_(std::move(input))
     for (const ReachSectionInput& s : input_.sections) sections_.emplace_back(s.geometry);
 }
 
-std::vector<double> Reach::discharges(std::size_t profile) const
+std::vector<double> RiverReach::discharges(std::size_t profile) const
 {
     const ReachProfileInput& p = input_.profiles.at(profile);
     std::vector<double> Q(size(), p.Q);
@@ -753,26 +753,26 @@ std::vector<double> Reach::discharges(std::size_t profile) const
     return Q;
 }
 
-ReachProfile Reach::solve(std::size_t profile) const
+ReachProfile RiverReach::solve(std::size_t profile) const
 {
     return ProfileSolver(*this, profile).run();
 }
 
-std::vector<ReachProfile> Reach::solveAll() const
+std::vector<ReachProfile> RiverReach::solveAll() const
 {
     std::vector<ReachProfile> out;
     for (std::size_t k = 0; k < input_.profiles.size(); ++k) out.push_back(solve(k));
     return out;
 }
 
-std::string Reach::noteText(const ReachNote& note, Language lang, std::string_view lengthUnit) const
+std::string RiverReach::noteText(const ReachNote& note, Language lang, std::string_view lengthUnit) const
 {
     std::vector<std::string> texts{name(note.section)};
     for (double v : note.values) texts.push_back(formatResult(v) + " " + std::string(lengthUnit));
     return velmora::errorText(note.kind, lang, texts);
 }
 
-std::string Reach::errorText(const ReachProfile& profile, Language lang) const
+std::string RiverReach::errorText(const ReachProfile& profile, Language lang) const
 {
     if (profile.ok()) return {};
     return velmora::errorText(profile.error, lang, std::vector<std::string>{name(profile.errorSection)});

@@ -71,7 +71,7 @@ enum class BoundaryKind {
 std::string_view boundaryKindKey(BoundaryKind kind);  // "known", "normal", "critical", "rating"
 std::optional<BoundaryKind> boundaryKindFromKey(std::string_view key);
 
-struct RatingRow {
+struct RatingEntry {
     double Q = 0, level = 0;
 };
 
@@ -79,7 +79,7 @@ struct ReachBoundary {
     BoundaryKind kind = BoundaryKind::Critical;
     double level = std::numeric_limits<double>::quiet_NaN();  // Known
     double slope = std::numeric_limits<double>::quiet_NaN();  // Normal
-    std::vector<RatingRow> table;                             // Rating, discharges increasing
+    std::vector<RatingEntry> table;                             // Rating, discharges increasing
 
     static ReachBoundary known(double level)
     {
@@ -96,7 +96,7 @@ struct ReachBoundary {
         return b;
     }
     static ReachBoundary critical() { return ReachBoundary(); }
-    static ReachBoundary rating(std::vector<RatingRow> table)
+    static ReachBoundary rating(std::vector<RatingEntry> table)
     {
         ReachBoundary b;
         b.kind = BoundaryKind::Rating;
@@ -201,10 +201,10 @@ struct ReachProfile {
     bool ok() const { return error == ErrorKind::None; }
 };
 
-class Reach {
+class RiverReach {
 public:
     // Throws ReachInputError with checkReach's problem.
-    explicit Reach(ReachInput input);
+    explicit RiverReach(ReachInput input);
 
     const ReachInput& input() const { return input_; }
     std::size_t size() const { return sections_.size(); }
@@ -231,6 +231,6 @@ private:
 
 // The level a rating table gives for Q, linear between its rows; nothing
 // outside the table.
-std::optional<double> ratingLevel(const std::vector<RatingRow>& table, double Q);
+std::optional<double> ratingLevel(const std::vector<RatingEntry>& table, double Q);
 
 }  // namespace velmora

@@ -19,6 +19,7 @@
 #include "model.h"
 #include "output_file.h"
 #include "profile_command.h"
+#include "reach_command.h"
 #include "rating.h"
 #include "rating_table.h"
 #include "series_note.h"
@@ -305,6 +306,7 @@ int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& ou
         table->add_option("--svg", t.svg, "also draw the rating curves to this SVG file (- for standard output)");
     addModelOptions(*table, t.model);
     ProfileCommand profile(app);
+    ReachCommand reach(app);
 
     try {
         app.parse(argc, argv);
@@ -316,6 +318,10 @@ int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& ou
                 throw CLI::RequiredError("--Q-from or --depth-from");
             if (qFrom->count() != 0 && depthFrom->count() != 0)
                 throw CLI::ExcludesError("--depth-from excludes --Q-from", CLI::ExitCodes::ExcludesError);
+        } else if (reach.parsed()) {
+            for (const CLI::Option* opt : app.get_options())
+                if (opt->count() != 0)
+                    throw CLI::ExcludesError(opt->get_name() + " excludes reach", CLI::ExitCodes::ExcludesError);
         } else if (profile.parsed()) {
             for (const CLI::Option* opt : app.get_options())
                 if (opt->count() != 0)
@@ -337,6 +343,16 @@ int runApp(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     } catch (const CLI::ParseError& e) {
         err << errorText(ErrorKind::UsageError, lang, e.what()) << '\n';
         return EXIT_BAD_INPUT;
+    }
+
+    if (reach.parsed()) {
+        try {
+            return reach.run(in, out, err, lang);
+        } catch (const Failure& f) {
+            out.flush();
+            err << f.message(lang) << '\n';
+            return EXIT_BAD_INPUT;
+        }
     }
 
     Model model;

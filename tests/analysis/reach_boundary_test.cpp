@@ -1,4 +1,4 @@
-// Reach boundaries, flow changes and the notices a profile carries.
+// RiverReach boundaries, flow changes and the notices a profile carries.
 #include <cmath>
 #include <functional>
 #include <string>
@@ -68,7 +68,7 @@ TEST(ReachBoundary, Kinds)
     {
         ReachInput in = uniformReach(Q);
         in.downstream = ReachBoundary::normal(SLOPE);
-        const ReachProfile p = Reach(in).solve(0);
+        const ReachProfile p = RiverReach(in).solve(0);
         ASSERT_TRUE(p.ok());
         for (const ReachPoint& pt : p.points) EXPECT_NEAR(pt.depth, normalDepth(Q, SLOPE), 1e-6);
         EXPECT_TRUE(p.notes.empty());
@@ -76,13 +76,13 @@ TEST(ReachBoundary, Kinds)
     {
         ReachInput in = uniformReach(Q);
         in.downstream = ReachBoundary::rating({{10, 1.5}, {30, 2.5}, {60, 3}});
-        const ReachProfile p = Reach(in).solve(0);
+        const ReachProfile p = RiverReach(in).solve(0);
         EXPECT_NEAR(p.points.back().level, 2.0, 1e-12);
     }
     {
         ReachInput in = uniformReach(Q);
         in.downstream = ReachBoundary::critical();
-        const ReachProfile p = Reach(in).solve(0);
+        const ReachProfile p = RiverReach(in).solve(0);
         EXPECT_NEAR(p.points.back().depth, criticalDepth(Q), 1e-9);
         EXPECT_NEAR(p.points.back().Fr, 1, 1e-9);
         EXPECT_EQ(p.points.back().flow, FlowKind::Critical);
@@ -98,7 +98,7 @@ TEST(ReachBoundary, WrongSideOfCritical)
     {
         ReachInput in = uniformReach(Q);
         in.downstream = ReachBoundary::known(0.5 * hc);
-        const Reach reach(in);
+        const RiverReach reach(in);
         const ReachProfile p = reach.solve(0);
         EXPECT_NEAR(p.points.back().depth, hc, 1e-9);
         ASSERT_TRUE(hasNote(p, ErrorKind::ReachDownstreamBelowCritical, 5));
@@ -109,7 +109,7 @@ TEST(ReachBoundary, WrongSideOfCritical)
     {
         ReachInput in = uniformReach(Q, ReachRegime::Supercritical, 0.05);
         in.upstream = ReachBoundary::known(0.05 * 500 + 2 * hc);
-        const ReachProfile p = Reach(in).solve(0);
+        const ReachProfile p = RiverReach(in).solve(0);
         EXPECT_NEAR(p.points.front().depth, hc, 1e-9);
         EXPECT_TRUE(hasNote(p, ErrorKind::ReachUpstreamAboveCritical, 0));
         for (std::size_t k = 1; k < p.points.size(); ++k) EXPECT_EQ(p.points[k].flow, FlowKind::Supercritical);
@@ -125,7 +125,7 @@ TEST(ReachFlow, ChangesAtSections)
     in.downstream = ReachBoundary::rating({{10, 1.5}, {60, 3}});
     in.profiles[0].changes = {{3, 35}};
     in.profiles.push_back({"second", 15, {{1, 25}, {4, 30}}, std::nullopt, std::nullopt});
-    const Reach reach(in);
+    const RiverReach reach(in);
     EXPECT_EQ(reach.discharges(0), (std::vector<double>{20, 20, 20, 35, 35, 35}));
     EXPECT_EQ(reach.discharges(1), (std::vector<double>{15, 25, 25, 25, 30, 30}));
     const std::vector<ReachProfile> profiles = reach.solveAll();
@@ -134,7 +134,7 @@ TEST(ReachFlow, ChangesAtSections)
 
     ReachInput alone = uniformReach(35);
     alone.downstream = in.downstream;
-    const ReachProfile whole = Reach(alone).solve(0);
+    const ReachProfile whole = RiverReach(alone).solve(0);
     for (std::size_t k = 3; k < 6; ++k) EXPECT_EQ(profiles[0].points[k].level, whole.points[k].level);
     EXPECT_NE(profiles[0].points[2].level, whole.points[2].level);
     for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(profiles[0].points[k].Q, reach.discharges(0)[k]);
@@ -152,7 +152,7 @@ TEST(ReachNotes, CriticalAtADrop)
                    rectangle(100, 0, WIDTH, N)};
     in.profiles.push_back({"Q", 20, {}, std::nullopt, std::nullopt});
     in.downstream = ReachBoundary::known(1.5);
-    const Reach reach(in);
+    const RiverReach reach(in);
     const ReachProfile p = reach.solve(0);
     ASSERT_TRUE(p.ok());
     EXPECT_TRUE(p.points[1].criticalTaken);
@@ -171,7 +171,7 @@ TEST(ReachNotes, CriticalAtADrop)
     rise.regime = ReachRegime::Supercritical;
     std::swap(rise.sections[1].geometry, rise.sections[2].geometry);  // beds 2.1, 0, 2, 0
     rise.upstream = ReachBoundary::known(2.1 + 0.4);
-    const ReachProfile q = Reach(rise).solve(0);
+    const ReachProfile q = RiverReach(rise).solve(0);
     EXPECT_TRUE(q.points[2].criticalTaken);
     EXPECT_TRUE(hasNote(q, ErrorKind::ReachCriticalGoingDownstream, 2));
 }
@@ -187,7 +187,7 @@ TEST(ReachNotes, JumpSweptOutAndDrowned)
         ReachInput in = uniformReach(Q, ReachRegime::Mixed, 0.05);
         in.upstream = ReachBoundary::critical();
         in.downstream = ReachBoundary::known(1.1 * hc);
-        const ReachProfile p = Reach(in).solve(0);
+        const ReachProfile p = RiverReach(in).solve(0);
         EXPECT_TRUE(p.jumps.empty());
         EXPECT_EQ(p.points.back().flow, FlowKind::Supercritical);
         EXPECT_TRUE(hasNote(p, ErrorKind::ReachJumpSweptOut, 5));
@@ -196,7 +196,7 @@ TEST(ReachNotes, JumpSweptOutAndDrowned)
         ReachInput in = uniformReach(Q, ReachRegime::Mixed);
         in.upstream = ReachBoundary::known(0.5 + 0.8 * hc);
         in.downstream = ReachBoundary::known(4);
-        const ReachProfile p = Reach(in).solve(0);
+        const ReachProfile p = RiverReach(in).solve(0);
         EXPECT_TRUE(p.jumps.empty());
         for (const ReachPoint& pt : p.points) EXPECT_EQ(pt.flow, FlowKind::Subcritical);
         EXPECT_TRUE(hasNote(p, ErrorKind::ReachUpstreamDrowned, 0));
@@ -210,7 +210,7 @@ TEST(ReachNotes, WallsWetted)
     ReachInput in = uniformReach(20);
     for (ReachSectionInput& s : in.sections) s.geometry.points.back().elevation -= 9;  // the right wall 1 m high
     in.downstream = ReachBoundary::known(1.5);
-    const ReachProfile p = Reach(in).solve(0);
+    const ReachProfile p = RiverReach(in).solve(0);
     for (std::size_t k = 0; k < p.points.size(); ++k) {
         EXPECT_EQ(p.points[k].wallWet, p.points[k].depth > 1);
         EXPECT_EQ(hasNote(p, ErrorKind::ReachWallWet, k), p.points[k].depth > 1);

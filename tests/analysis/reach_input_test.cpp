@@ -36,7 +36,7 @@ TEST(ReachInput, ValidReachPasses)
     ReachInput in = valid();
     for (ReachSectionInput& s : in.sections) s.x.reset();
     in.sections[0].lengths = in.sections[1].lengths = std::array<double, 3>{40, 50, 60};
-    const Reach reach(in);
+    const RiverReach reach(in);
     EXPECT_EQ(reach.x(2), 100);
     EXPECT_EQ(reach.lengths(0), (std::array<double, 3>{40, 50, 60}));
 }
@@ -127,7 +127,7 @@ TEST(ReachInput, Refusals)
         EXPECT_EQ(problem->details, c.details);
         for (Language lang : {Language::English, Language::Chinese})
             EXPECT_EQ(problem->message(lang).find("{}"), std::string::npos) << problem->message(lang);
-        EXPECT_THROW(Reach{in}, ReachInputError);
+        EXPECT_THROW(RiverReach{in}, ReachInputError);
     }
 }
 

@@ -77,7 +77,7 @@ ReachInput bumpReach(double q, ReachRegime regime)
 // transcritical, critical at the crest and supercritical below it (q 1.53);
 // transcritical with a jump below the crest (q 0.18, 0.33 m downstream),
 // where the momentum q^2/h + g h^2/2 of the two branches is equal.
-TEST(Reach, FrictionlessBump)
+TEST(RiverReach, FrictionlessBump)
 {
     struct Case {
         const char* name;
@@ -90,7 +90,7 @@ TEST(Reach, FrictionlessBump)
         ReachInput in = bumpReach(c.q, ReachRegime::Mixed);
         in.upstream = ReachBoundary::critical();
         in.downstream = c.tailwater ? ReachBoundary::known(*c.tailwater) : ReachBoundary::critical();
-        const Reach reach(in);
+        const RiverReach reach(in);
         const ReachProfile p = reach.solve(0);
         ASSERT_TRUE(p.ok());
 
@@ -192,7 +192,7 @@ struct BuiltChannel {
 // from the shock shrinks fourfold as the spacing halves, within
 // 3.5e-6 dx^2 (1.4 mm at 20 m, 0.06 mm at 4 m). The jump stands between the two
 // sections around x = 705.
-TEST(Reach, BuiltChannelThroughCriticalAndJump)
+TEST(RiverReach, BuiltChannelThroughCriticalAndJump)
 {
     const BuiltChannel c;
     double previous = 0, previousDx = 0;
@@ -211,7 +211,7 @@ TEST(Reach, BuiltChannelThroughCriticalAndJump)
         in.profiles.push_back({"Q", c.Q, {}, std::nullopt, std::nullopt});
         in.upstream = ReachBoundary::critical();
         in.downstream = ReachBoundary::known(c.bed(c.length) + c.depth(c.length));
-        const Reach reach(in);
+        const RiverReach reach(in);
         const ReachProfile p = reach.solve(0);
         ASSERT_TRUE(p.ok());
         double worst = 0;
@@ -264,7 +264,7 @@ std::vector<SurveyPoint> trapezoid(double bed, double n)
 // there the tolerance is some centimetres at 25 m, and sections must be
 // closer near the control. Each case is run at its spacing dx and at dx/2;
 // the stretch next to a jump is left out of the comparison.
-TEST(Reach, PrismaticChannelAgreesWithProfile)
+TEST(RiverReach, PrismaticChannelAgreesWithProfile)
 {
     struct Case {
         const char* name;
@@ -315,7 +315,7 @@ TEST(Reach, PrismaticChannelAgreesWithProfile)
             };
             in.downstream = boundary(c.downstream);
             in.upstream = boundary(c.upstream ? std::optional(c.slope * c.length + *c.upstream) : std::nullopt);
-            const Reach reach(in);
+            const RiverReach reach(in);
             const ReachProfile p = reach.solve(0);
             ASSERT_TRUE(p.ok());
 
@@ -376,11 +376,11 @@ ReachInput twoRivers(double Q, double tailwater)
 // discharges of the overbanks and the channel, the friction slope from the
 // mean conveyance, the expansion coefficient where the velocity head falls
 // downstream; alpha from the parts.
-TEST(Reach, EnergyBalanceOfCompoundSections)
+TEST(RiverReach, EnergyBalanceOfCompoundSections)
 {
     ReachInput in = twoRivers(150, 103.3);
     in.sections[1].geometry.points[3].station = 44;  // a narrower channel downstream
-    const Reach reach(in);
+    const RiverReach reach(in);
     const ReachProfile p = reach.solve(0);
     ASSERT_TRUE(p.ok());
     struct End {
@@ -425,7 +425,7 @@ TEST(Reach, EnergyBalanceOfCompoundSections)
 // Which coefficient applies: the contraction one where the velocity head
 // grows downstream, the expansion one where it falls; each alone moves the
 // level, the other does not.
-TEST(Reach, ContractionAndExpansion)
+TEST(RiverReach, ContractionAndExpansion)
 {
     for (const bool narrowing : {true, false}) {
         SCOPED_TRACE(narrowing);
@@ -437,7 +437,7 @@ TEST(Reach, ContractionAndExpansion)
             in.sections[0].expansion = expansion;
             in.profiles.push_back({"Q", 40, {}, std::nullopt, std::nullopt});
             in.downstream = ReachBoundary::known(2.5);
-            return Reach(in).solve(0).points[0].level;
+            return RiverReach(in).solve(0).points[0].level;
         };
         const double base = levelWith(0.1, 0.3);
         EXPECT_EQ(levelWith(narrowing ? 0.1 : 0.5, narrowing ? 0.5 : 0.3), base);
@@ -449,7 +449,7 @@ TEST(Reach, ContractionAndExpansion)
 // ordered as the means are where the flow varies: harmonic <= mean
 // conveyance (the square of the harmonic mean of sqrt Sf) <= geometric <=
 // arithmetic. The upstream level follows the friction loss.
-TEST(Reach, FrictionAverages)
+TEST(RiverReach, FrictionAverages)
 {
     const auto levels = [&](double tailwater) {
         std::vector<double> out;
@@ -462,7 +462,7 @@ TEST(Reach, FrictionAverages)
             in.profiles.push_back({"Q", 20, {}, std::nullopt, std::nullopt});
             in.downstream = tailwater > 0 ? ReachBoundary::known(tailwater)
                                           : ReachBoundary::normal(0.001);
-            out.push_back(Reach(in).solve(0).points[0].depth);
+            out.push_back(RiverReach(in).solve(0).points[0].depth);
         }
         return out;
     };
@@ -480,7 +480,7 @@ TEST(Reach, FrictionAverages)
 // keeps its own equation: a subcritical level lies above the critical one
 // and balances the energy of the section below it, a supercritical one
 // lies below and balances the section above, each to 1e-6 m.
-TEST(Reach, RandomNaturalReachesKeepTheirEquations)
+TEST(RiverReach, RandomNaturalReachesKeepTheirEquations)
 {
     std::mt19937 random(20240611);
     const auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };
@@ -521,7 +521,7 @@ TEST(Reach, RandomNaturalReachesKeepTheirEquations)
         in.profiles.push_back({"Q", Q, {{15, Q * 1.2}}, std::nullopt, std::nullopt});
         in.upstream = ReachBoundary::critical();
         in.downstream = ReachBoundary::known(lastBed + uniform(0.3, 5));
-        const Reach reach(in);
+        const RiverReach reach(in);
         const ReachProfile p = reach.solve(0);
         ASSERT_TRUE(p.ok());
         for (std::size_t k = 0; k < reach.size(); ++k) {
