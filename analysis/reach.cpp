@@ -615,6 +615,7 @@ private:
             if (p.wallWet) note(ErrorKind::ReachWallWet, k, {here.level});
             out_.points.push_back(p);
         }
+        for (ReachJump& j : out_.jumps) j.froude = out_.points[j.upstream].Fr;
         std::stable_sort(out_.notes.begin(), out_.notes.end(),
                          [](const ReachNote& a, const ReachNote& b) { return a.section < b.section; });
     }

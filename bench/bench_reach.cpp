@@ -71,7 +71,7 @@ ReachInput reachOf(int sections, int profiles)
 void BM_ReachMixed(benchmark::State& state)
 {
     const int sections = static_cast<int>(state.range(0)), profiles = static_cast<int>(state.range(1));
-    const Reach reach(reachOf(sections, profiles));
+    const RiverReach reach(reachOf(sections, profiles));
     for (auto _ : state) {
         const std::vector<ReachProfile> out = reach.solveAll();
         benchmark::DoNotOptimize(out);
@@ -87,7 +87,7 @@ void BM_ReachBuild(benchmark::State& state)
 {
     const ReachInput in = reachOf(static_cast<int>(state.range(0)), 1);
     for (auto _ : state) {
-        const Reach reach(in);
+        const RiverReach reach(in);
         benchmark::DoNotOptimize(&reach);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));

@@ -318,4 +318,5 @@ PYBIND11_MODULE(_core, mod)
     });
     defineSurveyed(mod);
     defineProfile(mod);
+    defineReach(mod);
 }

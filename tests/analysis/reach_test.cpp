@@ -133,6 +133,8 @@ TEST(RiverReach, FrictionlessBump)
             EXPECT_GE(reach.x(j.downstream), shock);
             EXPECT_EQ(j.downstream, j.upstream + 1);
             EXPECT_NEAR(j.x, shock, 0.01);
+            EXPECT_EQ(j.froude, p.points[j.upstream].Fr);
+            EXPECT_GT(j.froude, 1);
         } else {
             EXPECT_TRUE(p.jumps.empty());
         }
