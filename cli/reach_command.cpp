@@ -21,6 +21,8 @@
 #include "output_file.h"
 #include "reach.h"
 #include "reach_file.h"
+#include "reach_svg.h"
+#include "drawing.h"
 #include "text_number.h"
 #include "units.h"
 
@@ -35,7 +37,8 @@ constexpr const char* FOOTER =
     "eddy_loss,regime,note (m, m/s, m2, m3/s; ft with --units us). The losses are\n"
     "those down to the next section; regime is subcritical, supercritical or critical;\n"
     "note lists the keys of the notices at the section and jump-below / jump-above\n"
-    "where a hydraulic jump lies between it and its neighbour.\n"
+    "where a hydraulic jump lies between it and its neighbour. --sections-svg writes\n"
+    "DIR/NN-name.svg for each section, NN its number from upstream.\n"
     "Exit status: 0 done, 1 a profile not computed, 2 bad command line, file or output.";
 
 constexpr std::string_view COLUMNS =
@@ -82,6 +85,22 @@ void appendNumber(std::string& row, double v)
 nlohmann::ordered_json number(double v)
 {
     return std::isfinite(v) ? nlohmann::ordered_json(v) : nlohmann::ordered_json(nullptr);
+}
+
+// The file of section k's drawing: its number, so that the files sort in
+// the reach's order and no two names meet, then its name with anything but
+// letters, digits, '-', '_' and '.' made '_'.
+std::string sectionFileName(const RiverReach& reach, std::size_t k)
+{
+    std::string number = std::to_string(k + 1);
+    const std::string width = std::to_string(reach.size());
+    number.insert(0, width.size() - std::min(width.size(), number.size()), '0');
+    std::string name;
+    for (char c : reach.name(k)) {
+        const bool plain = std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
+        name += plain ? c : '_';
+    }
+    return number + "-" + name + ".svg";
 }
 
 // The notices at section k and the jumps beside it, as keys.
@@ -227,13 +246,24 @@ ReachCommand::ReachCommand(CLI::App& app)
     sub_->add_option("FILE", file_, "the reach file, JSON (- for standard input)")->required();
     sub_->add_flag("--json", json_, "print JSON instead of CSV");
     outputOption_ = sub_->add_option("--output", output_, "write the results to this file instead (- for standard output)");
+    svgOption_ = sub_->add_option("--svg", svg_,
+                                  "also draw the longitudinal profile of every discharge to this SVG file (- for "
+                                  "standard output)");
+    sectionsSvgOption_ = sub_->add_option("--sections-svg", sectionsSvg_,
+                                          "also draw every cross-section with its levels, one SVG file per section "
+                                          "in this directory (made if missing)");
     sub_->add_option("--units", units_, "si (default): m, m3/s, g = 9.8 m/s2; us: ft, ft3/s, g = 32.174 ft/s2, Manning's 1.486")
         ->check(CLI::IsMember({"si", "us"}, CLI::ignore_case));
 }
 
 int ReachCommand::run(std::istream& in, std::ostream& out, std::ostream& err, Language lang) const
 {
-    if (outputOption_->count() != 0 && output_.empty()) throw Failure(ErrorKind::EmptyFileName, "--output");
+    for (const CLI::Option* option : {outputOption_, svgOption_, sectionsSvgOption_})
+        if (option->count() != 0 && (option == outputOption_ ? output_ : option == svgOption_ ? svg_ : sectionsSvg_).empty())
+            throw Failure(ErrorKind::EmptyFileName, option->get_name());
+    // the drawing may take standard output only when the table goes to a file
+    if (svgOption_->count() != 0 && svg_ == "-" && (outputOption_->count() == 0 || output_ == "-"))
+        throw Failure(ErrorKind::StandardOutputShared, "--svg -");
     std::string key = units_;
     for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const Units& units = key == "us" ? US_UNITS : SI_UNITS;
@@ -258,11 +288,35 @@ int ReachCommand::run(std::istream& in, std::ostream& out, std::ostream& err, La
     }
     if (failed) return EXIT_NOT_COMPUTED;
 
+    // the drawings made and every target opened first, so that nothing is
+    // written unless all of it can be
+    ReachSvgOptions options;
+    options.lang = lang;
+    options.lengthUnit = std::string(units.length);
+    std::string profileDrawing;
+    if (svgOption_->count() != 0) profileDrawing = drawing([&] { return reachProfileSvg(reach, profiles, options); });
+    std::vector<std::string> sectionDrawings;
+    std::vector<std::unique_ptr<Output>> sectionFiles;
+    if (sectionsSvgOption_->count() != 0) {
+        std::error_code ec;
+        std::filesystem::create_directory(sectionsSvg_, ec);
+        if (!std::filesystem::is_directory(sectionsSvg_, ec)) throw Failure(ErrorKind::OutputUnwritable, sectionsSvg_);
+        for (std::size_t k = 0; k < reach.size(); ++k) {
+            sectionDrawings.push_back(drawing([&] { return reachSectionSvg(reach, k, profiles, options); }));
+            sectionFiles.push_back(std::make_unique<Output>(sectionsSvg_ + "/" + sectionFileName(reach, k), out, STDOUT_NAME));
+        }
+    }
+    std::unique_ptr<Output> drawingTarget;
+    if (svgOption_->count() != 0) drawingTarget = std::make_unique<Output>(svg_, out, STDOUT_NAME);
     Output target(outputOption_->count() != 0 ? output_ : "-", out, STDOUT_NAME);
     if (json_) writeJson(reach, profiles, target.stream(), lang, units);
     else writeCsv(reach, profiles, target.stream());
+    if (drawingTarget) drawingTarget->stream() << profileDrawing;
+    for (std::size_t k = 0; k < sectionFiles.size(); ++k) sectionFiles[k]->stream() << sectionDrawings[k];
     err << summaryText(reach, profiles, lang, units);
     target.commit();
+    if (drawingTarget) drawingTarget->commit();
+    for (const auto& f : sectionFiles) f->commit();
     return EXIT_DONE;
 }
 

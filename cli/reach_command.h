@@ -1,6 +1,7 @@
 // velmora-calc reach FILE: the water level at every section of a river
 // reach for each of its profiles, as CSV or JSON on standard output (or
-// --output), a summary on standard error.
+// --output), a summary on standard error, and optionally the drawings of
+// the longitudinal profile (--svg) and of every section (--sections-svg).
 #pragma once
 
 #include <istream>
@@ -26,7 +27,9 @@ public:
 private:
     CLI::App* sub_ = nullptr;
     CLI::Option* outputOption_ = nullptr;
-    std::string file_, output_, units_ = "si";
+    CLI::Option* svgOption_ = nullptr;
+    CLI::Option* sectionsSvgOption_ = nullptr;
+    std::string file_, output_, svg_, sectionsSvg_, units_ = "si";
     bool json_ = false;
 };
 

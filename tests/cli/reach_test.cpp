@@ -2,6 +2,8 @@
 // summary, the output file and the files it refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -190,6 +192,60 @@ TEST(ReachCommand, Refusals)
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err.rfind(errorText(ErrorKind::UsageError, Language::English, ""), 0), 0u) << r.err;
     }
+}
+
+
+// --svg draws the longitudinal profile, --sections-svg one drawing per
+// section, numbered in the reach's order; the table is unchanged.
+TEST(ReachCommand, Drawings)
+{
+    TempDir dir;
+    writeFile(dir / "drop.json", dropReach("weir/left"));
+    const auto plain = runCli({"reach", dir / "drop.json"});
+    const auto r = runCli({"reach", dir / "drop.json", "--svg", dir / "long.svg", "--sections-svg", dir / "xs"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, plain.out);
+    const std::string drawing = testing::readFile(dir / "long.svg");
+    EXPECT_NE(drawing.find("id=\"water-surface-2\""), std::string::npos);
+    EXPECT_NE(drawing.find("id=\"jump-1-1\""), std::string::npos);
+    const std::vector<std::string> files = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir / "xs")) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }();
+    ASSERT_EQ(files.size(), 23u);
+    EXPECT_EQ(files[0], "01-weir_left.svg");
+    EXPECT_EQ(files[22], "23-C20.svg");
+    EXPECT_NE(testing::readFile(dir / "xs/03-C0.svg").find("id=\"level-2\""), std::string::npos);
+
+    // the drawing on standard output only when the table goes elsewhere
+    const auto both = runCli({"reach", dir / "drop.json", "--svg", "-"});
+    EXPECT_EQ(both.status, 2);
+    EXPECT_EQ(both.err, errorText(ErrorKind::StandardOutputShared, Language::English, "--svg -") + "\n");
+    const auto piped = runCli({"reach", dir / "drop.json", "--svg", "-", "--output", dir / "t.csv"});
+    ASSERT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.out, drawing);
+    // a directory that cannot be made
+    const auto blocked = runCli({"reach", dir / "drop.json", "--sections-svg", dir / "t.csv"});
+    EXPECT_EQ(blocked.status, 2);
+    EXPECT_EQ(blocked.err, errorText(ErrorKind::OutputUnwritable, Language::English, dir / "t.csv") + "\n");
+}
+
+// The README's river: a dozen sections, two floods, a jump below the
+// cascade in each.
+TEST(ReachCommand, ReadmeExample)
+{
+    const auto r = runCli({"reach", std::string(VELMORA_EXAMPLES) + "/reach.json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Rows rows = parseCsv(r.out);
+    ASSERT_EQ(rows.size(), 25u);
+    for (const std::size_t k : {7u, 19u}) {
+        EXPECT_EQ(rows[k][1], "XS7");
+        EXPECT_EQ(rows[k][18], "supercritical");
+        EXPECT_EQ(rows[k][19], "jump-below");
+    }
+    EXPECT_NE(r.err.find("hydraulic jump between XS7 and XS8"), std::string::npos);
 }
 
 }  // namespace
