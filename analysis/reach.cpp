@@ -556,7 +556,8 @@ private:
                 // the jump: the specific forces' difference, linear between the sections, is zero at x
                 const double before = specificForce(k - 1, answers[k - 1].level) - specificForce(k - 1, sub[k - 1].level);
                 const double after = Msup - Msub;
-                const double share = before > 0 && after <= 0 ? before / (before - after) : 1;
+                // (from a critical level, where the forces are equal, the jump stands at the upstream section)
+                const double share = before >= 0 && after < before ? before / (before - after) : 1;
                 ReachJump j;
                 j.upstream = k - 1;
                 j.downstream = k;

@@ -166,6 +166,17 @@ TEST(ReachNotes, CriticalAtADrop)
     EXPECT_NE(zh.find("x50.000000"), std::string::npos);
     EXPECT_NE(zh.find("2.7415 m"), std::string::npos);
 
+    // in mixed flow the water plunges from the brink into the tailwater: a
+    // jump between the brink and the foot, standing at the brink
+    ReachInput mixed = in;
+    mixed.regime = ReachRegime::Mixed;
+    mixed.upstream = ReachBoundary::critical();
+    const ReachProfile m = RiverReach(mixed).solve(0);
+    ASSERT_EQ(m.jumps.size(), 1u);
+    EXPECT_EQ(m.jumps[0].upstream, 1u);
+    EXPECT_EQ(m.jumps[0].x, 50);
+    EXPECT_EQ(m.points[2].level, p.points[2].level);
+
     // supercritical flow running up a rise cannot climb it either
     ReachInput rise = in;
     rise.regime = ReachRegime::Supercritical;
