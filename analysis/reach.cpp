@@ -371,7 +371,15 @@ private:
             step *= 2;
             if (!std::isfinite(a + step)) return NaN;
         }
-        if (fb == 0) return crit + side * b;
+        // a balance that overflows (the velocity head of a film of water) is
+        // no end for the interpolation: halve towards the negative end
+        while (!std::isfinite(fb) && b - a > LEVEL_BRACKET) {
+            const double m = (a + b) / 2, fm = f(m);
+            if (std::isnan(fm)) return NaN;
+            if (fm < 0) a = m, fa = fm;
+            else b = m, fb = fm;
+        }
+        if (fb == 0 || !std::isfinite(fb)) return crit + side * b;
         while (b - a > LEVEL_BRACKET) {
             std::uintmax_t iterations = TOMS748_ITERATIONS;
             const auto bracket = boost::math::tools::toms748_solve(
