@@ -104,7 +104,13 @@ std::size_t pointAt(std::vector<SurveyPoint>& points, double s, bool rightBank)
 
 SurveyedSection::SurveyedSection(std::vector<SurveyPoint> points, std::optional<BankStations> banks,
                                  bool deriveAlpha)
-    : points_(std::move(points)), deriveAlpha_(deriveAlpha)
+    : SurveyedSection(std::move(points), banks, deriveAlpha, EndWalls{})
+{
+}
+
+SurveyedSection::SurveyedSection(std::vector<SurveyPoint> points, std::optional<BankStations> banks,
+                                 bool deriveAlpha, EndWalls walls)
+    : points_(std::move(points)), deriveAlpha_(deriveAlpha), walls_(walls)
 {
     std::vector<std::size_t> cuts;
     if (banks) {
@@ -177,8 +183,8 @@ void SurveyedSection::tabulate(std::size_t firstPoint, std::size_t lastPoint)
     const auto wall = [&](std::size_t point) {
         events.push_back({points_[point].elevation - datum_, 0, 0, 0, 1, 0});
     };
-    if (firstPoint == 0) wall(0);
-    if (lastPoint == points_.size() - 1) wall(lastPoint);
+    if (firstPoint == 0 && walls_.left) wall(0);
+    if (lastPoint == points_.size() - 1 && walls_.right) wall(lastPoint);
     std::sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.depth < b.depth; });
 
     std::vector<Level>& levels = levels_.emplace_back();

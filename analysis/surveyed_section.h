@@ -65,6 +65,16 @@ public:
     // user's), as for a section in one part.
     SurveyedSection(std::vector<SurveyPoint> points, std::optional<BankStations> banks, bool deriveAlpha);
 
+    // Which ends stand against a wall once the water rises above them. An
+    // end that is only a line drawn through the water (the edge of the
+    // flowing part of a wider section) widens the section the same way but
+    // wets nothing.
+    struct EndWalls {
+        bool left = true, right = true;
+    };
+    SurveyedSection(std::vector<SurveyPoint> points, std::optional<BankStations> banks, bool deriveAlpha,
+                    EndWalls walls);
+
     SectionElements at(double h) const override;
     double centroidDepth(double h) const override;
     std::vector<double> breakDepths() const override { return breaks_; }
@@ -115,6 +125,7 @@ private:
     std::vector<double> breaks_;
     double datum_ = 0;
     bool deriveAlpha_ = false;
+    EndWalls walls_;
 };
 
 }  // namespace velmora

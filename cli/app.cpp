@@ -21,6 +21,7 @@
 #include "model_options.h"
 #include "output_file.h"
 #include "profile_command.h"
+#include "reach_command.h"
 #include "rating.h"
 #include "rating_table.h"
 #include "series_note.h"
@@ -334,6 +335,7 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
         table->add_option("--svg", t.svg, "also draw the rating curves to this SVG file (- for standard output)");
     addModelOptions(*table, t.model);
     ProfileCommand profile(app);
+    ReachCommand reach(app);
 
     try {
         app.parse(argc, argv);
@@ -345,6 +347,10 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
                 throw CLI::RequiredError("--Q-from or --depth-from");
             if (qFrom->count() != 0 && depthFrom->count() != 0)
                 throw CLI::ExcludesError("--depth-from excludes --Q-from", CLI::ExitCodes::ExcludesError);
+        } else if (reach.parsed()) {
+            for (const CLI::Option* opt : app.get_options())
+                if (opt->count() != 0)
+                    throw CLI::ExcludesError(opt->get_name() + " excludes reach", CLI::ExitCodes::ExcludesError);
         } else if (profile.parsed()) {
             for (const CLI::Option* opt : app.get_options())
                 if (opt->count() != 0)
@@ -366,6 +372,16 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     } catch (const CLI::ParseError& e) {
         err << errorText(ErrorKind::UsageError, lang, e.what()) << '\n';
         return EXIT_BAD_INPUT;
+    }
+
+    if (reach.parsed()) {
+        try {
+            return reach.run(in, out, err, lang);
+        } catch (const Failure& f) {
+            out.flush();
+            err << f.message(lang) << '\n';
+            return EXIT_BAD_INPUT;
+        }
     }
 
     Model model;

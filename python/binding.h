@@ -145,5 +145,6 @@ py::dict ratingArrays(const std::vector<RatingRow>& rows);
 // The module's parts defined in their own files.
 void defineSurveyed(py::module_& mod);
 void defineProfile(py::module_& mod);
+void defineReach(py::module_& mod);
 
 }  // namespace velmora::python

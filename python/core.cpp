@@ -386,4 +386,5 @@ PYBIND11_MODULE(_core, mod)
     });
     defineSurveyed(mod);
     defineProfile(mod);
+    defineReach(mod);
 }

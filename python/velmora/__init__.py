@@ -32,7 +32,9 @@ binary digits, on either geometry, for computing on with full precision.
 
 :func:`profile` computes the water-surface profile of a reach (the command
 line's ``profile``); :class:`SurveyedSection` holds a section given by
-surveyed points (``--section surveyed``) and serves the profile too.
+surveyed points (``--section surveyed``) and serves the profile too;
+:class:`Reach` computes steady flow along a river reach of many surveyed
+sections (the command line's ``reach``).
 
 Sections, by name or by code::
 
@@ -62,6 +64,8 @@ Example::
 from __future__ import annotations
 
 import enum
+import json
+import math
 import os
 from typing import Any, Dict, List, NamedTuple, Optional, Tuple, Union, cast
 
@@ -81,6 +85,7 @@ __all__ = [
     "profile",
     "Profile",
     "SurveyedSection",
+    "Reach",
     "error_message",
     "SECTION_NAMES",
     "DEFAULT_ALPHA",
@@ -675,3 +680,146 @@ def profile(section: Union[str, int, "SurveyedSection"], Q: float, n: Optional[f
                               ("alpha", _alpha(alpha)))}
     return Profile(_core.profile(int(code), values["Q"], values["n"], values["F"], values["i"], values["m"],
                                  values["theta0"], values["alpha"], *_model(geometry, units, g), *reach, lang))
+
+
+def _json_ready(value, place: str = "$"):
+    """A reach given in Python as the reach file's JSON takes it: NumPy
+    arrays and numbers as lists and floats, tuples as lists, numbers that
+    are not finite as null (which the reader refuses at their place)."""
+    if isinstance(value, dict):
+        out = {}
+        for k, v in value.items():
+            if not isinstance(k, str):
+                raise _invalid(f"{place}: keys must be texts, not {k!r}")
+            out[k] = _json_ready(v, f"{place}.{k}")
+        return out
+    if isinstance(value, np.ndarray):
+        value = value.tolist()
+    if isinstance(value, (list, tuple)):
+        return [_json_ready(v, f"{place}[{i}]") for i, v in enumerate(value)]
+    if isinstance(value, (bool, np.bool_)) or value is None or isinstance(value, str):
+        return value if not isinstance(value, np.bool_) else bool(value)
+    if isinstance(value, (int, np.integer)):
+        return int(value)
+    if isinstance(value, (float, np.floating)):
+        v = float(value)
+        return v if math.isfinite(v) else None
+    raise _invalid(f"{place}: {type(value).__name__} is not a value a reach file holds")
+
+
+class Reach:
+    """A river reach: surveyed cross-sections from upstream to downstream and
+    the profiles (discharges) computed along it by the standard step, as
+    ``velmora-calc reach`` computes them.
+
+    ``Reach(source, units="si")`` takes the reach file's content as a dict
+    (the keys of the reach file: g, regime, friction, sections, profiles,
+    downstream, upstream; NumPy arrays may stand for its lists, such as a
+    section's points as an (N, 2) or (N, 3) array of station, elevation and
+    n) or the path of a reach file. :meth:`from_arrays` builds one from a
+    list of point arrays. With ``units="us"`` lengths are ft, discharges
+    ft3/s, g defaults to 32.174 ft/s2 and n is Manning's with 1.486.
+
+    A fault of the reach (an unknown key, a section out of order, an
+    overhang, a missing n, a boundary the regime needs, a level below the
+    bed) raises ValueError with the command line's message, naming the
+    section or profile and the key.
+
+    Example::
+
+        >>> r = velmora.Reach({"sections": [...], "profiles": [{"name": "Q100", "Q": 850}],
+        ...                    "downstream": {"type": "normal", "slope": 0.0008}})
+        >>> q100 = r.solve()[0]
+        >>> q100["level"]        # one water level per section, m
+    """
+
+    def __init__(self, source, *, units: str = "si"):
+        if isinstance(source, (str, os.PathLike)):
+            self._r = _core.reach_from_file(os.fspath(source), units)
+        elif isinstance(source, dict):
+            self._r = _core.reach_from_json(json.dumps(_json_ready(source), allow_nan=False), units)
+        else:
+            raise _invalid(f"a reach is a dict or the path of a reach file, not {type(source).__name__}")
+
+    @classmethod
+    def from_arrays(cls, names, x, points, *, profiles, n=None, banks=None, lengths=None, downstream=None,
+                    upstream=None, regime: str = "subcritical", friction: str = "average-conveyance", g=None,
+                    units: str = "si") -> "Reach":
+        """A reach from arrays, one entry per section from upstream down:
+        names, x (m along the reach), points (a list of (N, 2) or (N, 3)
+        arrays), n (one number for every section, or one per section),
+        banks ((K, 2): left and right bank stations), lengths ((K, 3): left
+        overbank, channel, right overbank to the next section). profiles is
+        a dict of name to discharge or a list of profile dicts as in the
+        reach file; downstream and upstream are boundary dicts, such as
+        {"type": "normal", "slope": 0.001}."""
+        names = list(names)
+        x = _numbers("x", x).reshape(-1)
+        if len(x) != len(names) or len(points) != len(names):
+            raise _invalid(f"names, x and points must have one entry per section: {len(names)}, {len(x)}, "
+                           f"{len(points)}")
+        per_section = {}
+        for key, value in (("n", n), ("banks", banks), ("lengths", lengths)):
+            if value is None:
+                continue
+            a = _numbers(key, value)
+            if key == "n" and a.ndim == 0:
+                a = np.full(len(names), float(a))
+            if len(a) != len(names):
+                raise _invalid(f"{key} must have one entry per section: {len(a)} for {len(names)}")
+            per_section[key] = a
+        sections = []
+        for k, name in enumerate(names):
+            s = {"name": name, "x": x[k], "points": np.asarray(points[k], dtype=np.float64)}
+            for key, a in per_section.items():
+                s[key] = a[k]
+            sections.append(s)
+        if isinstance(profiles, dict):
+            profiles = [{"name": str(name), "Q": Q} for name, Q in profiles.items()]
+        doc = {"regime": regime, "friction": friction, "sections": sections, "profiles": list(profiles)}
+        if g is not None:
+            doc["g"] = g
+        for key, value in (("downstream", downstream), ("upstream", upstream)):
+            if value is not None:
+                doc[key] = value
+        return cls(doc, units=units)
+
+    @property
+    def names(self) -> list:
+        """The sections' names, upstream to downstream."""
+        return self._r.names
+
+    @property
+    def x(self) -> np.ndarray:
+        """Each section's distance along the reach, m (ft)."""
+        return self._r.x
+
+    @property
+    def profiles(self) -> list:
+        """The profiles' names."""
+        return self._r.profiles
+
+    def __len__(self) -> int:
+        return len(self.names)
+
+    def __repr__(self) -> str:
+        return f"<velmora.Reach {len(self)} sections, profiles {self.profiles}>"
+
+    def solve(self, lang: str = "en") -> list:
+        """Every profile, as a list of dicts in the order given.
+
+        Each holds name, Q, error (int ErrorKind, 0 for none) and message
+        (empty for none); arrays of one value per section: x, Q (after the
+        flow changes), bed (the lowest flowing point), level, depth,
+        critical_level (of least specific energy), energy_level, V, Fr,
+        alpha, area, top_width, Q_left, Q_channel, Q_right (the discharge of
+        the left overbank, the main channel and the right overbank), Sf,
+        friction_loss and eddy_loss (down to the next section),
+        specific_force (Q^2/(gA) + A ybar); regime, a list of
+        "subcritical", "supercritical" or "critical"; jumps (dicts:
+        upstream, downstream, the sections it lies between; x, where the
+        specific forces meet; upstream_level, downstream_level, Fr) and
+        warnings (dicts: kind, key, section, message in lang, "en" or
+        "zh"). A profile that cannot be computed does not raise: its error
+        names why and its arrays are empty."""
+        return self._r.solve(lang)
