@@ -41,6 +41,10 @@ public:
     // The least and the greatest dP/dh of every part over the depths
     // [lo, hi], the rates just above hi included.
     virtual void perimeterRates(double lo, double hi, double* least, double* greatest) const = 0;
+    // Whether some part's wetted perimeter jumps at a depth in (lo, hi]
+    // while the part holds water (a level stretch going under): there its
+    // conveyance falls at once, and so may jump the specific energy.
+    virtual bool perimeterJumpsWithin(double lo, double hi) const = 0;
 };
 
 // r^(2/3) for r > 0, as in R^(2/3) of Manning's formula: the cube root from

@@ -24,7 +24,11 @@
 // monotone: the signs at the ends tell whether there is exactly one root,
 // which TOMS 748 then closes. Only a range narrower than MIN_WIDTH of its
 // depth is taken as its ends tell without this proof: two roots closer than
-// that may count as one, or as none. Rounding is not directed: a pair of
+// that may count as one, or as none. So are all ranges still open once
+// MAX_SPLITS halvings are spent, which no section met in testing needs by
+// far: it keeps a degenerate one from taking forever. Where no part holds
+// water (below a slot of no width at the lowest point) there is nothing to
+// find. Rounding is not directed: a pair of
 // roots the function reaches by less than its rounding error may be missed.
 
 namespace velmora {
@@ -32,6 +36,10 @@ namespace {
 
 constexpr double INF = std::numeric_limits<double>::infinity();
 constexpr double MIN_WIDTH = 1e-10;
+constexpr int MAX_SPLITS = 100000;
+// E on the two sides of a break differing by less than this fraction is
+// taken for one value: the two sides are computed from different tables.
+constexpr double ENERGY_JUMP = 1e-12;
 constexpr double OPEN_TOP_LIMIT = 1e6;
 // A range reaching down this many times closer to zero depth than its top is
 // halved in log depth, where the elements go as powers of the depth.
@@ -143,6 +151,8 @@ private:
     void span(std::size_t i, std::size_t j, const Edge& lo, const Edge& hi);
     bool spanLeavesOutZero(const Edge& lo, const Edge& hi);
     void piece(const Edge& lo, const Edge& hi, bool last);
+    void minimumAtBreak(const Edge& lo, const Edge& hi, double fBelow);
+    double energyOn(const PartState* base, double t, double h) const;
     void within(const Edge& base, double a, double b, double fa, double fb);
     void close(const Edge& base, double a, double b, double fa, double fb);
 
@@ -155,6 +165,7 @@ private:
     double c0_ = 0;        // Q^2 / (2 g)
     double oneAlpha_ = 0;  // alpha Q^2 / g of a section taken whole
     bool risingOnly_ = false;
+    int splits_ = 0;
     std::vector<double> edges_;
     std::vector<SignChange> found_;
     mutable std::vector<PartInput<double>> pointIn_;
@@ -253,6 +264,7 @@ std::vector<SignChange> Search::run(bool risingOnly)
     edges_.push_back(open ? top : top * (1 - 1e-12));
 
     found_.clear();
+    splits_ = 0;
     span(0, edges_.size() - 1, edgeAt(edges_.front()), edgeAt(edges_.back()));
     return found_;
 }
@@ -274,6 +286,8 @@ void Search::span(std::size_t i, std::size_t j, const Edge& lo, const Edge& hi)
 bool Search::spanLeavesOutZero(const Edge& lo, const Edge& hi)
 {
     if (changes(lo.f, hi.f)) return false;
+    // where E jumps, a minimum need not be where dE/dh changes sign
+    if (target_ == Target::Energy && parts_.derivesAlpha() && parts_.perimeterJumpsWithin(lo.h, hi.h)) return false;
     rangeIn_.clear();
     bool ratesFetched = false;
     for (std::size_t j = 0; j < count_; ++j) {
@@ -287,7 +301,7 @@ bool Search::spanLeavesOutZero(const Edge& lo, const Edge& hi)
         }
         rangeIn_.push_back(x);
     }
-    return leavesOutZero(evaluate(rangeIn_));
+    return rangeIn_.empty() || leavesOutZero(evaluate(rangeIn_));
 }
 
 // One piece, from the break depth lo up to the next, hi: within it, then
@@ -296,7 +310,50 @@ void Search::piece(const Edge& lo, const Edge& hi, bool last)
 {
     const double fBelow = valueOn(lo.s.data(), hi.h - lo.h);
     within(lo, lo.h, hi.h, lo.f, fBelow);
-    if (!last && changes(fBelow, hi.f) && (!risingOnly_ || fBelow < 0)) found_.push_back({hi.h, fBelow < 0});
+    if (last) return;
+    if (target_ == Target::Energy) {
+        minimumAtBreak(lo, hi, fBelow);
+    } else if (changes(fBelow, hi.f)) {
+        found_.push_back({hi.h, fBelow < 0});
+    }
+}
+
+// A minimum of E at the break depth hi.h, where E may jump (alpha derived
+// from the parts, a level stretch going under) and dE/dh may jump (the
+// width). Where E is continuous, a minimum is where dE/dh turns from
+// falling to rising. Where it jumps down, the break is a minimum if E rises
+// above it. Where it jumps up, E falling towards the break has its least
+// value just below it, and that depth is the minimum: the water about to
+// spill onto the level stretch.
+void Search::minimumAtBreak(const Edge& lo, const Edge& hi, double fBelow)
+{
+    const double below = energyOn(lo.s.data(), hi.h - lo.h, hi.h), above = energyOn(hi.s.data(), 0, hi.h);
+    if (!(std::fabs(above - below) > ENERGY_JUMP * above)) {
+        if (fBelow < 0 && hi.f >= 0) found_.push_back({hi.h, true});
+    } else if (above < below) {
+        if (hi.f >= 0) found_.push_back({hi.h, true});
+    } else if (fBelow < 0) {
+        found_.push_back({std::nextafter(hi.h, 0.0), true});
+    }
+}
+
+// E at depth h = h0 + t on the piece whose state at h0 is `base`.
+double Search::energyOn(const PartState* base, double t, double h) const
+{
+    double A = 0, K = 0, S = 0;
+    int wetParts = 0;
+    for (std::size_t j = 0; j < count_; ++j) {
+        const PartState& s = base[j];
+        const double a = s.A + s.B * t + s.dB * t * t / 2, P = s.P + s.dP * t;
+        A += a;
+        if (!(a > 0)) continue;
+        ++wetParts;
+        const double R = a / P, n = invN_[j];
+        K += a * twoThirdsPower(R) * n;
+        S += a * R * R * n * n * n;
+    }
+    if (!parts_.derivesAlpha() || wetParts == 1) return h + oneAlpha_ / (2 * A * A);
+    return h + c0_ * S / (K * K * K);
 }
 
 // [a, b] inside the piece whose lowest state is base; fa, fb the function
@@ -317,7 +374,7 @@ void Search::within(const Edge& base, double a, double b, double fa, double fb)
             rangeIn_.push_back({A, B, P, s.dP, invN_[j], b - bottom_[j]});
             slopeIn_.push_back({{A, B}, {B, s.dB}, {P, s.dP}, s.dP, invN_[j], b - bottom_[j]});
         }
-        if (leavesOutZero(evaluate(rangeIn_))) return;
+        if (rangeIn_.empty() || leavesOutZero(evaluate(rangeIn_))) return;
     } else {
         slopeIn_.clear();
         for (std::size_t j = 0; j < count_; ++j) {
@@ -330,11 +387,12 @@ void Search::within(const Edge& base, double a, double b, double fa, double fb)
                 {{{Aa, Ab}, B}, {B, s.dB}, {{s.P + s.dP * ta, s.P + s.dP * tb}, s.dP}, s.dP, invN_[j], b - bottom_[j]});
         }
     }
+    if (slopeIn_.empty()) return;
     const Sloped f = evaluate(slopeIn_);
     if (!change && leavesOutZero(f.v)) return;
     const bool rising = f.d.lo > 0, falling = f.d.hi < 0;
     if (falling && risingOnly_) return;
-    if (rising || falling || b - a <= MIN_WIDTH * b) {
+    if (rising || falling || b - a <= MIN_WIDTH * b || ++splits_ > MAX_SPLITS) {
         if (change) close(base, a, b, fa, fb);
         return;
     }

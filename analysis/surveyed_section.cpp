@@ -127,6 +127,8 @@ SurveyedSection::SurveyedSection(std::vector<SurveyPoint> points, std::optional<
             tree[k] = {std::min(tree[2 * k].first, tree[2 * k + 1].first),
                        std::max(tree[2 * k].second, tree[2 * k + 1].second)};
     }
+    std::sort(wetJumps_.begin(), wetJumps_.end());
+    wetJumps_.erase(std::unique(wetJumps_.begin(), wetJumps_.end()), wetJumps_.end());
     for (const SurveyPoint& p : points_)
         if (p.elevation > datum_) breaks_.push_back(p.elevation - datum_);
     std::sort(breaks_.begin(), breaks_.end());
@@ -177,6 +179,7 @@ void SurveyedSection::tabulate(std::size_t firstPoint, std::size_t lastPoint)
         s.depth = events[k].depth;
         for (; k < events.size() && events[k].depth == s.depth; ++k) {
             const Event& e = events[k];
+            if (e.jumpP > 0 && s.A > 0) wetJumps_.push_back(s.depth);
             s.B += e.jumpB;
             s.P += e.jumpP;
             s.dB += e.rateB;
@@ -296,6 +299,12 @@ void SurveyedSection::perimeterRates(double lo, double hi, double* least, double
         least[j] = a;
         greatest[j] = b;
     }
+}
+
+bool SurveyedSection::perimeterJumpsWithin(double lo, double hi) const
+{
+    const auto above = std::upper_bound(wetJumps_.begin(), wetJumps_.end(), lo);
+    return above != wetJumps_.end() && *above <= hi;
 }
 
 SectionElements SurveyedSection::at(double h) const

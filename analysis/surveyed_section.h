@@ -78,6 +78,7 @@ public:
     double partBottom(std::size_t part) const override { return levels_[part].front().depth; }
     void partStates(double h, PartState* out) const override;
     void perimeterRates(double lo, double hi, double* least, double* greatest) const override;
+    bool perimeterJumpsWithin(double lo, double hi) const override;
 
     // Elevation of the lowest point: depth 0.
     double datum() const { return datum_; }
@@ -124,6 +125,8 @@ private:
     std::vector<double> grid_;
     std::vector<Level> dense_;
     std::vector<double> breaks_;
+    // depths where a part's perimeter jumps while it holds water, ascending
+    std::vector<double> wetJumps_;
     double datum_ = 0;
     bool deriveAlpha_ = false;
 };

@@ -110,9 +110,15 @@ void checkAgainstScan(const Case& c, int count)
     }
 
     for (const EnergyMinimum& m : minima) {
-        const double d = 1e-7 * m.depth;
-        EXPECT_LE(m.E, specificEnergy(s, m.depth - d, c.Q, G, c.alpha) + 1e-12 * m.E) << "no minimum at " << m.depth;
-        EXPECT_LE(m.E, specificEnergy(s, m.depth + d, c.Q, G, c.alpha) + 1e-12 * m.E) << "no minimum at " << m.depth;
+        // near enough: where E jumps down at a break by little, E falls
+        // towards the break by more than that over a wider step
+        bool least = false;
+        for (double d = 1e-7 * m.depth; d > 1e-12 * m.depth && !least; d /= 100) {
+            const double tol = 1e-13 * m.E;
+            least = m.E <= specificEnergy(s, m.depth - d, c.Q, G, c.alpha) + tol &&
+                    m.E <= specificEnergy(s, m.depth + d, c.Q, G, c.alpha) + tol;
+        }
+        EXPECT_TRUE(least) << "no minimum at " << m.depth;
     }
     for (double r : normals) {
         const double d = 1e-7 * r;
@@ -138,7 +144,8 @@ Case randomCase(std::mt19937& random)
         for (int k = 0; k < count; ++k) {
             if (u(random) < 0.3) n = between(0.015, 0.1);
             const bool edge = k == 0 || k == count - 1;
-            pts.push_back({x, edge ? between(4, 6) : between(0, 5), n});
+            const bool level = k > 0 && u(random) < 0.1;  // as high as the point before
+            pts.push_back({x, edge ? between(4, 6) : level ? pts.back().elevation : between(0, 5), n});
             x += u(random) < 0.05 ? 0 : between(0.1, 20);
         }
     } else if (kind == 1) {
@@ -179,13 +186,52 @@ Case randomCase(std::mt19937& random)
 
     // the discharge critical at some depth within the section, the slope
     // making some other depth normal
+    // (where there is water: the lowest point may be the foot of a slot of
+    // no width)
     const SurveyedSection s(c.points, c.banks, c.deriveAlpha);
     const double height = s.breakDepths().back();
-    const SectionElements e = s.at(between(0.03, 1.1) * height);
+    SectionElements e;
+    while (!(e.A > 0)) e = s.at(between(0.03, 1.1) * height);
     c.Q = std::sqrt(G * e.A * e.A * e.A / e.B);
-    const double K = s.at(between(0.03, 1.2) * height).K;
+    double K = 0;
+    while (!(K > 0)) K = s.at(between(0.03, 1.2) * height).K;
     c.i = (c.Q / K) * (c.Q / K);
     return c;
+}
+
+// A channel 10 m wide at its bed and 2 m deep between berms 90 m wide that
+// rise by 1 and 1.2 cm: as the water spreads over them the conveyance falls
+// to a quarter before it grows again, and the specific energy of a single
+// coefficient has a second minimum just above them.
+TEST(SurveyedRoots, ChannelWithGentleBerms)
+{
+    const std::vector<SurveyPoint> berms{{-110, 4.5, 0.03}, {-100, 2.01, 0.03}, {-10, 2, 0.03}, {-5, 0, 0.03},
+                                         {5, 0, 0.03},      {10, 2, 0.03},      {100, 2.012, 0.03}, {110, 4, 0.03}};
+    struct Fixture {
+        double Q, i;
+        std::size_t normals, minima, least;
+    };
+    const Fixture fixtures[] = {
+        // normal depths below the berms, as they flood, and above them
+        {20, 0.001, 3, 1, 0},
+        // minima in the channel and on the berms, their energies 1.2 mm
+        // apart: the upper has the least
+        {77, 0.001, 1, 2, 1},
+    };
+    for (const Fixture& f : fixtures) {
+        const Case c{berms, std::nullopt, true, 1.05, f.Q, f.i};
+        const SurveyedSection s(c.points, c.banks, c.deriveAlpha);
+        const auto normals = normalDepths(s, f.Q, f.i);
+        const auto minima = energyMinima(s, f.Q, G, c.alpha);
+        EXPECT_EQ(normals.size(), f.normals) << f.Q;
+        ASSERT_EQ(minima.size(), f.minima) << f.Q;
+        EXPECT_EQ(leastEnergy(minima), f.least) << f.Q;
+        if (minima.size() == 2) {
+            EXPECT_LT(minima[1].E, minima[0].E);
+            EXPECT_GT(minima[1].E, minima[0].E - 0.002);
+        }
+        checkAgainstScan(c, 20000);
+    }
 }
 
 TEST(SurveyedRoots, RandomSectionsAgainstAFineScan)
