@@ -113,7 +113,7 @@ void checkAgainstScan(const Case& c, int count)
         // near enough: where E jumps down at a break by little, E falls
         // towards the break by more than that over a wider step
         bool least = false;
-        for (double d = 1e-7 * m.depth; d > 1e-12 * m.depth && !least; d /= 100) {
+        for (double d = 1e-7 * m.depth; d > 1e-14 * m.depth && !least; d /= 100) {
             const double tol = 1e-13 * m.E;
             least = m.E <= specificEnergy(s, m.depth - d, c.Q, G, c.alpha) + tol &&
                     m.E <= specificEnergy(s, m.depth + d, c.Q, G, c.alpha) + tol;
