@@ -172,6 +172,7 @@ private:
     std::vector<PartInput<Interval>> rangeIn_;
     std::vector<PartInput<Sloped>> slopeIn_;
     std::vector<double> least_, greatest_;
+    std::vector<std::size_t> wetParts_;
 };
 
 Search::Search(const Section& section, Target target, double Q, double param, double channelAlpha)
@@ -289,17 +290,18 @@ bool Search::spanLeavesOutZero(const Edge& lo, const Edge& hi)
     // where E jumps, a minimum need not be where dE/dh changes sign
     if (target_ == Target::Energy && parts_.derivesAlpha() && parts_.perimeterJumpsWithin(lo.h, hi.h)) return false;
     rangeIn_.clear();
-    bool ratesFetched = false;
+    wetParts_.clear();
     for (std::size_t j = 0; j < count_; ++j) {
         const PartState &a = lo.s[j], &b = hi.s[j];
         if (!wet(b)) continue;
-        PartInput<Interval> x{{a.A, b.A}, {a.B, b.B}, {a.P, b.P}, 0.0, invN_[j], hi.h - bottom_[j]};
-        if (target_ == Target::Energy && parts_.derivesAlpha()) {
-            if (!ratesFetched) parts_.perimeterRates(lo.h, hi.h, least_.data(), greatest_.data());
-            ratesFetched = true;
-            x.dP = {least_[j], greatest_[j]};
-        }
-        rangeIn_.push_back(x);
+        rangeIn_.push_back({{a.A, b.A}, {a.B, b.B}, {a.P, b.P}, 0.0, invN_[j], hi.h - bottom_[j]});
+        wetParts_.push_back(j);
+    }
+    // the rates of the perimeters count only in E with alpha from two parts or more
+    if (target_ == Target::Energy && parts_.derivesAlpha() && rangeIn_.size() > 1) {
+        parts_.perimeterRates(lo.h, hi.h, least_.data(), greatest_.data());
+        for (std::size_t k = 0; k < rangeIn_.size(); ++k)
+            rangeIn_[k].dP = {least_[wetParts_[k]], greatest_[wetParts_[k]]};
     }
     return rangeIn_.empty() || leavesOutZero(evaluate(rangeIn_));
 }
@@ -313,7 +315,9 @@ void Search::piece(const Edge& lo, const Edge& hi, bool last)
     if (last) return;
     if (target_ == Target::Energy) {
         minimumAtBreak(lo, hi, fBelow);
-    } else if (changes(fBelow, hi.f)) {
+    } else if (changes(fBelow, hi.f) && !parts_.perimeterJumpsWithin(std::nextafter(hi.h, 0.0), hi.h)) {
+        // K crosses at the break itself; where a perimeter jumps there, K
+        // jumps past Q / sqrt(i) and no depth carries Q
         found_.push_back({hi.h, fBelow < 0});
     }
 }

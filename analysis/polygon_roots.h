@@ -11,9 +11,10 @@
 
 namespace velmora {
 
-// Every depth in (0, top) where K sqrt(i) - Q changes sign, ascending, with
-// the direction of the change (i > 0, Q > 0). A change where K jumps (a level
-// stretch going under water) is among them, at its break depth.
+// Every depth in (0, top) where K sqrt(i) = Q, ascending, with the direction
+// in which K sqrt(i) - Q changes sign there (i > 0, Q > 0). Where K jumps
+// past Q / sqrt(i) (a level stretch going under water) no depth carries Q
+// and none is listed, however steeply K falls just beside it.
 // section.polygonParts() must not be null.
 std::vector<SignChange> polygonConveyanceChanges(const Section& section, double Q, double i);
 

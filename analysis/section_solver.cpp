@@ -81,16 +81,16 @@ std::vector<double> rootsOf(const Section& section, const std::function<double(d
 std::vector<double> normalDepths(const Section& section, double Q, double i)
 {
     if (!(i > 0) || !(Q > 0)) return {};
-    const double si = std::sqrt(i);
-    const auto residual = [&](double h) { return section.at(h).K * si - Q; };
-    // a jump in conveyance (water spilling over a level floodplain) changes
-    // the sign without a root: such a depth carries another discharge
     std::vector<double> roots;
     if (section.polygonParts()) {
         for (const SignChange& c : polygonConveyanceChanges(section, Q, i)) roots.push_back(c.depth);
-    } else {
-        roots = rootsOf(section, residual);
+        return roots;
     }
+    const double si = std::sqrt(i);
+    const auto residual = [&](double h) { return section.at(h).K * si - Q; };
+    // a jump in conveyance changes the sign without a root: such a depth
+    // carries another discharge
+    roots = rootsOf(section, residual);
     std::erase_if(roots, [&](double h) { return !(std::fabs(residual(h)) <= NORMAL_DEPTH_RESIDUAL * Q); });
     return roots;
 }

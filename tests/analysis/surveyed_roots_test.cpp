@@ -200,32 +200,40 @@ Case randomCase(std::mt19937& random)
 }
 
 // A channel 10 m wide at its bed and 2 m deep between berms 90 m wide that
-// rise by 1 and 1.2 cm: as the water spreads over them the conveyance falls
-// to a quarter before it grows again, and the specific energy of a single
-// coefficient has a second minimum just above them.
+// rise a little from the channel's edges outwards: as the water spreads over
+// them the conveyance falls to a quarter before it grows again, and the
+// specific energy of a single coefficient has a second minimum just above
+// them.
+std::vector<SurveyPoint> bermedChannel(double leftRise, double rightRise)
+{
+    return {{-110, 4.5, 0.03}, {-100, 2 + leftRise, 0.03}, {-10, 2, 0.03},  {-5, 0, 0.03},
+            {5, 0, 0.03},      {10, 2, 0.03},  {100, 2 + rightRise, 0.03}, {110, 4, 0.03}};
+}
+
 TEST(SurveyedRoots, ChannelWithGentleBerms)
 {
-    const std::vector<SurveyPoint> berms{{-110, 4.5, 0.03}, {-100, 2.01, 0.03}, {-10, 2, 0.03}, {-5, 0, 0.03},
-                                         {5, 0, 0.03},      {10, 2, 0.03},      {100, 2.012, 0.03}, {110, 4, 0.03}};
     struct Fixture {
-        double Q, i;
+        double leftRise, rightRise, Q, i;
         std::size_t normals, minima, least;
     };
     const Fixture fixtures[] = {
         // normal depths below the berms, as they flood, and above them
-        {20, 0.001, 3, 1, 0},
+        {0.01, 0.012, 20, 0.001, 3, 1, 0},
+        // the same with berms level to a micrometre: the conveyance falls
+        // by three quarters within a micrometre of depth
+        {1e-6, 1e-6, 20, 0.001, 3, 1, 0},
         // minima in the channel and on the berms, their energies 1.2 mm
         // apart: the upper has the least
-        {77, 0.001, 1, 2, 1},
+        {0.01, 0.012, 77, 0.001, 1, 2, 1},
     };
     for (const Fixture& f : fixtures) {
-        const Case c{berms, std::nullopt, true, 1.05, f.Q, f.i};
+        const Case c{bermedChannel(f.leftRise, f.rightRise), std::nullopt, true, 1.05, f.Q, f.i};
         const SurveyedSection s(c.points, c.banks, c.deriveAlpha);
         const auto normals = normalDepths(s, f.Q, f.i);
         const auto minima = energyMinima(s, f.Q, G, c.alpha);
-        EXPECT_EQ(normals.size(), f.normals) << f.Q;
-        ASSERT_EQ(minima.size(), f.minima) << f.Q;
-        EXPECT_EQ(leastEnergy(minima), f.least) << f.Q;
+        EXPECT_EQ(normals.size(), f.normals) << c.describe();
+        ASSERT_EQ(minima.size(), f.minima) << c.describe();
+        EXPECT_EQ(leastEnergy(minima), f.least) << c.describe();
         if (minima.size() == 2) {
             EXPECT_LT(minima[1].E, minima[0].E);
             EXPECT_GT(minima[1].E, minima[0].E - 0.002);
