@@ -76,6 +76,7 @@ bool leavesOutZero(Interval x) { return x.lo > 0 || x.hi < 0; }
 // A range of values with the range of their slope against depth.
 struct Sloped {
     Interval v, d;
+    Sloped() = default;
     Sloped(double c) : v(c), d(0.0) {}
     Sloped(Interval value, Interval slope) : v(value), d(slope) {}
 };
@@ -119,6 +120,13 @@ template <class T>
 struct PartInput {
     T A, B, P, dP;
     double invN = 0, cap = 0;
+};
+
+// Each part's terms of dE/dh, and the sums of K and S over the parts after
+// it, kept between evaluations.
+template <class T>
+struct PartTerms {
+    std::vector<T> R, kappa, rho, K, S, laterK, laterS;
 };
 
 enum class Target {
@@ -168,12 +176,33 @@ private:
     int splits_ = 0;
     std::vector<double> edges_;
     std::vector<SignChange> found_;
+    template <class T>
+    PartTerms<T>& terms() const;
+    mutable PartTerms<double> pointTerms_;
+    mutable PartTerms<Interval> rangeTerms_;
+    mutable PartTerms<Sloped> slopeTerms_;
     mutable std::vector<PartInput<double>> pointIn_;
     std::vector<PartInput<Interval>> rangeIn_;
     std::vector<PartInput<Sloped>> slopeIn_;
     std::vector<double> least_, greatest_;
     std::vector<std::size_t> wetParts_;
 };
+
+template <>
+PartTerms<double>& Search::terms<double>() const
+{
+    return pointTerms_;
+}
+template <>
+PartTerms<Interval>& Search::terms<Interval>() const
+{
+    return rangeTerms_;
+}
+template <>
+PartTerms<Sloped>& Search::terms<Sloped>() const
+{
+    return slopeTerms_;
+}
 
 Search::Search(const Section& section, Target target, double Q, double param, double channelAlpha)
     : section_(section), parts_(*section.polygonParts()), target_(target), count_(parts_.partCount())
@@ -196,10 +225,15 @@ Search::Search(const Section& section, Target target, double Q, double param, do
 
 // K - Q / sqrt(i), or dE/dh. With alpha derived, E = h + c0 S / K^3 where
 // S = sum A^3 / (n^3 P^2) and K = sum A^(5/3) P^(-2/3) / n over the wet parts;
-// per part dS/dh = R^2 (3B - 2 R dP) / n^3 and dK/dh = R^(2/3) (5B - 2 R dP) / (3n)
-// with R = A / P, so dE/dh = 1 + c0 (T1 K - S T2) / K^4 with T1 and T2 the sums
-// of the brackets' terms. Written in R, no term divides by a part's area,
-// which starts from zero where the part starts to flood.
+// per part dS/dh = rho (3B - 2 R dP) and dK/dh = kappa (5B - 2 R dP) / 3 with
+// R = A / P, rho = R^2 / n^3 and kappa = R^(2/3) / n, so
+// dE/dh = 1 + c0 N / K^4 with N = K dS/dh - 3 S dK/dh. A part's own terms in
+// dP cancel in N (S_j kappa_j = K_j rho_j): left out, they cannot swamp the
+// bounds where a nearly level stretch makes dP huge. So
+// N = sum_j B_j (3 K rho_j - 5 S kappa_j)
+//     + 2 dP_j R_j (kappa_j sum_(k != j) S_k - rho_j sum_(k != j) K_k).
+// Written in R, no term divides by a part's area, which starts from zero
+// where the part starts to flood.
 template <class T>
 T Search::evaluate(const std::vector<PartInput<T>>& in) const
 {
@@ -213,17 +247,32 @@ T Search::evaluate(const std::vector<PartInput<T>>& in) const
         for (const PartInput<T>& x : in) A = A + x.A, B = B + x.B;
         return T(1.0) - T(oneAlpha_) * B / (A * A * A);
     }
-    T K(0.0), S(0.0), T1(0.0), T2(0.0);
-    for (const PartInput<T>& x : in) {
-        const T R = radius(x.A, x.P, x.cap), R23 = pow23(R), RR = R * R, twoRdP = T(2.0) * R * x.dP;
-        const T n3 = T(x.invN * x.invN * x.invN);
-        K = K + x.A * R23 * T(x.invN);
-        S = S + x.A * RR * n3;
-        T1 = T1 + RR * (T(3.0) * x.B - twoRdP) * n3;
-        T2 = T2 + R23 * (T(5.0) * x.B - twoRdP) * T(x.invN);
+    PartTerms<T>& w = terms<T>();
+    const std::size_t n = in.size();
+    w.R.resize(n), w.kappa.resize(n), w.rho.resize(n), w.K.resize(n), w.S.resize(n);
+    w.laterK.assign(n + 1, T(0.0)), w.laterS.assign(n + 1, T(0.0));
+    for (std::size_t k = n; k-- > 0;) {
+        const PartInput<T>& x = in[k];
+        w.R[k] = radius(x.A, x.P, x.cap);
+        w.kappa[k] = pow23(w.R[k]) * T(x.invN);
+        w.rho[k] = w.R[k] * w.R[k] * T(x.invN * x.invN * x.invN);
+        w.K[k] = x.A * w.kappa[k];
+        w.S[k] = x.A * w.rho[k];
+        w.laterK[k] = w.laterK[k + 1] + w.K[k];
+        w.laterS[k] = w.laterS[k + 1] + w.S[k];
+    }
+    const T K = w.laterK[0], S = w.laterS[0];
+    T N(0.0), earlierK(0.0), earlierS(0.0);
+    for (std::size_t k = 0; k < n; ++k) {
+        const PartInput<T>& x = in[k];
+        const T otherK = earlierK + w.laterK[k + 1], otherS = earlierS + w.laterS[k + 1];
+        N = N + x.B * (T(3.0) * K * w.rho[k] - T(5.0) * S * w.kappa[k]) +
+            T(2.0) * x.dP * w.R[k] * (w.kappa[k] * otherS - w.rho[k] * otherK);
+        earlierK = earlierK + w.K[k];
+        earlierS = earlierS + w.S[k];
     }
     const T K2 = K * K;
-    return T(1.0) + T(c0_) * (T1 * K - S * T2) / (K2 * K2);
+    return T(1.0) + T(c0_) * N / (K2 * K2);
 }
 
 Search::Edge Search::edgeAt(double h) const
