@@ -22,14 +22,18 @@
 // the rates dB/dh and dP/dh are fixed, the slope of the function is bounded
 // the same way, and where that range leaves out zero the function is
 // monotone: the signs at the ends tell whether there is exactly one root,
-// which TOMS 748 then closes. Only a range narrower than MIN_WIDTH of its
-// depth is taken as its ends tell without this proof: two roots closer than
-// that may count as one, or as none. So are all ranges still open once
-// MAX_SPLITS halvings are spent, which no section met in testing needs by
-// far: it keeps a degenerate one from taking forever. Where no part holds
-// water (below a slot of no width at the lowest point) there is nothing to
-// find. Rounding is not directed: a pair of
-// roots the function reaches by less than its rounding error may be missed.
+// which TOMS 748 then closes. At each break the function's values just below
+// and just above are compared as well, since B and P may jump there.
+//
+// Only a range narrower than MIN_WIDTH of its depth is taken as its ends
+// tell without such a proof: two roots closer than that may count as one, or
+// as none. So are all ranges still open once MAX_SPLITS halvings are spent,
+// which no section met in testing comes near: it keeps a degenerate one from
+// taking forever. Where no part holds water (below a slot of no width at the
+// lowest point) there is nothing to find. Rounding is not directed (Boost's
+// interval type would switch the rounding mode at every operation, dearer
+// than the whole search may be): a pair of roots the function passes by
+// less than its rounding error may be missed.
 
 namespace velmora {
 namespace {
@@ -148,6 +152,9 @@ private:
 
     template <class T>
     T evaluate(const std::vector<PartInput<T>>& in) const;
+    // Whether a part counts over a range whose top state is `top`: where E
+    // takes only the section's A and B, a level stretch at the very top
+    // counts with its width.
     bool wet(const PartState& top) const { return top.A > 0 || (!byParts() && top.B > 0); }
     // Whether dE/dh takes the parts one by one (alpha from two or more wet
     // parts) or only the section's A and B.
@@ -229,9 +236,9 @@ Search::Search(const Section& section, Target target, double Q, double param, do
 // R = A / P, rho = R^2 / n^3 and kappa = R^(2/3) / n, so
 // dE/dh = 1 + c0 N / K^4 with N = K dS/dh - 3 S dK/dh. A part's own terms in
 // dP cancel in N (S_j kappa_j = K_j rho_j): left out, they cannot swamp the
-// bounds where a nearly level stretch makes dP huge. So
-// N = sum_j B_j (3 K rho_j - 5 S kappa_j)
-//     + 2 dP_j R_j (kappa_j sum_(k != j) S_k - rho_j sum_(k != j) K_k).
+// bounds where a nearly level stretch makes dP huge. So, with K' and S' the
+// sums over the other parts,
+// N = sum_j [B_j (3 K rho_j - 5 S kappa_j) + 2 dP_j R_j (kappa_j S' - rho_j K')].
 // Written in R, no term divides by a part's area, which starts from zero
 // where the part starts to flood.
 template <class T>
@@ -401,9 +408,9 @@ double Search::energyOn(const PartState* base, double t, double h) const
         A += a;
         if (!(a > 0)) continue;
         ++wetParts;
-        const double R = a / P, n = invN_[j];
-        K += a * twoThirdsPower(R) * n;
-        S += a * R * R * n * n * n;
+        const double R = a / P, invN = invN_[j];
+        K += a * twoThirdsPower(R) * invN;
+        S += a * R * R * invN * invN * invN;
     }
     if (!parts_.derivesAlpha() || wetParts == 1) return h + oneAlpha_ / (2 * A * A);
     return h + c0_ * S / (K * K * K);
