@@ -129,8 +129,10 @@ SurveyedSection::SurveyedSection(std::vector<SurveyPoint> points, std::optional<
     }
     std::sort(wetJumps_.begin(), wetJumps_.end());
     wetJumps_.erase(std::unique(wetJumps_.begin(), wetJumps_.end()), wetJumps_.end());
-    for (const SurveyPoint& p : points_)
-        if (p.elevation > datum_) breaks_.push_back(p.elevation - datum_);
+    // the parts' own levels, where their rates change: the points' elevations
+    for (const std::vector<Level>& levels : levels_)
+        for (const Level& l : levels)
+            if (l.depth > 0) breaks_.push_back(l.depth);
     std::sort(breaks_.begin(), breaks_.end());
     breaks_.erase(std::unique(breaks_.begin(), breaks_.end()), breaks_.end());
 }
