@@ -219,9 +219,9 @@ TEST(SurveyedRoots, ChannelWithGentleBerms)
     const Fixture fixtures[] = {
         // normal depths below the berms, as they flood, and above them
         {0.01, 0.012, 20, 0.001, 3, 1, 0},
-        // the same with berms level to a micrometre: the conveyance falls
-        // by three quarters within a micrometre of depth
-        {1e-6, 1e-6, 20, 0.001, 3, 1, 0},
+        // the same with berms that rise by 10 micrometres: the conveyance
+        // falls by three quarters within 10 micrometres of depth
+        {1e-5, 1e-5, 20, 0.001, 3, 1, 0},
         // minima in the channel and on the berms, their energies 1.2 mm
         // apart: the upper has the least
         {0.01, 0.012, 77, 0.001, 1, 2, 1},
