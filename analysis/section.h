@@ -10,6 +10,8 @@
 
 namespace velmora {
 
+class PolygonParts;
+
 // Hydraulic elements of a section at one depth, in consistent units (metres
 // or feet; seconds).
 struct SectionElements {
@@ -62,6 +64,11 @@ public:
     {
         return {at(h), energyCoefficient(h, channelAlpha), 0};
     }
+
+    // A section whose parts are polygons (polygon_parts.h) describes them,
+    // so that depth searches bound its elements over ranges of depth rather
+    // than sample them; null for the others.
+    virtual const PolygonParts* polygonParts() const { return nullptr; }
 };
 
 }  // namespace velmora

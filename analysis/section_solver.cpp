@@ -4,36 +4,31 @@
 #include <cmath>
 #include <cstdint>
 
+#include <boost/math/policies/policy.hpp>
 #include <boost/math/tools/toms748_solve.hpp>
+
+#include "polygon_roots.h"
 
 namespace velmora {
 namespace {
 
 // Samples per smooth piece: enough to see both crossings of a normal-depth
 // curve that rises and falls again inside one piece (a pipe near its crown).
+// This serves sections of few pieces (the classic shapes, the exact ones); a
+// section of polygon parts is searched without sampling (polygon_roots.h).
 constexpr int SAMPLES_PER_PIECE = 48;
 constexpr double OPEN_TOP_LIMIT = 1e6;
-// A section of many pieces (a surveyed one, a piece between each two point
-// elevations) has its pieces sampled at their ends and, in between, in
-// proportion to their height: SPREAD_SAMPLES over the whole range above the
-// first piece, sampled in log depth. The cost grows
-// with the number of pieces, not 48 times it.
-constexpr std::size_t FEW_PIECES = 4;
-constexpr double SPREAD_SAMPLES = 64;
-// The first of many pieces is usually a few centimetres of the deepest pool.
-constexpr int FIRST_OF_MANY_SAMPLES = 24;
-// A tall piece (above the highest point, say) is smooth: a few samples do.
-constexpr int MAX_SPREAD_PER_PIECE = 15;
-// Pieces thinner than this fraction of the whole height are sampled at the
-// end of the group they make: two roots within some two centimetres of
-// each other in a river some six metres deep may be taken for none.
-constexpr double THIN_PIECE_FRACTION = 512;
 
+// Closes a bracket by TOMS 748 to a relative width of SECTION_ROOT_TOLERANCE.
+// Its errors (a bracket that is none, which the callers never pass) are
+// ignored rather than thrown: the middle of what is left is taken.
 double closeBracket(const std::function<double(double)>& fn, double lo, double flo, double hi, double fhi)
 {
     std::uintmax_t maxIter = 200;
     const auto tol = [](double a, double b) { return std::fabs(b - a) <= SECTION_ROOT_TOLERANCE * std::fabs(a); };
-    const auto r = boost::math::tools::toms748_solve(fn, lo, hi, flo, fhi, tol, maxIter);
+    using namespace boost::math::policies;
+    using Quiet = policy<domain_error<ignore_error>, evaluation_error<ignore_error>>;
+    const auto r = boost::math::tools::toms748_solve(fn, lo, hi, flo, fhi, tol, maxIter, Quiet());
     return (r.first + r.second) / 2;
 }
 
@@ -50,26 +45,13 @@ std::vector<SignChange> signChangesOf(const Section& section, const std::functio
     }
     std::erase_if(edges, [top](double b) { return !(b > 0) || !(b < top); });
     edges.push_back(top * (1 - 1e-12));
-    const bool many = edges.size() > FEW_PIECES;
-    const double spreadHeight = top - edges.front();
-    if (many) {
-        // pieces thinner than this are taken together with the next
-        const double thinnest = spreadHeight / THIN_PIECE_FRACTION;
-        std::vector<double> kept{edges.front()};
-        for (std::size_t k = 1; k + 1 < edges.size(); ++k)
-            if (edges[k] - kept.back() >= thinnest) kept.push_back(edges[k]);
-        kept.push_back(edges.back());
-        edges = std::move(kept);
-    }
 
     std::vector<SignChange> roots;
     double lo = top * 1e-12, flo = fn(lo);
     bool first = true;
     for (double hi : edges) {
         if (!(hi > lo)) continue;
-        int samples = many ? FIRST_OF_MANY_SAMPLES : SAMPLES_PER_PIECE;
-        if (many && !first)
-            samples = 1 + std::min(MAX_SPREAD_PER_PIECE, static_cast<int>(SPREAD_SAMPLES * (hi - lo) / spreadHeight));
+        const int samples = SAMPLES_PER_PIECE;
         const double start = lo;
         for (int k = 1; k <= samples; ++k) {
             // the first piece reaches down towards zero depth: sample it in log depth
@@ -99,11 +81,16 @@ std::vector<double> rootsOf(const Section& section, const std::function<double(d
 std::vector<double> normalDepths(const Section& section, double Q, double i)
 {
     if (!(i > 0) || !(Q > 0)) return {};
+    std::vector<double> roots;
+    if (section.polygonParts()) {
+        for (const SignChange& c : polygonConveyanceChanges(section, Q, i)) roots.push_back(c.depth);
+        return roots;
+    }
     const double si = std::sqrt(i);
     const auto residual = [&](double h) { return section.at(h).K * si - Q; };
-    // a jump in conveyance (water spilling over a level floodplain) changes
-    // the sign without a root: such a depth carries another discharge
-    std::vector<double> roots = rootsOf(section, residual);
+    // a jump in conveyance changes the sign without a root: such a depth
+    // carries another discharge
+    roots = rootsOf(section, residual);
     std::erase_if(roots, [&](double h) { return !(std::fabs(residual(h)) <= NORMAL_DEPTH_RESIDUAL * Q); });
     return roots;
 }

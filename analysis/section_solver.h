@@ -1,8 +1,10 @@
 // Depths of any Section: every normal depth (Manning's equation) and every
 // critical depth (Froude number 1) below the section's top, found by sampling
 // each smooth piece of the section and closing each sign change with
-// TOMS 748. For the classic shapes the calculator's own solver (mmx) remains
-// the reference; these serve the shapes it does not know.
+// TOMS 748; a section of polygon parts (a surveyed one) is searched without
+// sampling instead (polygon_roots.h). For the classic shapes the calculator's
+// own solver (mmx) remains the reference; these serve the shapes it does not
+// know.
 #pragma once
 
 #include <functional>

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "polygon_roots.h"
 #include "section_solver.h"
 
 namespace velmora {
@@ -35,10 +36,16 @@ std::vector<EnergyMinimum> energyMinima(const Section& section, double Q, double
 {
     if (!(Q > 0)) return {};
     std::vector<EnergyMinimum> minima;
-    const auto slope = [&](double h) { return energySlopeTimesGA3(section.energyAt(h, channelAlpha), Q, g); };
-    for (const SignChange& c : signChangesOf(section, slope, true)) {
-        const EnergyElements x = section.energyAt(c.depth, channelAlpha);
-        minima.push_back({c.depth, c.depth + x.alpha * Q * Q / (2 * g * x.e.A * x.e.A), x.alpha});
+    std::vector<double> depths;
+    if (section.polygonParts()) {
+        depths = polygonEnergyMinima(section, Q, g, channelAlpha);
+    } else {
+        const auto slope = [&](double h) { return energySlopeTimesGA3(section.energyAt(h, channelAlpha), Q, g); };
+        for (const SignChange& c : signChangesOf(section, slope, true)) depths.push_back(c.depth);
+    }
+    for (double h : depths) {
+        const EnergyElements x = section.energyAt(h, channelAlpha);
+        minima.push_back({h, h + x.alpha * Q * Q / (2 * g * x.e.A * x.e.A), x.alpha});
     }
     return minima;
 }

@@ -1,7 +1,6 @@
 #include "surveyed_section.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -20,21 +19,6 @@ constexpr std::size_t MAX_GRID_ENTRIES = std::size_t{1} << 20;
 constexpr double LEVEL_SLOPE = 0x1p-26;
 
 namespace {
-
-// r^(2/3) for r > 0, as in R^(2/3) of Manning's formula: the cube root from
-// an estimate built on the exponent bits and three Halley steps (each triples
-// the correct digits: 5e-2, 1e-4, 1e-12, then rounding). The library's cube
-// root took half the time of a whole depth search.
-double twoThirdsPower(double r)
-{
-    if (!(r >= std::numeric_limits<double>::min()) || !std::isfinite(r)) return std::pow(r, 2.0 / 3);
-    double y = std::bit_cast<double>(std::bit_cast<std::uint64_t>(r) / 3 + 0x2A9F7893782DA1CEull);
-    for (int k = 0; k < 3; ++k) {
-        const double y3 = y * y * y;
-        y *= (y3 + 2 * r) / (2 * y3 + r);
-    }
-    return y * y;
-}
 
 // The section's elements are the sums of its parts'.
 void addPart(SectionElements& e, const SurveyedSection::PartElements& p)
@@ -149,8 +133,20 @@ SurveyedSection::SurveyedSection(std::vector<SurveyPoint> points, std::optional<
     }
 
     spreadOnGrid();
-    for (const SurveyPoint& p : points_)
-        if (p.elevation > datum_) breaks_.push_back(p.elevation - datum_);
+    for (const std::vector<Level>& levels : levels_) {
+        const std::size_t m = levels.size();
+        std::vector<std::pair<double, double>>& tree = rateTrees_.emplace_back(2 * m);
+        for (std::size_t k = 0; k < m; ++k) tree[m + k] = {levels[k].dP, levels[k].dP};
+        for (std::size_t k = m - 1; k > 0; --k)
+            tree[k] = {std::min(tree[2 * k].first, tree[2 * k + 1].first),
+                       std::max(tree[2 * k].second, tree[2 * k + 1].second)};
+    }
+    std::sort(wetJumps_.begin(), wetJumps_.end());
+    wetJumps_.erase(std::unique(wetJumps_.begin(), wetJumps_.end()), wetJumps_.end());
+    // the parts' own levels, where their rates change: the points' elevations
+    for (const std::vector<Level>& levels : levels_)
+        for (const Level& l : levels)
+            if (l.depth > 0) breaks_.push_back(l.depth);
     std::sort(breaks_.begin(), breaks_.end());
     breaks_.erase(std::unique(breaks_.begin(), breaks_.end()), breaks_.end());
 }
@@ -199,6 +195,7 @@ void SurveyedSection::tabulate(std::size_t firstPoint, std::size_t lastPoint)
         s.depth = events[k].depth;
         for (; k < events.size() && events[k].depth == s.depth; ++k) {
             const Event& e = events[k];
+            if (e.jumpP > 0 && s.A > 0) wetJumps_.push_back(s.depth);
             s.B += e.jumpB;
             s.P += e.jumpP;
             s.dB += e.rateB;
@@ -281,6 +278,49 @@ SurveyedSection::PartElements SurveyedSection::elementsOf(std::size_t part, cons
 SurveyedSection::PartElements SurveyedSection::partAt(std::size_t part, double h) const
 {
     return elementsOf(part, levelOf(part, h, gridIndex(h)), h);
+}
+
+void SurveyedSection::partStates(double h, PartState* out) const
+{
+    const std::ptrdiff_t grid = gridIndex(h);
+    for (std::size_t j = 0; j < parts_.size(); ++j) {
+        const Level* l = levelOf(j, h, grid);
+        if (!l) {
+            out[j] = {};
+            continue;
+        }
+        const double t = h - l->depth;
+        out[j] = {l->A + l->B * t + l->dB * t * t / 2, l->B + l->dB * t, l->P + l->dP * t, l->dB, l->dP};
+    }
+}
+
+void SurveyedSection::perimeterRates(double lo, double hi, double* least, double* greatest) const
+{
+    const auto below = [](double x, const Level& l) { return x < l.depth; };
+    for (std::size_t j = 0; j < parts_.size(); ++j) {
+        const std::vector<Level>& levels = levels_[j];
+        const std::ptrdiff_t first = std::upper_bound(levels.begin(), levels.end(), lo, below) - levels.begin() - 1;
+        const std::ptrdiff_t last = std::upper_bound(levels.begin(), levels.end(), hi, below) - levels.begin() - 1;
+        // dry below its lowest level: no perimeter to grow
+        double a = first < 0 ? 0 : INFINITY, b = first < 0 ? 0 : -INFINITY;
+        if (last >= 0) {
+            const std::vector<std::pair<double, double>>& tree = rateTrees_[j];
+            std::size_t l = static_cast<std::size_t>(std::max<std::ptrdiff_t>(first, 0)) + levels.size();
+            std::size_t r = static_cast<std::size_t>(last) + levels.size() + 1;
+            for (; l < r; l /= 2, r /= 2) {
+                if (l & 1) a = std::min(a, tree[l].first), b = std::max(b, tree[l].second), ++l;
+                if (r & 1) --r, a = std::min(a, tree[r].first), b = std::max(b, tree[r].second);
+            }
+        }
+        least[j] = a;
+        greatest[j] = b;
+    }
+}
+
+bool SurveyedSection::perimeterJumpsWithin(double lo, double hi) const
+{
+    const auto above = std::upper_bound(wetJumps_.begin(), wetJumps_.end(), lo);
+    return above != wetJumps_.end() && *above <= hi;
 }
 
 SectionElements SurveyedSection::at(double h) const

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "errors.h"
+#include "polygon_parts.h"
 #include "section.h"
 
 namespace velmora {
@@ -51,7 +52,7 @@ SurveyProblem checkSurvey(const std::vector<SurveyPoint>& points);
 // Whether the banks lie within the stations, left before right.
 bool banksFit(const std::vector<SurveyPoint>& points, BankStations banks);
 
-class SurveyedSection final : public Section {
+class SurveyedSection final : public Section, public PolygonParts {
 public:
     // One part of the divided section: the stations it spans and its n.
     struct Part {
@@ -80,13 +81,21 @@ public:
     std::vector<double> breakDepths() const override { return breaks_; }
     double energyCoefficient(double h, double channelAlpha) const override;
     EnergyElements energyAt(double h, double channelAlpha) const override;
+    const PolygonParts* polygonParts() const override { return this; }
+
+    std::size_t partCount() const override { return parts_.size(); }
+    double partRoughness(std::size_t part) const override { return parts_[part].n; }
+    double partBottom(std::size_t part) const override { return levels_[part].front().depth; }
+    void partStates(double h, PartState* out) const override;
+    void perimeterRates(double lo, double hi, double* least, double* greatest) const override;
+    bool perimeterJumpsWithin(double lo, double hi) const override;
 
     // Elevation of the lowest point: depth 0.
     double datum() const { return datum_; }
     const std::vector<SurveyPoint>& points() const { return points_; }
     const std::vector<Part>& parts() const { return parts_; }
     bool divided() const { return parts_.size() > 1; }
-    bool derivesAlpha() const { return deriveAlpha_ && divided(); }
+    bool derivesAlpha() const override { return deriveAlpha_ && divided(); }
 
     // Whether water at depth h stands above the left or the right end point,
     // against the vertical wall that extends the section there.
@@ -118,11 +127,16 @@ private:
     std::vector<SurveyPoint> points_;  // with the bank stations inserted
     std::vector<Part> parts_;
     std::vector<std::vector<Level>> levels_;  // per part, ascending
+    // Per part, the least and greatest dP over runs of its levels: a tree
+    // over the levels, leaves at [size, 2 size).
+    std::vector<std::vector<std::pair<double, double>>> rateTrees_;
     // Every part's state at every level of any part, level by level, so that
     // one search finds all parts; left empty when it would be too large.
     std::vector<double> grid_;
     std::vector<Level> dense_;
     std::vector<double> breaks_;
+    // depths where a part's perimeter jumps while it holds water, ascending
+    std::vector<double> wetJumps_;
     double datum_ = 0;
     bool deriveAlpha_ = false;
     EndWalls walls_;

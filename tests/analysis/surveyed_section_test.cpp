@@ -297,9 +297,18 @@ TEST(SurveyedSection, CompoundChannelHasTwoCriticalDepths)
     // the upper one, on the floodplains, has the least energy: it is the critical depth
     EXPECT_EQ(leastEnergy(minima), 1u);
 
-    // one coefficient for the whole section: E has one minimum only here
+    // One coefficient for the whole section: alpha Q^2 B = g A^3 in the
+    // channel alone (A = b y) and again with the plains running
+    // (A = 3b + B (y - 3), B = b + 2 plain). Between them dE/dh jumps from
+    // positive to negative at bank-full, where the width jumps: the lower
+    // minimum ends at that break and is easily passed over.
     const SurveyedSection plain(c.points(), BankStations{-c.b / 2, c.b / 2}, false);
-    EXPECT_EQ(energyMinima(plain, Q, G, 1.05).size(), 1u);
+    const auto single = energyMinima(plain, Q, G, 1.05);
+    ASSERT_EQ(single.size(), 2u);
+    const double B = c.b + 2 * c.plain, Aplains = std::cbrt(1.05 * Q * Q * B / G);
+    EXPECT_NEAR(single[0].depth, std::cbrt(1.05 * Q * Q / (G * c.b * c.b)), 1e-9);
+    EXPECT_NEAR(single[1].depth, c.depth + (Aplains - c.b * c.depth) / B, 1e-9);
+    EXPECT_EQ(leastEnergy(single), 1u);
 }
 
 TEST(SurveyedSection, CentroidDepth)

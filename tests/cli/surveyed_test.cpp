@@ -91,6 +91,31 @@ TEST(Surveyed, TextNamesEveryCriticalDepthAndTheWalls)
     }
 }
 
+// A channel between berms that rise by 1 and 1.2 cm over 90 m: the
+// conveyance falls as they flood, so Q = 20 m3/s has three normal depths,
+// and Q = 77 m3/s two minima of E, the upper one of slightly less energy.
+TEST(Surveyed, BermedChannelListsEveryDepth)
+{
+    TempDir dir;
+    writeFile(dir / "b.csv", "station,elevation\n-110,4.5\n-100,2.01\n-10,2\n-5,0\n5,0\n10,2\n100,2.012\n110,4\n");
+    const auto three = runCli(surveyed(dir / "b.csv", {"--Q", "20", "--n", "0.03", "--i", "0.001", "--json"}));
+    ASSERT_EQ(three.status, 0) << three.err;
+    const nlohmann::json n = nlohmann::json::parse(three.out);
+    ASSERT_EQ(n["normalDepths"].size(), 3u);
+    EXPECT_LT(n["normalDepths"][0].get<double>(), 2);
+    EXPECT_GT(n["normalDepths"][1].get<double>(), 2);
+    EXPECT_LT(n["normalDepths"][1].get<double>(), 2.012);
+    EXPECT_EQ(n["h0"], n["normalDepths"][0]);
+
+    const auto two = runCli(surveyed(dir / "b.csv", {"--Q", "77", "--n", "0.03", "--i", "0.001", "--json"}));
+    ASSERT_EQ(two.status, 0) << two.err;
+    const nlohmann::json c = nlohmann::json::parse(two.out);
+    ASSERT_EQ(c["criticalDepths"].size(), 2u);
+    EXPECT_EQ(c["criticalIndex"], 1);
+    EXPECT_EQ(c["hk"], c["criticalDepths"][1]);
+    EXPECT_LT(c["criticalEnergies"][1].get<double>(), c["criticalEnergies"][0].get<double>());
+}
+
 // The surveyed trapezoid prints the six-shape results; a BOM, blank lines,
 // CRLF and blanks around names and numbers change nothing.
 TEST(Surveyed, TrapezoidAsTheCalculatorPrintsIt)
