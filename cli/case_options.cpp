@@ -35,7 +35,7 @@ std::vector<CLI::Option*> addCaseOptions(CLI::App& app, CaseOptions& o, std::ini
     return added;
 }
 
-void checkSectionOptions(const CLI::App& app, bool surveyed, const Model& model)
+void checkSectionOptions(const CLI::App& app, bool surveyed)
 {
     const auto counted = [&](const char* name) {
         const CLI::Option* opt = app.get_option_no_throw(name);
@@ -47,9 +47,6 @@ void checkSectionOptions(const CLI::App& app, bool surveyed, const Model& model)
         if (surveyed && counted(name)) throw Failure(ErrorKind::SurveyOptionNotApplicable, name);
     for (const char* name : SURVEY_ONLY)
         if (!surveyed && counted(name)) throw Failure(ErrorKind::SurveyOptionNotApplicable, name);
-    // a surveyed polygon is exact in either geometry; feet are not taken yet
-    if (surveyed && model.units->system != UnitSystem::SI)
-        throw Failure(ErrorKind::SurveyOptionNotApplicable, "--units us");
 }
 
 int statusFor(ErrorKind kind)
