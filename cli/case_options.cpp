@@ -30,7 +30,8 @@ std::vector<CLI::Option*> addCaseOptions(CLI::App& app, CaseOptions& o, std::ini
     }
     added.push_back(app.add_option("--alpha", o.alpha, ALPHA_HELP));
     added.push_back(app.add_option("--points", o.points,
-                                   "surveyed section: CSV file with columns station,elevation[,n], left to right"));
+                                   "surveyed section: CSV file with columns station,elevation[,n], left to right, "
+                                   "m (ft with --units us)"));
     added.push_back(app.add_option("--banks", o.banks, "surveyed section: bank stations L,R that divide it, m"));
     return added;
 }
