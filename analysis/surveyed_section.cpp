@@ -87,14 +87,14 @@ std::size_t pointAt(std::vector<SurveyPoint>& points, double s, bool rightBank)
 }  // namespace
 
 SurveyedSection::SurveyedSection(std::vector<SurveyPoint> points, std::optional<BankStations> banks,
-                                 bool deriveAlpha)
-    : SurveyedSection(std::move(points), banks, deriveAlpha, EndWalls{})
+                                 bool deriveAlpha, const Units& units)
+    : SurveyedSection(std::move(points), banks, deriveAlpha, EndWalls{}, units)
 {
 }
 
 SurveyedSection::SurveyedSection(std::vector<SurveyPoint> points, std::optional<BankStations> banks,
-                                 bool deriveAlpha, EndWalls walls)
-    : points_(std::move(points)), deriveAlpha_(deriveAlpha), walls_(walls)
+                                 bool deriveAlpha, EndWalls walls, const Units& units)
+    : points_(std::move(points)), deriveAlpha_(deriveAlpha), walls_(walls), units_(&units)
 {
     std::vector<std::size_t> cuts;
     if (banks) {
@@ -129,6 +129,8 @@ SurveyedSection::SurveyedSection(std::vector<SurveyPoint> points, std::optional<
         std::size_t nFrom = from;
         while (nFrom + 1 < to && points_[nFrom + 1].station == points_[nFrom].station) ++nFrom;
         parts_.push_back({points_[from].station, points_[to].station, points_[nFrom].n});
+        // divided rather than K multiplied, so that SI conveyances keep every bit
+        conveyanceN_.push_back(points_[nFrom].n / units.manning);
         tabulate(from, to);
     }
 
@@ -270,7 +272,7 @@ SurveyedSection::PartElements SurveyedSection::elementsOf(std::size_t part, cons
     p.dP = l.dP;
     if (p.A > 0 && p.P > 0) {
         const double r = p.A / p.P;
-        p.K = p.A * twoThirdsPower(r) / parts_[part].n;
+        p.K = p.A * twoThirdsPower(r) / conveyanceN_[part];
     }
     return p;
 }
@@ -362,7 +364,7 @@ EnergyElements SurveyedSection::energyAt(double h, double channelAlpha) const
         const PartElements p = elementsOf(j, levelOf(j, h, grid), h);
         addPart(e, p);
         if (!(p.A > 0 && p.P > 0)) continue;
-        const double n = parts_[j].n, n3 = n * n * n;
+        const double n = conveyanceN_[j], n3 = n * n * n;
         S += p.A * p.A * p.A / (n3 * p.P * p.P);
         dS += (3 * p.A * p.A * p.B - 2 * p.A * p.A * p.A * p.dP / p.P) / (n3 * p.P * p.P);
         dK += (5.0 / 3) * p.B * p.K / p.A - (2.0 / 3) * p.K * p.dP / p.P;

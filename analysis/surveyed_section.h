@@ -6,7 +6,10 @@
 // on as a vertical wall. Conveyance is that of the divided channel: the
 // section is cut by vertical lines where n changes and at the bank stations,
 // each part has its own area and wetted perimeter (the cutting lines are not
-// wetted), and K is the sum of the parts' K = A R^(2/3) / n.
+// wetted), and K is the sum of the parts' K = A R^(2/3) / n. In US customary
+// units the stations and elevations are feet and n is that of Manning's
+// V = (1.486 / n) R^(2/3) S^(1/2): the conveyance takes n / 1.486, as the
+// engine does for the six shapes, while the parts keep n as given.
 //
 // Each part's area, width and perimeter are tabulated once at the part's own
 // point elevations; between them the width and perimeter are linear in the
@@ -20,12 +23,13 @@
 #include "errors.h"
 #include "polygon_parts.h"
 #include "section.h"
+#include "units.h"
 
 namespace velmora {
 
 struct SurveyPoint {
-    double station = 0;    // m, across the channel, not decreasing
-    double elevation = 0;  // m
+    double station = 0;    // m (ft in US units), across the channel, not decreasing
+    double elevation = 0;  // m (ft)
     double n = 0;          // Manning's n of the segment from this point to the next (unused on the last)
 };
 
@@ -63,8 +67,10 @@ public:
     // The points must pass checkSurvey and the banks banksFit. With
     // deriveAlpha the energy coefficient of a divided section comes from its
     // parts at each depth; otherwise it is the channel's (the default or the
-    // user's), as for a section in one part.
-    SurveyedSection(std::vector<SurveyPoint> points, std::optional<BankStations> banks, bool deriveAlpha);
+    // user's), as for a section in one part. The points' lengths and n are
+    // in `units`.
+    SurveyedSection(std::vector<SurveyPoint> points, std::optional<BankStations> banks, bool deriveAlpha,
+                    const Units& units = SI_UNITS);
 
     // Which ends stand against a wall once the water rises above them. An
     // end that is only a line drawn through the water (the edge of the
@@ -74,7 +80,7 @@ public:
         bool left = true, right = true;
     };
     SurveyedSection(std::vector<SurveyPoint> points, std::optional<BankStations> banks, bool deriveAlpha,
-                    EndWalls walls);
+                    EndWalls walls, const Units& units = SI_UNITS);
 
     SectionElements at(double h) const override;
     double centroidDepth(double h) const override;
@@ -84,7 +90,7 @@ public:
     const PolygonParts* polygonParts() const override { return this; }
 
     std::size_t partCount() const override { return parts_.size(); }
-    double partRoughness(std::size_t part) const override { return parts_[part].n; }
+    double partRoughness(std::size_t part) const override { return conveyanceN_[part]; }
     double partBottom(std::size_t part) const override { return levels_[part].front().depth; }
     void partStates(double h, PartState* out) const override;
     void perimeterRates(double lo, double hi, double* least, double* greatest) const override;
@@ -96,6 +102,7 @@ public:
     const std::vector<Part>& parts() const { return parts_; }
     bool divided() const { return parts_.size() > 1; }
     bool derivesAlpha() const override { return deriveAlpha_ && divided(); }
+    const Units& units() const { return *units_; }
 
     // Whether water at depth h stands above the left or the right end point,
     // against the vertical wall that extends the section there.
@@ -126,6 +133,7 @@ private:
 
     std::vector<SurveyPoint> points_;  // with the bank stations inserted
     std::vector<Part> parts_;
+    std::vector<double> conveyanceN_;  // per part: n / the units' Manning factor, as K takes it
     std::vector<std::vector<Level>> levels_;  // per part, ascending
     // Per part, the least and greatest dP over runs of its levels: a tree
     // over the levels, leaves at [size, 2 size).
@@ -140,6 +148,7 @@ private:
     double datum_ = 0;
     bool deriveAlpha_ = false;
     EndWalls walls_;
+    const Units* units_ = &SI_UNITS;
 };
 
 }  // namespace velmora

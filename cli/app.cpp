@@ -266,15 +266,15 @@ int runIfSurveyed(const CLI::App& app, const CLI::App& table, const Options& o, 
                   const Model& model, std::ostream& out, std::ostream& err, Language lang)
 {
     const bool surveyed = isSurveyed(table.parsed() ? t.section : o.section);
-    checkSectionOptions(table.parsed() ? table : app, surveyed, model);
+    checkSectionOptions(table.parsed() ? table : app, surveyed);
     if (!surveyed) return -1;
     if (table.parsed())
         return runSurveyedTable({t.points, t.values[Input::I], t.values[Input::N], t.alpha, t.banks, t.qFrom, t.qTo,
-                                 t.depthFrom, t.depthTo, t.steps, t.output, t.svg, model.g},
+                                 t.depthFrom, t.depthTo, t.steps, t.output, t.svg, model.g, model.units},
                                 out, err, lang);
     if (o.solveFor == "F") throw Failure(ErrorKind::SurveyOptionNotApplicable, "--solve-for F");
     return runSurveyed({o.points, o.values[Input::Q], o.values[Input::I], o.values[Input::N], o.alpha, o.banks, o.json,
-                        o.svg, o.solveFor, o.depth, model.g},
+                        o.svg, o.solveFor, o.depth, model.g, model.units},
                        out, err, lang);
 }
 

@@ -17,6 +17,13 @@ nlohmann::json stateJson(const FlowState& f)
 
 }  // namespace
 
+nlohmann::json unitsJson(const Units& u, double g)
+{
+    return {{"system", std::string(u.key)},        {"length", std::string(u.length)},
+            {"discharge", std::string(u.discharge)}, {"velocity", std::string(u.velocity)},
+            {"g", g},                                {"gUnit", std::string(u.gravityUnit)}};
+}
+
 nlohmann::json flowJson(const CaseFlow& flow, Language lang)
 {
     nlohmann::json j;
@@ -43,9 +50,7 @@ std::string caseJson(const JsonRequest& request, const Model& model, const CaseR
     // named only where it is not the calculator's, which leaves that output as it was
     if (model.method == Method::Converged) j["method"] = std::string(methodKey(model.method));
     const Units& u = *model.units;
-    j["units"] = {{"system", std::string(u.key)},        {"length", std::string(u.length)},
-                  {"discharge", std::string(u.discharge)}, {"velocity", std::string(u.velocity)},
-                  {"g", model.g},                          {"gUnit", std::string(u.gravityUnit)}};
+    j["units"] = unitsJson(u, model.g);
     if (!r.ok()) {
         j["error"] = std::string(errorKey(r.error));
         j["message"] = r.message(lang);

@@ -29,6 +29,10 @@ struct JsonRequest {
 std::string caseJson(const JsonRequest& request, const Model& model, const CaseResult& result,
                      std::optional<double> solved, Language lang);
 
+// The units a result is given in, and g in them: system, length,
+// discharge, velocity, g, gUnit.
+nlohmann::json unitsJson(const Units& units, double g);
+
 // The flow description of a case: the slope's regime, and the state at h0
 // (null where there is none) and at hk.
 nlohmann::json flowJson(const CaseFlow& flow, Language lang);

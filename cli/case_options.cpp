@@ -30,12 +30,13 @@ std::vector<CLI::Option*> addCaseOptions(CLI::App& app, CaseOptions& o, std::ini
     }
     added.push_back(app.add_option("--alpha", o.alpha, ALPHA_HELP));
     added.push_back(app.add_option("--points", o.points,
-                                   "surveyed section: CSV file with columns station,elevation[,n], left to right"));
+                                   "surveyed section: CSV file with columns station,elevation[,n], left to right, "
+                                   "m (ft with --units us)"));
     added.push_back(app.add_option("--banks", o.banks, "surveyed section: bank stations L,R that divide it, m"));
     return added;
 }
 
-void checkSectionOptions(const CLI::App& app, bool surveyed, const Model& model)
+void checkSectionOptions(const CLI::App& app, bool surveyed)
 {
     const auto counted = [&](const char* name) {
         const CLI::Option* opt = app.get_option_no_throw(name);
@@ -47,9 +48,6 @@ void checkSectionOptions(const CLI::App& app, bool surveyed, const Model& model)
         if (surveyed && counted(name)) throw Failure(ErrorKind::SurveyOptionNotApplicable, name);
     for (const char* name : SURVEY_ONLY)
         if (!surveyed && counted(name)) throw Failure(ErrorKind::SurveyOptionNotApplicable, name);
-    // a surveyed polygon is exact in either geometry; feet are not taken yet
-    if (surveyed && model.units->system != UnitSystem::SI)
-        throw Failure(ErrorKind::SurveyOptionNotApplicable, "--units us");
 }
 
 int statusFor(ErrorKind kind)

@@ -37,10 +37,9 @@ struct CaseOptions {
 std::vector<CLI::Option*> addCaseOptions(CLI::App& app, CaseOptions& o, std::initializer_list<Input> leftOut);
 
 // A surveyed section takes --points and --banks and not the dimensions of
-// the six shapes, and its points are read in metres. Throws
-// Failure(SurveyOptionNotApplicable) naming the first option given on app
-// that the section does not take.
-void checkSectionOptions(const CLI::App& app, bool surveyed, const Model& model);
+// the six shapes. Throws Failure(SurveyOptionNotApplicable) naming the first
+// option given on app that the section does not take.
+void checkSectionOptions(const CLI::App& app, bool surveyed);
 
 // The exit status of a case that failed: section and coefficient errors are in
 // what was typed (2), the rest in the case (1).

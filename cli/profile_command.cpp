@@ -283,10 +283,10 @@ int ProfileCommand::run(const Model& model, std::ostream& out, std::ostream& err
     CaseResult r;
     WaterProfile p;
     const bool fromSurvey = isSurveyed(case_.section);
-    checkSectionOptions(*sub_, fromSurvey, model);
+    checkSectionOptions(*sub_, fromSurvey);
     if (fromSurvey) {
         surveyed = readSurveyedChannel({case_.points, case_.values[Input::Q], case_.values[Input::I],
-                                        case_.values[Input::N], case_.banks, case_.alpha});
+                                        case_.values[Input::N], case_.banks, case_.alpha, model.units});
         const auto refuse = [&](ErrorKind e, std::string_view detail) {
             err << errorText(e, lang, detail) << '\n';
             return statusFor(e);

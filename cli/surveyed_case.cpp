@@ -80,12 +80,13 @@ std::optional<double> givenRoughness(const std::string& text, double n)
 // The ground the options describe. Throws Failure for everything in the
 // points file, --n and --banks that does not make a section (see
 // surveyedGround). With anyN (solving for n) a file without an n column takes
-// n = 1 whatever --n says, and one with it is refused.
+// n = 1 whatever --n says, and one with it is refused. Lengths and n are
+// read in `units`.
 SurveyedGround readSection(const std::string& pointsPath, std::optional<double> givenN, const std::string& banksText,
-                           bool anyN = false)
+                           const Units& units, bool anyN = false)
 {
     if (!given(pointsPath)) throw Failure(ErrorKind::SurveyPointsNotGiven, {});
-    SurveyedGround ground = surveyedGround(readPointsFile(pointsPath), givenN, anyN);
+    SurveyedGround ground = surveyedGround(readPointsFile(pointsPath), givenN, anyN, units);
     if (given(banksText)) divideAtBanks(ground, banksFromText(banksText), trimmedText(banksText));
     return ground;
 }
@@ -132,9 +133,10 @@ const Labels& labels(Language lang)
     return lang == Language::Chinese ? zh : en;
 }
 
-std::string metres(double v)
+// A depth or level in the engine's four-decimal text, with its unit.
+std::string lengthText(double v, const Units& units)
 {
-    return formatResult(v) + " m";
+    return formatResult(v) + " " + std::string(units.length);
 }
 
 // ------------------------------------------------------------------ one case
@@ -168,11 +170,14 @@ double highestLevel(const Solved& x)
 std::vector<std::string> notices(const SurveyedSection& section, const Solved& x, Language lang)
 {
     const double top = highestLevel(x);
+    const auto elevation = [&](const SurveyPoint& p) {
+        return shortNumber(p.elevation) + " " + std::string(section.units().length);
+    };
     std::vector<std::string> out;
     if (section.leftWallWet(top))
-        out.push_back(errorText(ErrorKind::SurveyWallLeft, lang, shortNumber(section.points().front().elevation)));
+        out.push_back(errorText(ErrorKind::SurveyWallLeft, lang, elevation(section.points().front())));
     if (section.rightWallWet(top))
-        out.push_back(errorText(ErrorKind::SurveyWallRight, lang, shortNumber(section.points().back().elevation)));
+        out.push_back(errorText(ErrorKind::SurveyWallRight, lang, elevation(section.points().back())));
     return out;
 }
 
@@ -189,28 +194,30 @@ std::string partsText(const SurveyedSection& section)
 void printText(const SurveyedSection& section, const Solved& x, std::ostream& out, Language lang)
 {
     const Labels& l = labels(lang);
+    const Units& units = section.units();
+    const auto length = [&](double v) { return lengthText(v, units); };
     const double datum = section.datum();
-    out << l.section << section.points().size() << l.points << shortNumber(datum) << " m, " << section.parts().size()
-        << l.parts << partsText(section) << ", "
+    out << l.section << section.points().size() << l.points << shortNumber(datum) << ' ' << units.length << ", "
+        << section.parts().size() << l.parts << partsText(section) << ", "
         << (section.derivesAlpha() ? std::string(l.alphaParts) : std::string(l.alphaGiven) + shortNumber(x.c.alpha))
         << '\n';
-    out << l.hk << metres(x.s.hk()) << l.level << metres(datum + x.s.hk()) << '\n';
+    out << l.hk << length(x.s.hk()) << l.level << length(datum + x.s.hk()) << '\n';
     out << l.ik << formatResult(x.s.ik) << '\n';
-    if (x.s.hasNormal()) out << l.h0 << metres(x.s.h0()) << l.level << metres(datum + x.s.h0()) << '\n';
+    if (x.s.hasNormal()) out << l.h0 << length(x.s.h0()) << l.level << length(datum + x.s.h0()) << '\n';
     else out << l.h0 << l.noNormal << '\n';
     if (x.s.criticals.size() > 1) {
         out << l.allCritical;
         for (std::size_t k = 0; k < x.s.criticals.size(); ++k)
-            out << (k ? ", " : "") << metres(x.s.criticals[k].depth) << " (" << l.energy
-                << metres(x.s.criticals[k].E) << ", ik = " << formatResult(x.s.slopes[k]) << ")";
+            out << (k ? ", " : "") << length(x.s.criticals[k].depth) << " (" << l.energy
+                << length(x.s.criticals[k].E) << ", ik = " << formatResult(x.s.slopes[k]) << ")";
         out << '\n';
     }
     if (x.s.normals.size() > 1) {
         out << l.allNormal;
-        for (std::size_t k = 0; k < x.s.normals.size(); ++k) out << (k ? ", " : "") << metres(x.s.normals[k]);
+        for (std::size_t k = 0; k < x.s.normals.size(); ++k) out << (k ? ", " : "") << length(x.s.normals[k]);
         out << '\n';
     }
-    out << flowBlock(flowOf(section, x), lang);
+    out << flowBlock(flowOf(section, x), lang, units);
     for (const std::string& n : notices(section, x, lang)) out << n << '\n';
 }
 
@@ -227,6 +234,7 @@ nlohmann::json resultJson(const SurveyedSection& section, const Solved& x, const
     nlohmann::json j;
     j["status"] = "ok";
     j["section"] = "surveyed";
+    j["units"] = unitsJson(*o.units, o.g);
     j["inputs"] = inputsJson(o);
     j["points"] = section.points().size();
     j["datum"] = datum;
@@ -299,6 +307,7 @@ int refuse(ErrorKind kind, const SurveyedOptions& o, std::ostream& out, std::ost
                          {"error", std::string(errorKey(kind))},
                          {"message", errorText(kind, lang)},
                          {"section", "surveyed"},
+                         {"units", unitsJson(*o.units, o.g)},
                          {"inputs", inputsJson(o)}};
         out << jsonText(j) << '\n';
         out.flush();
@@ -332,7 +341,7 @@ int runSurveyed(const SurveyedOptions& o, std::ostream& out, std::ostream& err, 
                                        {o.solveFor.empty() ? nullptr : &o.depth, ErrorKind::UnreadableDepth, &depth}});
         e != ErrorKind::None)
         return refuse(e, o, out, err, lang);
-    const SurveyedGround ground = readSection(o.points, givenRoughness(o.n, n), o.banks, o.solveFor == "n");
+    const SurveyedGround ground = readSection(o.points, givenRoughness(o.n, n), o.banks, *o.units, o.solveFor == "n");
     std::shared_ptr<const SurveyedSection> section;
     x.c.g = o.g;
     x.c.alpha = alpha->value;
@@ -366,7 +375,9 @@ int runSurveyed(const SurveyedOptions& o, std::ostream& out, std::ostream& err, 
         if (solved) {
             const Labels& l = labels(lang);
             const int k = o.solveFor == "Q" ? 0 : o.solveFor == "i" ? 1 : 2;
-            out << l.solved[k] << shortNumber(*solved) << (k == 0 ? " m3/s" : "") << '\n';
+            out << l.solved[k] << shortNumber(*solved);
+            if (k == 0) out << ' ' << o.units->discharge;
+            out << '\n';
         }
         printText(*section, x, out, lang);
     }
@@ -389,8 +400,8 @@ SurveyedChannel readSurveyedChannel(const SurveyedChannelOptions& o)
                          {&o.n, ErrorKind::UnreadableRoughness, &n},
                          {&o.i, ErrorKind::UnreadableSlope, &c.i}});
     if (c.error != ErrorKind::None) return c;
-    const SurveyedGround ground = readSection(o.points, givenRoughness(o.n, n), o.banks);
-    c.section.emplace(ground.points, ground.banks, !alpha->given);
+    const SurveyedGround ground = readSection(o.points, givenRoughness(o.n, n), o.banks, *o.units);
+    c.section.emplace(ground.points, ground.banks, !alpha->given, *ground.units);
     c.alpha = alpha->value;
     return c;
 }
@@ -414,13 +425,13 @@ int runSurveyedTable(const SurveyedTableOptions& o, std::ostream& out, std::ostr
         err << errorText(e, lang) << '\n';
         return EXIT_NOT_COMPUTED;
     }
-    const SurveyedGround ground = readSection(o.points, givenRoughness(o.n, n), o.banks);
-    const SurveyedSection section(ground.points, ground.banks, !alpha->given);
+    const SurveyedGround ground = readSection(o.points, givenRoughness(o.n, n), o.banks, *o.units);
+    const SurveyedSection section(ground.points, ground.banks, !alpha->given, *ground.units);
     c.g = o.g;
     c.alpha = alpha->value;
     const std::vector<RatingRow> rows = byDepth ? sectionRatingByDepth(section, c, from, to, o.steps)
                                                 : sectionRatingByDischarge(section, c, from, to, o.steps);
-    writeRatingOutputs(rows, o.output, o.svg, out, lang, SI_UNITS);
+    writeRatingOutputs(rows, o.output, o.svg, out, lang, *o.units);
     return EXIT_DONE;
 }
 

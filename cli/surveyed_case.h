@@ -11,6 +11,7 @@
 #include "io_names.h"
 #include "errors.h"
 #include "surveyed_section.h"
+#include "units.h"
 
 namespace velmora::cli {
 
@@ -23,7 +24,8 @@ struct SurveyedOptions {
     std::string svg;
     std::string solveFor;  // "Q", "i" or "n"; empty: the depths are solved for
     std::string depth;
-    double g = 9.8;        // m/s2
+    double g = 9.8;        // in the units' length per s2
+    const Units* units = &SI_UNITS;  // of the points, --n, Q, --banks and --depth, and of what is printed
 };
 
 struct SurveyedTableOptions {
@@ -31,7 +33,8 @@ struct SurveyedTableOptions {
     std::string qFrom, qTo, depthFrom, depthTo;
     int steps = 10;
     std::string output, svg;
-    double g = 9.8;  // m/s2
+    double g = 9.8;  // in the units' length per s2
+    const Units* units = &SI_UNITS;
 };
 
 // The surveyed section that a points file, --n, --banks and --alpha
@@ -40,9 +43,11 @@ struct SurveyedTableOptions {
 // slope of --Q and --i. error is InvalidAlpha (detail: the text) for an
 // --alpha that is not a positive number, or the kind that names an option
 // holding no number; the section is then not read. Throws Failure for a
-// points file or bank stations that do not make a section.
+// points file or bank stations that do not make a section. The section is
+// read in `units` (n as typed).
 struct SurveyedChannelOptions {
     std::string points, Q, i, n, banks, alpha;
+    const Units* units = &SI_UNITS;
 };
 struct SurveyedChannel {
     std::optional<SurveyedSection> section;

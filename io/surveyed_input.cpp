@@ -13,7 +13,7 @@ constexpr double DEPTH_REPRODUCED = 1e-6;
 
 }  // namespace
 
-SurveyedGround surveyedGround(PointsFile file, std::optional<double> n, bool anyN)
+SurveyedGround surveyedGround(PointsFile file, std::optional<double> n, bool anyN, const Units& units)
 {
     if (anyN && file.hasN) throw Failure(ErrorKind::SurveyRoughnessNotUniform, {});
     if (file.hasN && n) throw Failure(ErrorKind::SurveyRoughnessTwice, {});
@@ -31,7 +31,7 @@ SurveyedGround surveyedGround(PointsFile file, std::optional<double> n, bool any
         else if (problem.point < file.lines.size()) detail = std::to_string(file.lines[problem.point]);
         throw Failure(problem.kind, detail);
     }
-    return {std::move(file.points), std::nullopt, !file.hasN};
+    return {std::move(file.points), std::nullopt, !file.hasN, &units};
 }
 
 void divideAtBanks(SurveyedGround& ground, BankStations banks, std::string_view shown)
@@ -54,7 +54,7 @@ BankStations banksFromText(std::string_view text)
 
 std::shared_ptr<const SurveyedSection> sectionOf(const SurveyedGround& ground, bool deriveAlpha)
 {
-    return std::make_shared<const SurveyedSection>(ground.points, ground.banks, deriveAlpha);
+    return std::make_shared<const SurveyedSection>(ground.points, ground.banks, deriveAlpha, *ground.units);
 }
 
 SurveyedInverse solveSurveyedFor(const SurveyedGround& ground, bool deriveAlpha, Unknown what, double depth,
@@ -71,7 +71,8 @@ SurveyedInverse solveSurveyedFor(const SurveyedGround& ground, bool deriveAlpha,
     if (!(depth > 0) || !std::isfinite(depth)) return failed(ErrorKind::DepthNotPositive);
     const auto positiveQ = [&] { return c.Q == 0 ? ErrorKind::ZeroDischarge : ErrorKind::NegativeDischarge; };
 
-    // n found on the section of n = 1, whose conveyance is n times the real one
+    // n found on the section of n = 1, whose conveyance is n times the real
+    // one; in the ground's units, so that n comes out as typed
     SurveyedGround ground1;
     if (what == Unknown::Roughness) {
         ground1 = ground;

@@ -15,15 +15,17 @@
 #include "inverse.h"
 #include "points_file.h"
 #include "surveyed_section.h"
+#include "units.h"
 
 namespace velmora::io {
 
 // The ground of a section that passed its checks: the points with their n
-// and the bank stations.
+// and the bank stations, in the units they were given in.
 struct SurveyedGround {
     std::vector<SurveyPoint> points;
     std::optional<BankStations> banks;
     bool uniformN = false;  // one n for the whole section, not the points' own
+    const Units* units = &SI_UNITS;
 };
 
 // The points with the whole section's n where one is given (n, the
@@ -33,8 +35,10 @@ struct SurveyedGround {
 // positive number (NegativeRoughness), and the first problem checkSurvey
 // finds (detail: the line of the point, or the number of points). With anyN,
 // for solving for n, the points' own n is refused (SurveyRoughnessNotUniform)
-// and every point takes n = 1 whatever n says.
-SurveyedGround surveyedGround(PointsFile points, std::optional<double> n, bool anyN = false);
+// and every point takes n = 1 whatever n says. The points and n are read in
+// `units` (n as typed: in US units that of the 1.486 formula).
+SurveyedGround surveyedGround(PointsFile points, std::optional<double> n, bool anyN = false,
+                              const Units& units = SI_UNITS);
 
 // The bank stations that divide the ground; throws
 // Failure(SurveyBanksOutside, detail: shown) where they do not fit its
@@ -45,8 +49,8 @@ void divideAtBanks(SurveyedGround& ground, BankStations banks, std::string_view 
 // Failure(UsageError) naming the option for anything else.
 BankStations banksFromText(std::string_view text);
 
-// The section of the ground; with deriveAlpha a divided section derives
-// its energy coefficient from its parts.
+// The section of the ground, in its units; with deriveAlpha a divided
+// section derives its energy coefficient from its parts.
 std::shared_ptr<const SurveyedSection> sectionOf(const SurveyedGround& ground, bool deriveAlpha);
 
 // The case solved for the unknown (Q, i or n) that makes `depth` a normal
@@ -55,7 +59,7 @@ std::shared_ptr<const SurveyedSection> sectionOf(const SurveyedGround& ground, b
 // must give the depth back.
 struct SurveyedInverse {
     ErrorKind error = ErrorKind::None;
-    double value = 0;                                // the unknown
+    double value = 0;                                // the unknown; n as typed in the ground's units
     SectionCase c;                                   // the case with it
     std::shared_ptr<const SurveyedSection> section;  // with it (a new one for n)
     SectionSolution solution;                        // the case solved

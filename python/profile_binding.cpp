@@ -164,15 +164,18 @@ py::dict classicProfile(int code, double Q, double n, double F, double i, double
     return result(p, st.grid, language_, model.units->length);
 }
 
-py::dict surveyedProfile(const Surveyed& surveyed, double Q, double i, double g, double length, double step,
-                         std::optional<double> downstream, std::optional<double> upstream, const std::string& lang)
+// In the section's units; g none for the section's own.
+py::dict surveyedProfile(const Surveyed& surveyed, double Q, double i, std::optional<double> g, double length,
+                         double step, std::optional<double> downstream, std::optional<double> upstream,
+                         const std::string& lang)
 {
     const Language language_ = language(lang);
     const Stations st = stationsOf(length, step, downstream, upstream);
-    const SectionProfileInput in = profileInput(*surveyed.section, Q, i, surveyedGravity(g), surveyed.alpha, st.reach);
+    const SectionProfileInput in =
+        profileInput(*surveyed.section, Q, i, surveyedGravity(surveyed, g), surveyed.alpha, st.reach);
     if (in.error != ErrorKind::None) refuse(in.error);
     const WaterProfile p = computed(*surveyed.section, in.input);
-    return result(p, st.grid, language_, SI_UNITS.length);
+    return result(p, st.grid, language_, surveyed.section->units().length);
 }
 
 }  // namespace

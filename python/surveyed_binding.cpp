@@ -26,17 +26,21 @@ namespace {
 using Banks = std::optional<std::pair<double, double>>;
 
 // The points and options checked as the command line checks a points file,
-// --n, --banks and --alpha; lines[k] names point k in messages.
-Surveyed build(io::PointsFile points, std::optional<double> n, const Banks& banks, std::optional<double> alpha)
+// --n, --banks, --alpha, --units and --g; lines[k] names point k in
+// messages.
+Surveyed build(io::PointsFile points, std::optional<double> n, const Banks& banks, std::optional<double> alpha,
+               const std::string& units, std::optional<double> g)
 {
     Surveyed out;
+    const Model model = modelFrom("classic", units, g);
+    out.g = model.g;
     if (alpha) {
         if (!(*alpha > 0) || !std::isfinite(*alpha)) refuse(ErrorKind::InvalidAlpha, numberText(*alpha));
         out.alpha = *alpha;
         out.alphaGiven = true;
     }
     try {
-        out.ground = io::surveyedGround(std::move(points), n);
+        out.ground = io::surveyedGround(std::move(points), n, false, *model.units);
         if (banks)
             io::divideAtBanks(out.ground, {banks->first, banks->second},
                               numberText(banks->first) + "," + numberText(banks->second));
@@ -49,7 +53,8 @@ Surveyed build(io::PointsFile points, std::optional<double> n, const Banks& bank
 
 // From an (N, 2) or (N, 3) array: station, elevation and n per row; row k
 // is "line" k + 1 in messages.
-Surveyed fromArray(const Doubles& rows, std::optional<double> n, const Banks& banks, std::optional<double> alpha)
+Surveyed fromArray(const Doubles& rows, std::optional<double> n, const Banks& banks, std::optional<double> alpha,
+                   const std::string& units, std::optional<double> g)
 {
     if (rows.ndim() != 2 || (rows.shape(1) != 2 && rows.shape(1) != 3))
         invalid("points must be an (N, 2) array of station, elevation or (N, 3) with n, not shape " +
@@ -65,10 +70,11 @@ Surveyed fromArray(const Doubles& rows, std::optional<double> n, const Banks& ba
         points.points[k] = {d[k * width], d[k * width + 1], width == 3 ? d[k * width + 2] : NaN};
         points.lines[k] = k + 1;
     }
-    return build(std::move(points), n, banks, alpha);
+    return build(std::move(points), n, banks, alpha, units, g);
 }
 
-Surveyed fromFile(const std::string& path, std::optional<double> n, const Banks& banks, std::optional<double> alpha)
+Surveyed fromFile(const std::string& path, std::optional<double> n, const Banks& banks, std::optional<double> alpha,
+                  const std::string& units, std::optional<double> g)
 {
     io::PointsFile file;
     try {
@@ -76,15 +82,15 @@ Surveyed fromFile(const std::string& path, std::optional<double> n, const Banks&
     } catch (const io::Failure& f) {
         refuse(f.kind(), f.detail());
     }
-    return build(std::move(file), n, banks, alpha);
+    return build(std::move(file), n, banks, alpha, units, g);
 }
 
-SectionCase caseOf(const Surveyed& s, double Q, double i, double g)
+SectionCase caseOf(const Surveyed& s, double Q, double i, std::optional<double> g)
 {
     SectionCase c;
     c.Q = Q;
     c.i = i;
-    c.g = surveyedGravity(g);
+    c.g = surveyedGravity(s, g);
     c.alpha = s.alpha;
     return c;
 }
@@ -119,7 +125,7 @@ py::dict solutionDict(const SectionSolution& x)
     return r;
 }
 
-py::dict solve(const Surveyed& s, double Q, double i, double g)
+py::dict solve(const Surveyed& s, double Q, double i, std::optional<double> g)
 {
     const SectionCase c = caseOf(s, Q, i, g);
     SectionSolution x;
@@ -132,7 +138,8 @@ py::dict solve(const Surveyed& s, double Q, double i, double g)
 
 // As the command line's --solve-for: Q, i or n (n only for a section of one
 // roughness); the unknown's own argument is ignored.
-py::dict solveFor(const Surveyed& s, const std::string& unknown, double depth, double Q, double i, double g)
+py::dict solveFor(const Surveyed& s, const std::string& unknown, double depth, double Q, double i,
+                  std::optional<double> g)
 {
     Unknown what = Unknown::Discharge;
     if (unknown == "i") what = Unknown::Slope;
@@ -158,7 +165,7 @@ py::dict solveFor(const Surveyed& s, const std::string& unknown, double depth, d
 
 py::dict normals(const Surveyed& s, double Q, double i)
 {
-    const SectionCase c = caseOf(s, Q, i, GRAVITY);
+    const SectionCase c = caseOf(s, Q, i, std::nullopt);
     ErrorKind error = checkSectionCase(c);
     std::vector<double> depths;
     if (error == ErrorKind::None && !(i > 0)) error = ErrorKind::FlatOrAdverseSlope;
@@ -199,7 +206,7 @@ py::dict elements(const Surveyed& s, const Doubles& depth, std::size_t count)
     return r;
 }
 
-py::dict rating(const Surveyed& s, double i, double g, bool byDepth, double from, double to, int steps)
+py::dict rating(const Surveyed& s, double i, std::optional<double> g, bool byDepth, double from, double to, int steps)
 {
     if (steps < 0 || steps > MAX_RATING_STEPS)
         invalid("steps must be 0 to " + std::to_string(MAX_RATING_STEPS) + ", not " + std::to_string(steps));
@@ -227,10 +234,11 @@ py::array_t<double> pointsOf(const Surveyed& s)
 
 }  // namespace
 
-double surveyedGravity(double g)
+double surveyedGravity(const Surveyed& s, std::optional<double> g)
 {
-    if (!(g > 0) || !std::isfinite(g)) refuse(ErrorKind::InvalidGravity, numberText(g));
-    return g;
+    if (!g) return s.g;
+    if (!(*g > 0) || !std::isfinite(*g)) refuse(ErrorKind::InvalidGravity, numberText(*g));
+    return *g;
 }
 
 void defineSurveyed(py::module_& mod)
@@ -247,6 +255,8 @@ void defineSurveyed(py::module_& mod)
                                })
         .def_property_readonly("derives_alpha", [](const Surveyed& s) { return s.section->derivesAlpha(); })
         .def_property_readonly("alpha", [](const Surveyed& s) { return s.alpha; })
+        .def_property_readonly("units", [](const Surveyed& s) { return std::string(s.section->units().key); })
+        .def_property_readonly("g", [](const Surveyed& s) { return s.g; })
         .def("left_wall_wet", [](const Surveyed& s, double h) { return s.section->leftWallWet(h); })
         .def("right_wall_wet", [](const Surveyed& s, double h) { return s.section->rightWallWet(h); })
         .def("solve", &solve)

@@ -30,7 +30,7 @@ int decimalsFor(double step)
     return d;
 }
 
-// Metres to pixels: station x to the right, elevation z up.
+// The section's lengths to pixels: station x to the right, elevation z up.
 struct Frame {
     double x0, z0, sx, sz, left, bottom;
     Pt at(double x, double z) const { return {left + (x - x0) * sx, bottom - (z - z0) * sz}; }
@@ -75,6 +75,8 @@ namespace {
 std::string drawSurveyed(const SurveyedSection& section, const SurveyedLevels& levels, Language lang, SvgSize size)
 {
     const auto w = [&](Label l) { return label(l, lang); };
+    const Units& units = section.units();
+    const std::string length(units.length);
     const std::vector<SurveyPoint>& pts = section.points();
     const double datum = section.datum();
     double zHigh = datum;
@@ -109,9 +111,9 @@ std::string drawSurveyed(const SurveyedSection& section, const SurveyedLevels& l
         out += text({p.x, bottomY + 18}, fixed(x, decimalsFor(xStep)), "text-anchor=\"middle\"");
     }
     out += line({f.at(x0, 0).x, bottomY}, {f.at(x1, 0).x, bottomY}, "stroke=\"#333333\"");
-    out += text({(f.at(x0, 0).x + f.at(x1, 0).x) / 2, bottomY + 34}, withUnit(w(Label::SurveyStationAxis), "m"),
+    out += text({(f.at(x0, 0).x + f.at(x1, 0).x) / 2, bottomY + 34}, withUnit(w(Label::SurveyStationAxis), length),
                 "text-anchor=\"middle\"");
-    out += text({16, TOP + ph / 2}, withUnit(w(Label::SurveyElevationAxis), "m"),
+    out += text({16, TOP + ph / 2}, withUnit(w(Label::SurveyElevationAxis), length),
                 "text-anchor=\"middle\" transform=\"rotate(-90 16 " + px(TOP + ph / 2) + ")\"");
 
     // the water below the normal level (the critical one without a normal depth)
@@ -180,7 +182,7 @@ std::string drawSurveyed(const SurveyedSection& section, const SurveyedLevels& l
         out += line(a, f.at(x1, datum + h), "stroke=\"" + colour + "\" stroke-width=\"0.5\" stroke-opacity=\"0.5\"");
         out += "<path id=\"" + id + "\" d=\"" + d + "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"" +
                px(widthPx) + "\"" + (dashed ? " stroke-dasharray=\"8 4\"" : "") + "/>\n";
-        labels.push_back({a.y, name + " = " + formatResult(h) + " m  \u25bd" + formatResult(datum + h), colour});
+        labels.push_back({a.y, name + " = " + formatResult(h) + " " + length + "  \u25bd" + formatResult(datum + h), colour});
     };
     int other = 2;
     for (std::size_t k = 0; k < levels.criticals.size(); ++k) {
@@ -201,7 +203,8 @@ std::string drawSurveyed(const SurveyedSection& section, const SurveyedLevels& l
     }
 
     // the inputs and the scale under the drawing
-    const std::string caption = "Q = " + shortNumber(levels.Q) + " m\u00b3/s,  i = " + shortNumber(levels.i);
+    const std::string caption =
+        "Q = " + shortNumber(levels.Q) + " " + std::string(units.dischargeSet) + ",  i = " + shortNumber(levels.i);
     const std::string scale = ex > 1 ? std::string(w(Label::SurveyExaggerated)) + shortNumber(ex) + "\u00d7"
                                      : std::string(w(Label::SurveyToScale));
     out += text({LEFT, bottomY + 60}, caption, "fill=\"#333333\"");

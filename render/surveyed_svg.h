@@ -1,7 +1,8 @@
 // The drawing of a surveyed section: the ground to scale, stretched upwards
 // when the section is wide (the factor noted), the parts of the divided
 // section with their n, the walls that extend it above its ends where the
-// water reaches them, every critical level and the normal level.
+// water reaches them, every critical level and the normal level, labelled
+// in the section's units.
 #pragma once
 
 #include <cstddef>

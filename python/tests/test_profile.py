@@ -209,3 +209,28 @@ def test_a_surveyed_profile_refused_raises():
     with pytest.raises(ValueError) as raised:
         velmora.profile(section, 10, i=0.001, length=100, step=10, downstream_depth=2, g=-1)
     assert str(raised.value) == velmora.error_message(ErrorKind.INVALID_GRAVITY, "en", "-1.0")
+
+
+def test_a_surveyed_section_in_feet_equals_the_command_line_and_the_trapezoid_in_feet(calc, tmp_path):
+    path = tmp_path / "t.csv"
+    path.write_text("station,elevation\n0,8\n12,0\n18,0\n30,8\n")
+    section = velmora.SurveyedSection.from_csv(path, n=0.014, units="us")
+    reach = dict(length=5000, step=500, downstream_depth=7)
+    p = velmora.profile(section, 350, i=0.001, **reach)
+    assert p.length_unit == "ft"
+    done = calc("profile", "--section", "surveyed", "--points", path, "--n", 0.014, "--units", "us", "--Q", 350,
+                "--i", 0.001, "--length", 5000, "--step", 500, "--downstream-depth", 7)
+    assert done.returncode == 0, done.stderr
+    rows = list(csv.DictReader(io.StringIO(done.stdout)))
+    np.testing.assert_array_equal(p.h, [float(r["h"]) for r in rows])
+    shape = velmora.profile("trapezoid", 350, 0.014, 6, 0.001, 1.5, units="us", **reach)
+    assert p.classes == shape.classes == ["M1"]
+    np.testing.assert_allclose(p.h, shape.h, atol=1e-4)
+    # the section's units may be named, not changed
+    assert velmora.profile(section, 350, i=0.001, units="US", **reach).h.tolist() == p.h.tolist()
+    with pytest.raises(ValueError) as raised:
+        velmora.profile(section, 350, i=0.001, units="si", **reach)
+    assert str(raised.value) == velmora.error_message(ErrorKind.SURVEY_OPTION_NOT_APPLICABLE, "en", 'units="si"')
+    # g: the section's, or the one given
+    steeper = velmora.profile(section, 350, i=0.001, g=32.2, **reach)
+    assert steeper.hk == velmora.SurveyedSection.from_csv(path, n=0.014, units="us", g=32.2).solve(350, 0.001)["hk"]

@@ -251,3 +251,85 @@ def test_solve_for_what_the_command_line_refuses_raises(calc, tmp_path):
         velmora.SurveyedSection(COMPOUND, n=0.03).solve_for("F", 1.5, Q=10, i=0.001)
     with pytest.raises(ValueError, match="Invalid argument"):
         velmora.SurveyedSection(COMPOUND, n=0.03).solve_for("h", 1.5, Q=10, i=0.001)
+
+
+# ---------------------------------------------------------------- US customary units
+
+FT = 0.3048
+
+
+@pytest.mark.parametrize("points,n,banks,alpha,Q,i", CASES)
+def test_a_section_in_feet_equals_the_command_line(calc, tmp_path, points, n, banks, alpha, Q, i):
+    # the same numbers read as ft, ft3/s and the 1.486 formula's n
+    s = velmora.SurveyedSection(points, n=n, banks=banks, alpha=alpha, units="us")
+    assert (s.units, s.g) == ("us", velmora.US_GRAVITY)
+    r = s.solve(Q, i)
+    done = cli_case(calc, tmp_path, points, n, banks, alpha, Q, i, "--units", "us", "--json")
+    assert done.returncode == 0, done.stderr
+    j = json.loads(done.stdout)
+    assert r["error"] == 0
+    assert j["units"]["length"] == "ft" and j["units"]["g"] == s.g
+    assert list(r["critical_depths"]) == j["criticalDepths"]
+    assert list(r["critical_slopes"]) == j["criticalSlopes"]
+    assert (r["hk"], r["ik"], r["h0"]) == (j["hk"], j["ik"], j["h0"])
+    assert list(r["normal_depths"]) == j["normalDepths"]
+    assert [list(p) for p in s.parts] == [[p["from"], p["to"], p["n"]] for p in j["parts"]]
+    K = s.elements(r["normal_depths"])["K"]
+    np.testing.assert_allclose(K * math.sqrt(i), Q, rtol=1e-9)
+    from_file = velmora.SurveyedSection.from_csv(write_points(tmp_path, points), n=n, banks=banks, alpha=alpha,
+                                                 units="us")
+    assert from_file.solve(Q, i)["h0"] == r["h0"]
+
+
+def test_a_trapezoid_in_feet_is_the_six_shape_trapezoid_in_feet():
+    # bottom 6 ft, side slopes 1.5, 8 ft deep
+    points = [[0, 8], [12, 0], [18, 0], [30, 8]]
+    for g in (None, 32.2):
+        s = velmora.SurveyedSection(points, n=0.014, units="us", g=g)
+        r = s.solve(350, 0.001)
+        shape = velmora.depths("trapezoid", 350, 0.014, 6, 0.001, m=1.5, units="us", g=g, method="converged")
+        for name in ("hk", "h0", "ik"):
+            assert r[name] == pytest.approx(getattr(shape, name), rel=1e-9), name
+        # n solved for is the one typed, the 1.486 formula's
+        assert s.solve_for("n", r["h0"], Q=350, i=0.001)["value"] == pytest.approx(0.014, rel=1e-12)
+        assert s.solve_for("Q", r["h0"], i=0.001)["value"] == pytest.approx(350, rel=1e-12)
+    # g given to a method overrides the section's
+    us = velmora.SurveyedSection(points, n=0.014, units="us")
+    assert us.solve(350, 0.001, g=32.2)["hk"] == velmora.SurveyedSection(points, n=0.014, units="us",
+                                                                        g=32.2).solve(350, 0.001)["hk"]
+    assert us.critical_depths(350)["hk"] == us.solve(350, 0.001)["hk"]
+
+
+def test_metres_and_feet_agree_once_n_matches_mannings_factor():
+    # 1.486 ft^(1/3)/s is not 1 m^(1/3)/s: the metric n that gives the same
+    # conveyance is n / (1.486 * 0.3048^(1/3)); with g the same, every depth converts
+    n_metric = 0.03 / (1.486 * FT ** (1 / 3))
+    # with the banks too E has a second minimum, at bank-full, where dE/dh jumps
+    for banks, minima in ((None, 2), ((100, 104), 2)):
+        si = velmora.SurveyedSection(COMPOUND, n=n_metric, banks=banks, g=velmora.US_GRAVITY * FT)
+        us = velmora.SurveyedSection(COMPOUND / FT, n=0.03, banks=banks and (banks[0] / FT, banks[1] / FT),
+                                     units="us")
+        a, b = si.solve(3, 0.001), us.solve(3 / FT ** 3, 0.001)
+        assert len(a["critical_depths"]) == len(b["critical_depths"]) == minima
+        np.testing.assert_allclose(b["critical_depths"] * FT, a["critical_depths"], rtol=1e-9)
+        np.testing.assert_allclose(b["critical_slopes"], a["critical_slopes"], rtol=1e-9)
+        np.testing.assert_allclose(b["normal_depths"] * FT, a["normal_depths"], rtol=1e-9)
+        np.testing.assert_allclose(us.elements(2 / FT)["K"] * FT ** 3, si.elements(2)["K"], rtol=1e-12)
+    t_si = si.rating_table(0.001, Q_from=1, Q_to=5, steps=2)
+    t_us = us.rating_table(0.001, Q_from=1 / FT ** 3, Q_to=5 / FT ** 3, steps=2)
+    np.testing.assert_allclose(t_us["h0"] * FT, t_si["h0"], rtol=1e-9)
+    np.testing.assert_allclose(t_us["V"] * FT, t_si["V"], rtol=1e-9)
+
+
+@pytest.mark.parametrize("options,message", [
+    ({"units": "imperial"}, error(ErrorKind.INVALID_ARGUMENT, 'units must be "si" or "us", not "imperial"')),
+    ({"units": 1}, error(ErrorKind.INVALID_ARGUMENT, "units must be a string, not 1")),
+    ({"units": "us", "g": 0}, error(ErrorKind.INVALID_GRAVITY, "0.0")),
+])
+def test_units_or_g_not_understood_raise(options, message):
+    with pytest.raises(ValueError) as raised:
+        velmora.SurveyedSection(COMPOUND, n=0.03, **options)
+    assert str(raised.value) == message
+    with pytest.raises(ValueError) as raised:
+        velmora.SurveyedSection(COMPOUND, n=0.03, units="us").solve(3, 0.001, g=-1)
+    assert str(raised.value) == error(ErrorKind.INVALID_GRAVITY, "-1.0")

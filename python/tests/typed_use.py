@@ -12,6 +12,10 @@ table = velmora.rating_table("u", n=0.014, F=1, i=0.001, theta0=180, Q_from=1, Q
 section = velmora.SurveyedSection([[0, 2], [1, 0], [3, 0], [4, 2]], n=0.03, banks=(1, 3))
 levels = section.elements(np.array([0.5, 1.0]))
 solved = section.solve(Q=5, i=0.001)
+feet = velmora.SurveyedSection([[0, 6], [3, 0], [9, 0], [12, 6]], n=0.014, units="us", g=32.2)
+feet_units: str = feet.units
+feet_g: float = feet.g
+drawdown = velmora.profile(feet, Q=100, i=0.001, length=1000, step=100, downstream_depth=2, units="us")
 p = velmora.profile("rect", Q=10, n=0.014, F=3, i=0.001, length=500, step=50, downstream_depth=2.5)
 depth_at_end: float = float(p.h[-1])
 text: str = velmora.error_message(velmora.ErrorKind.ZERO_DISCHARGE, "zh")

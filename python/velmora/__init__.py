@@ -405,47 +405,58 @@ def _steps(steps: Any) -> int:
 class SurveyedSection:
     """A cross-section given by surveyed ground points, left to right.
 
-    points   an (N, 2) array of station (m, across the channel, not
-             decreasing) and elevation (m), with ``n`` the roughness of the
+    points   an (N, 2) array of station (across the channel, not
+             decreasing) and elevation, with ``n`` the roughness of the
              whole section; or an (N, 3) array whose third column is Manning's
              n of the segment from each point to the next (the last row's is
              not used; NaN there is fine)
     n        Manning's n of the whole section, for an (N, 2) array
-    banks    (left, right) bank stations, m, that divide the section into a
+    banks    (left, right) bank stations that divide the section into a
              main channel and floodplains; None for no division
     alpha    the channel's kinetic-energy coefficient, used for the whole
              section; None: 1.05, and a section divided into parts of
              different conveyance (by banks or by n) derives its own at each
              depth
+    units    "si" (default): stations, elevations and depths in m, Q in m3/s;
+             "us": ft and ft3/s, n that of Manning's V = (1.486 / n)
+             R^(2/3) S^(1/2), as with ``velmora-calc --units us``
+    g        gravitational acceleration in the units' length per s2 that the
+             methods take where they are given none; None for the units'
+             default (9.8 m/s2 or 32.174 ft/s2)
 
     Water stands level across the whole section (pools behind a ridge are
     wet); above either end point the section goes on as a vertical wall.
-    Depths are measured from the lowest point (``datum``, m). Units are SI.
-    The points are checked as the command line checks a points file; a
-    problem raises ValueError with the catalogue's message, whose "line" is
-    the row of ``points`` counted from 1. :meth:`from_csv` reads the command
-    line's points file itself.
+    Depths are measured from the lowest point (``datum``). Every length in
+    and out is in the section's units, and n is as given (with units="us"
+    the n of the 1.486 formula), in :attr:`points`, :attr:`parts` and
+    ``solve_for("n", ...)`` alike. The points are checked as the command line
+    checks a points file; a problem raises ValueError with the catalogue's
+    message, whose "line" is the row of ``points`` counted from 1.
+    :meth:`from_csv` reads the command line's points file itself.
     """
 
     def __init__(self, points: ArrayLike, n: Optional[float] = None, banks: Optional[Tuple[float, float]] = None,
-                 alpha: Optional[float] = None) -> None:
+                 alpha: Optional[float] = None, *, units: str = "si", g: Optional[float] = None) -> None:
         rows = _numbers("points", points)
         if rows.size == 0:
             rows = rows.reshape(0, 2)
-        self._s = _core.surveyed_from_array(rows, *self._options(n, banks, alpha))
+        self._s = _core.surveyed_from_array(rows, *self._options(n, banks, alpha, units, g))
 
     @classmethod
     def from_csv(cls, path: Union[str, "os.PathLike[str]"], n: Optional[float] = None,
-                 banks: Optional[Tuple[float, float]] = None, alpha: Optional[float] = None) -> "SurveyedSection":
+                 banks: Optional[Tuple[float, float]] = None, alpha: Optional[float] = None, *,
+                 units: str = "si", g: Optional[float] = None) -> "SurveyedSection":
         """The section of a points file as ``velmora-calc --points`` reads it:
         a header naming station, elevation and optionally n, then one point
-        per line. Problems raise ValueError with the command line's message."""
+        per line, in the lengths of ``units``. Problems raise ValueError with
+        the command line's message."""
         self = cls.__new__(cls)
-        self._s = _core.surveyed_from_file(os.fspath(path), *cls._options(n, banks, alpha))
+        self._s = _core.surveyed_from_file(os.fspath(path), *cls._options(n, banks, alpha, units, g))
         return self
 
     @staticmethod
-    def _options(n: Optional[float], banks: Any, alpha: Optional[float]) -> Tuple[Any, ...]:
+    def _options(n: Optional[float], banks: Any, alpha: Optional[float], units: str,
+                 g: Optional[float]) -> Tuple[Any, ...]:
         if banks is not None:
             b = _numbers("banks", banks)
             if b.shape != (2,):
@@ -453,11 +464,22 @@ class SurveyedSection:
             banks = (float(b[0]), float(b[1]))
         n = None if n is None else _single("n", n)
         alpha = None if alpha is None else _single("alpha", alpha)
-        return n, banks, alpha
+        _, units, g = _model("classic", units, g)
+        return n, banks, alpha, units, g
+
+    @property
+    def units(self) -> str:
+        """The section's units, "si" or "us"."""
+        return cast(str, self._s.units)
+
+    @property
+    def g(self) -> float:
+        """The gravitational acceleration the methods take where they are given none."""
+        return cast(float, self._s.g)
 
     @property
     def datum(self) -> float:
-        """Elevation of the lowest point, m: depth 0."""
+        """Elevation of the lowest point (m, or ft): depth 0."""
         return self._s.datum
 
     @property
@@ -477,82 +499,94 @@ class SurveyedSection:
         """The channel's energy coefficient; None where the parts derive it."""
         return None if self._s.derives_alpha else self._s.alpha
 
-    def solve(self, Q: float, i: float, g: float = GRAVITY) -> Dict[str, Any]:
-        """Every critical and normal depth for discharge Q (m3/s) and bed slope i.
+    def solve(self, Q: float, i: float, g: Optional[float] = None) -> Dict[str, Any]:
+        """Every critical and normal depth for discharge Q (m3/s, or ft3/s)
+        and bed slope i; g None for the section's :attr:`g`.
 
-        Returns a dict: critical_depths (m, ascending: every local minimum of
-        the specific energy), critical_energies (m), critical_alphas and
+        Returns a dict: critical_depths (ascending: every local minimum of
+        the specific energy), critical_energies, critical_alphas and
         critical_slopes (the critical slope at each), least_energy (index of
         the minimum of least energy, None where there is none), hk and ik (the
-        critical depth, m, and slope there), normal_depths (m, ascending, every
-        root of Manning's equation; empty for i <= 0), h0 (the lowest, m; NaN
-        for none) and error (int ErrorKind, 0 for none). A case without an
-        answer does not raise: error names it and its values are NaN or empty.
+        critical depth and slope there), normal_depths (ascending, every
+        root of Manning's equation; empty for i <= 0), h0 (the lowest; NaN
+        for none) and error (int ErrorKind, 0 for none); depths and energies
+        in m, or ft with units="us". A case without an answer does not raise:
+        error names it and its values are NaN or empty.
         """
-        return _as_arrays(self._s.solve(_single("Q", Q), _single("i", i), _single("g", g)))
+        return _as_arrays(self._s.solve(_single("Q", Q), _single("i", i), _gravity(g)))
 
     def solve_for(self, unknown: str, depth: float, Q: Optional[float] = None, i: Optional[float] = None,
-                  g: float = GRAVITY) -> Dict[str, Any]:
-        """The discharge, slope or roughness that makes depth (m) a normal
-        depth, as ``velmora-calc --section surveyed --solve-for`` finds it.
+                  g: Optional[float] = None) -> Dict[str, Any]:
+        """The discharge, slope or roughness that makes depth (m, or ft) a
+        normal depth, as ``velmora-calc --section surveyed --solve-for``
+        finds it.
 
-        unknown is "Q" (m3/s, from Q = K sqrt(i) at the depth; give i), "i"
-        (from i = (Q / K)^2; give Q) or "n" (give Q and i), this only for a
-        section of one roughness (``n`` given, not an n column); the
-        unknown's own argument is ignored. Returns the dict of :meth:`solve`
-        for the case with the value found, and value (NaN for none). The
-        case is solved again with the value, which must give the depth back.
-        A case without an answer does not raise: error names it (the command
-        line's message is :func:`error_message` of it). An unknown that is
-        not one of these, F included, or n on a section of several
-        roughnesses raises ValueError.
+        unknown is "Q" (m3/s or ft3/s, from Q = K sqrt(i) at the depth; give
+        i), "i" (from i = (Q / K)^2; give Q) or "n" (give Q and i; as typed,
+        with units="us" the n of the 1.486 formula), this only for a section
+        of one roughness (``n`` given, not an n column); the unknown's own
+        argument is ignored. Returns the dict of :meth:`solve` for the case
+        with the value found, and value (NaN for none). The case is solved
+        again with the value, which must give the depth back. A case without
+        an answer does not raise: error names it (the command line's message
+        is :func:`error_message` of it). An unknown that is not one of these,
+        F included, or n on a section of several roughnesses raises
+        ValueError.
         """
         if not isinstance(unknown, str):
             raise _invalid(f"the unknown must be Q, i or n, not {unknown!r}")
         return _as_arrays(self._s.solve_for(unknown, _single("depth", depth), _single("Q", 0.0 if Q is None else Q),
-                                            _single("i", 0.0 if i is None else i), _single("g", g)))
+                                            _single("i", 0.0 if i is None else i), _gravity(g)))
 
-    def critical_depths(self, Q: float, g: float = GRAVITY) -> Dict[str, Any]:
-        """The critical depths for discharge Q (m3/s): the fields critical_*,
-        least_energy, hk, ik and error of :meth:`solve`."""
+    def critical_depths(self, Q: float, g: Optional[float] = None) -> Dict[str, Any]:
+        """The critical depths for discharge Q (m3/s, or ft3/s): the fields
+        critical_*, least_energy, hk, ik and error of :meth:`solve`."""
         r = self.solve(Q, 0.0, g)
         return {k: v for k, v in r.items() if k.startswith("critical") or k in ("least_energy", "hk", "ik", "error")}
 
     def normal_depths(self, Q: float, i: float) -> Dict[str, Any]:
-        """Every normal depth (m, ascending) for discharge Q (m3/s) and bed
-        slope i: a dict of normal_depths, h0 (the lowest, NaN for none) and
-        error (int ErrorKind: FLAT_OR_ADVERSE_SLOPE for i <= 0)."""
+        """Every normal depth (ascending) for discharge Q and bed slope i: a
+        dict of normal_depths, h0 (the lowest, NaN for none) and error (int
+        ErrorKind: FLAT_OR_ADVERSE_SLOPE for i <= 0); m and m3/s, or ft and
+        ft3/s."""
         return _as_arrays(self._s.normal_depths(_single("Q", Q), _single("i", i)))
 
     def elements(self, depth: ArrayLike) -> Dict[str, Any]:
-        """The section at depth(s) (m, a number or an array): a dict of arrays
+        """The section at depth(s) (a number or an array): a dict of arrays
         A flow area (m2), chi wetted perimeter (m), B water-surface width (m),
         R hydraulic radius (m), K conveyance (m3/s, Q = K sqrt(Sf)), alpha the
         energy coefficient, centroid_depth (m below the surface) and level
-        (water-surface elevation, m). NaN for a depth that is not positive."""
+        (water-surface elevation, m); ft, ft2 and ft3/s with units="us". NaN
+        for a depth that is not positive."""
         h = _numbers("depth", depth)
         r = self._s.elements(np.ascontiguousarray(h).reshape(-1), int(h.size))
         return {name: _shaped(a, h.shape) for name, a in r.items()}
 
     def rating_table(self, i: float, *, Q_from: Optional[float] = None, Q_to: Optional[float] = None,
                      depth_from: Optional[float] = None, depth_to: Optional[float] = None, steps: int = 10,
-                     g: float = GRAVITY) -> Dict[str, NDArray[Any]]:
+                     g: Optional[float] = None) -> Dict[str, NDArray[Any]]:
         """A rating table as arrays, steps + 1 rows, as ``velmora-calc table
-        --section surveyed`` gives it: over discharges (Q_from, Q_to, m3/s: the
+        --section surveyed`` gives it: over discharges (Q_from, Q_to: the
         lowest normal depth and the critical depth of least energy) or over
-        normal depths (depth_from, depth_to, m: Q = K sqrt(i)). Returns Q, h0,
-        hk, V, Fr and error as for :func:`rating_table`."""
+        normal depths (depth_from, depth_to: Q = K sqrt(i)). Returns Q, h0,
+        hk, V, Fr and error as for :func:`rating_table`, in the section's
+        units; g None for the section's :attr:`g`."""
         by_depth, start, stop = _range(Q_from, Q_to, depth_from, depth_to)
-        return self._s.rating_table(_single("i", i), _single("g", g), by_depth, _single("from", start),
+        return self._s.rating_table(_single("i", i), _gravity(g), by_depth, _single("from", start),
                                     _single("to", stop), _steps(steps))
 
     def left_wall_wet(self, depth: float) -> bool:
-        """Whether water at depth (m) stands above the left end point."""
+        """Whether water at depth stands above the left end point."""
         return self._s.left_wall_wet(_single("depth", depth))
 
     def right_wall_wet(self, depth: float) -> bool:
-        """Whether water at depth (m) stands above the right end point."""
+        """Whether water at depth stands above the right end point."""
         return self._s.right_wall_wet(_single("depth", depth))
+
+
+def _gravity(g: Optional[float]) -> Optional[float]:
+    """g as a surveyed section's methods take it: None for the section's own."""
+    return None if g is None else _single("g", g)
 
 
 def _as_arrays(r: Dict[str, Any]) -> Dict[str, Any]:
@@ -620,7 +654,7 @@ class Profile:
 def profile(section: Union[str, int, "SurveyedSection"], Q: float, n: Optional[float] = None,
             F: Optional[float] = None, i: Optional[float] = None, m: float = 0.0, theta0: float = 0.0,
             alpha: Optional[float] = None, *, length: float, step: float, downstream_depth: Optional[float] = None,
-            upstream_depth: Optional[float] = None, geometry: str = "classic", units: str = "si",
+            upstream_depth: Optional[float] = None, geometry: str = "classic", units: Optional[str] = None,
             g: Optional[float] = None, lang: str = "en") -> Profile:
     """The water-surface profile of a prismatic reach between its controls,
     as ``velmora-calc profile`` computes it.
@@ -629,9 +663,9 @@ def profile(section: Union[str, int, "SurveyedSection"], Q: float, n: Optional[f
              :func:`depths`, single numbers) or a :class:`SurveyedSection`
              (then Q and i; n, F, m, theta0 and alpha are the section's own
              and may not be given)
-    Q        discharge, m3/s
+    Q        discharge, m3/s (ft3/s in US units)
     i        bed slope
-    length   reach length, m
+    length   reach length, m (ft in US units)
     step     distance between stations, m; the downstream end is always a
              station (at most 1,000,000 stations)
     downstream_depth  depth at x = length, m (a weir, gate, reservoir):
@@ -639,8 +673,10 @@ def profile(section: Union[str, int, "SurveyedSection"], Q: float, n: Optional[f
     upstream_depth    depth at x = 0, m (below a sluice gate): controls
              supercritical flow, computed downstream; with both, the
              hydraulic jump stands where the momentum functions meet
-    geometry, units, g  the model, as for :func:`depths` (a surveyed section
-             is exact in either geometry and SI only)
+    geometry, units, g  the model, as for :func:`depths` (units None: "si");
+             a surveyed section is exact in either geometry and is in its
+             own units, which units may name but not change, and g None is
+             its :attr:`SurveyedSection.g`
     lang     language of the notes' messages, "en" or "zh"
 
     On a surveyed section the profile starts from the critical depth of
@@ -667,19 +703,21 @@ def profile(section: Union[str, int, "SurveyedSection"], Q: float, n: Optional[f
         given += [name for name, v in (("m", m), ("theta0", theta0)) if v not in (0, 0.0, None)]
         if given:
             raise ValueError(error_message(ErrorKind.SURVEY_OPTION_NOT_APPLICABLE, "en", given[0]))
-        # a surveyed polygon is exact in either geometry; feet are not taken
-        units_key, gravity = _core.model(*_model(geometry, units, g))
-        if units_key != "si":
+        # a surveyed polygon is exact in either geometry; its points were read in its units
+        units_key, _ = _core.model(*_model(geometry, section.units if units is None else units, g))
+        if units_key != section.units:
             raise ValueError(error_message(ErrorKind.SURVEY_OPTION_NOT_APPLICABLE, "en", f'units="{units}"'))
-        return Profile(_core.surveyed_profile(section._s, _single("Q", Q), _single("i", i), gravity, *reach, lang))
+        return Profile(_core.surveyed_profile(section._s, _single("Q", Q), _single("i", i), _gravity(g), *reach,
+                                              lang))
     code = _section_codes(section)
     if code.ndim:
         raise _invalid("a profile is for one channel: section must be a single name or code")
     values = {name: _single(name, 0.0 if v is None else v)
               for name, v in (("Q", Q), ("n", n), ("F", F), ("i", i), ("m", m), ("theta0", theta0),
                               ("alpha", _alpha(alpha)))}
+    model = _model(geometry, "si" if units is None else units, g)
     return Profile(_core.profile(int(code), values["Q"], values["n"], values["F"], values["i"], values["m"],
-                                 values["theta0"], values["alpha"], *_model(geometry, units, g), *reach, lang))
+                                 values["theta0"], values["alpha"], *model, *reach, lang))
 
 
 def _json_ready(value, place: str = "$"):

@@ -135,10 +135,6 @@ const testing::Refusal refused[] = {
      {"profile", "--section", "surveyed", "--points", "p.csv", "--Q", "1", "--i", "0.001", "--F", "2", "--length",
       "100", "--step", "10", "--downstream-depth", "1"},
      2, ErrorKind::SurveyOptionNotApplicable, "--F"},
-    {"SurveyInFeet",
-     {"profile", "--section", "surveyed", "--points", "p.csv", "--Q", "1", "--i", "0.001", "--units", "us",
-      "--length", "100", "--step", "10", "--downstream-depth", "1"},
-     2, ErrorKind::SurveyOptionNotApplicable, "--units us"},
     {"EmptySvgName", gateAndWeir({"--svg", ""}), 2, ErrorKind::EmptyFileName, "--svg"},
     {"DrawingAndTableOnStandardOutput", gateAndWeir({"--svg", "-"}), 2, ErrorKind::StandardOutputShared, "--svg -"},
 };
@@ -259,6 +255,34 @@ TEST(Profile, SurveyedFloodplainsTurnCriticalAtTheLeastEnergy)
     EXPECT_EQ(brink["profile"], "M2");
     EXPECT_NEAR(brink["h"].get<double>(), depths["hk"].get<double>(), 1e-9);
     EXPECT_NEAR(brink["Fr"].get<double>(), 1, 1e-9);
+}
+
+// The same in feet: a trapezoid surveyed in ft is the trapezoid under
+// --units us, and the summary and the drawing name feet.
+TEST(Profile, SurveyedInFeetAsTheShapeInFeet)
+{
+    TempDir dir;
+    testing::writeFile(dir / "t.csv", "station,elevation\n-15,8\n-3,0\n3,0\n15,8\n");
+    const Args flow{"--units", "us", "--Q", "350", "--n", "0.014", "--i", "0.001", "--downstream-depth", "7"};
+    Args surveyed = surveyedProfile(dir / "t.csv", flow);
+    Args shape{"profile", "--section", "trapezoid", "--F", "6", "--m", "1.5", "--length", "5000", "--step", "500"};
+    shape.insert(shape.end(), flow.begin(), flow.end());
+    surveyed.insert(surveyed.end(), {"--svg", dir / "p.svg", "--output", dir / "p.csv"});
+    const auto a = runCli(surveyed), b = runCli(shape);
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    const Rows x = parseCsv(testing::readFile(dir / "p.csv")), y = parseCsv(b.out);
+    ASSERT_EQ(x.size(), y.size());
+    for (std::size_t k = 1; k < x.size(); ++k) {
+        EXPECT_EQ(x[k][0], y[k][0]);
+        EXPECT_NEAR(std::stod(x[k][2]), std::stod(y[k][2]), 1e-4) << k;
+        EXPECT_EQ(x[k][8], y[k][8]) << k;
+    }
+    EXPECT_NE(a.err.find("critical depth hk = 3.5727 ft, normal depth h0 = 4.4245 ft"), std::string::npos) << a.err;
+    for (const char* metre : {" m,", " m\n", " m:", " m "}) EXPECT_EQ(a.err.find(metre), std::string::npos) << a.err;
+    const std::string svg = testing::readFile(dir / "p.svg");
+    EXPECT_NE(svg.find("(ft)"), std::string::npos);
+    EXPECT_EQ(svg.find("(m)"), std::string::npos);
 }
 
 }  // namespace

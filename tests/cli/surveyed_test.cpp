@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,12 @@ constexpr const char* COMPOUND = "station,elevation,n\n"
 
 // The trapezoid of bottom width 2 m and side slope 1.5, surveyed 4 m high.
 constexpr const char* TRAPEZOID = "station,elevation\n-7,4\n-1,0\n1,0\n7,4\n";
+
+Args with(Args a, const Args& extra)
+{
+    a.insert(a.end(), extra.begin(), extra.end());
+    return a;
+}
 
 Args surveyed(const std::string& points, Args extra)
 {
@@ -86,8 +94,8 @@ TEST(Surveyed, TextNamesEveryCriticalDepthAndTheWalls)
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.out.find("2.5169 m"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find(" hk = 3.3935 m"), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find(errorText(ErrorKind::SurveyWallLeft, l, "104")), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find(errorText(ErrorKind::SurveyWallRight, l, "104")), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(errorText(ErrorKind::SurveyWallLeft, l, "104 m")), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(errorText(ErrorKind::SurveyWallRight, l, "104 m")), std::string::npos) << r.out;
     }
 }
 
@@ -291,7 +299,6 @@ TEST(Surveyed, Refusals)
         {"banks malformed", ok, {"--banks", "1"}, 2, ErrorKind::UsageError, "--banks 1 (two stations: --banks L,R)"},
         {"no points file", "", {"--points", ""}, 2, ErrorKind::SurveyPointsNotGiven, ""},
         {"F given", ok, {"--F", "2"}, 2, ErrorKind::SurveyOptionNotApplicable, "--F"},
-        {"feet", ok, {"--units", "us"}, 2, ErrorKind::SurveyOptionNotApplicable, "--units us"},
         {"solve for F", ok, {"--solve-for", "F", "--depth", "1"}, 2, ErrorKind::SurveyOptionNotApplicable,
          "--solve-for F"},
         {"solve for n with a column", "station,elevation,n\n0,1,0.03\n1,0,0.03\n2,1,0.03\n",
@@ -363,6 +370,163 @@ TEST(Surveyed, Drawing)
     const auto bad = runCli(surveyed(dir / "c.csv", {"--Q", "0", "--i", "0.0004", "--svg", dir / "bad.svg"}));
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"c.csv", "c.svg"}));
+}
+
+// ------------------------------------------------------------------ US customary units
+
+constexpr double FT = 0.3048;
+
+// A number as text that reads back as the same double.
+std::string exactly(double x)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", x);
+    return text;
+}
+
+// A points file's rows with stations and elevations divided by `by` (metres
+// to feet by FT) and n, where there is a column, times nBy.
+std::string scaled(const std::string& file, double by, double nBy = 1)
+{
+    std::istringstream in(file);
+    std::string line;
+    std::getline(in, line);
+    std::string out = line;
+    out += '\n';
+    while (std::getline(in, line)) {
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        for (std::string x; std::getline(fields, x, ',');) f.push_back(x);
+        if (line.back() == ',') f.push_back("");
+        out += exactly(std::stod(f[0]) / by) + "," + exactly(std::stod(f[1]) / by);
+        if (f.size() > 2) {
+            out += ',';
+            if (!f[2].empty()) out += exactly(std::stod(f[2]) * nBy);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+double relative(const nlohmann::json& a, const nlohmann::json& b)
+{
+    return std::fabs(a.get<double>() / b.get<double>() - 1);
+}
+
+// The metric trapezoid surveyed in feet, with the same n and its discharge in
+// ft3/s, is the six-shape trapezoid under --units us: the calculator's texts,
+// and with converged depths the same roots. (Against the metric answer it
+// differs by 1.486 not being 3.2808^(1/3); see below.)
+TEST(SurveyedUs, FeetAsTheSixShapesInFeet)
+{
+    TempDir dir;
+    writeFile(dir / "t.csv", scaled(TRAPEZOID, FT));
+    const std::string Q = exactly(10 / (FT * FT * FT));
+    // with --g, taken in ft/s2, as without
+    for (const Args& g : {Args{}, Args{"--g", "32.2"}}) {
+        const Args shape = with({"--units", "us", "--section", "trapezoid", "--Q", Q, "--n", "0.014", "--F",
+                                 exactly(2 / FT), "--m", "1.5", "--i", "0.001", "--json"},
+                                g);
+        const auto classic = runCli(shape);
+        const auto converged = runCli(with(shape, {"--method", "converged"}));
+        const auto r =
+            runCli(surveyed(dir / "t.csv", with({"--units", "us", "--Q", Q, "--n", "0.014", "--i", "0.001", "--json"}, g)));
+        ASSERT_EQ(classic.status, 0) << classic.err;
+        ASSERT_EQ(converged.status, 0) << converged.err;
+        ASSERT_EQ(r.status, 0) << r.err;
+        const nlohmann::json c = nlohmann::json::parse(classic.out), e = nlohmann::json::parse(converged.out),
+                             j = nlohmann::json::parse(r.out);
+        EXPECT_EQ(j["texts"], c["texts"]);
+        for (const char* v : {"hk", "h0", "ik"}) EXPECT_LT(relative(j[v], e["values"][v]), 1e-9) << v;
+        EXPECT_LT(relative(j["flow"]["normal"]["V"], e["flow"]["normal"]["V"]), 1e-9);
+        EXPECT_EQ(j["units"], c["units"]);
+        EXPECT_EQ(j["units"]["g"], g.empty() ? 32.174 : 32.2);
+        EXPECT_EQ(j["parts"][0]["n"], 0.014);  // as typed, not n / 1.486
+    }
+}
+
+// A compound section in metres and the same in feet give the same depths
+// once Manning's 1.486 is matched by the metric n (1.486 ft^(1/3)/s is not
+// 1 m^(1/3)/s) and g is 32.174 ft/s2 in both: every critical and normal
+// depth and level converted by 0.3048, Q by 0.3048^3. The critical depths
+// do not depend on n and agree with the same n.
+TEST(SurveyedUs, FeetAgreeWithMetresConverted)
+{
+    TempDir dir;
+    const double nMetric = 1 / (1.486 * std::cbrt(FT));
+    writeFile(dir / "ft.csv", scaled(COMPOUND, FT));
+    writeFile(dir / "m.csv", scaled(COMPOUND, 1, nMetric));
+    writeFile(dir / "same-n.csv", COMPOUND);
+    const auto run = [&](const char* file, Args extra) {
+        const auto r = runCli(surveyed(dir / file, with(extra, {"--i", "0.0004", "--json"})));
+        EXPECT_EQ(r.status, 0) << r.err;
+        return nlohmann::json::parse(r.out);
+    };
+    const std::string gMetric = exactly(32.174 * FT);
+    const nlohmann::json us = run("ft.csv", {"--units", "us", "--Q", exactly(250 / (FT * FT * FT)), "--banks",
+                                             exactly(-10 / FT) + "," + exactly(10 / FT)});
+    const nlohmann::json si = run("m.csv", {"--Q", "250", "--banks=-10,10", "--g", gMetric});
+    const nlohmann::json sameN = run("same-n.csv", {"--Q", "250", "--banks=-10,10", "--g", gMetric});
+    for (const char* list : {"criticalDepths", "criticalLevels", "criticalEnergies", "normalDepths", "normalLevels"}) {
+        ASSERT_EQ(us[list].size(), si[list].size()) << list;
+        for (std::size_t k = 0; k < us[list].size(); ++k)
+            EXPECT_NEAR(us[list][k].get<double>() * FT / si[list][k].get<double>(), 1, 1e-9) << list << k;
+    }
+    ASSERT_EQ(us["criticalDepths"].size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+        EXPECT_NEAR(us["criticalSlopes"][k].get<double>() / si["criticalSlopes"][k].get<double>(), 1, 1e-9);
+        EXPECT_NEAR(us["criticalDepths"][k].get<double>() * FT / sameN["criticalDepths"][k].get<double>(), 1, 1e-9);
+    }
+    EXPECT_NEAR(us["flow"]["normal"]["V"].get<double>() * FT / si["flow"]["normal"]["V"].get<double>(), 1, 1e-9);
+    EXPECT_EQ(us["criticalIndex"], si["criticalIndex"]);
+    EXPECT_EQ(us["parts"][1]["n"], 0.03);
+}
+
+// In feet every output names ft, ft3/s and ft/s and no metre; n solved for
+// comes back as typed.
+TEST(SurveyedUs, EveryOutputNamesTheUnits)
+{
+    TempDir dir;
+    writeFile(dir / "c.csv", COMPOUND);  // read as feet
+    const Args channel = surveyed(dir / "c.csv", {"--units", "us", "--Q", "2500", "--i", "0.0004", "--banks=-10,10"});
+    for (const std::string lang : {"C", "zh_CN.UTF-8"}) {
+        const Language l = lang == "C" ? Language::English : Language::Chinese;
+        const auto text = runCli(channel, {}, lang);
+        ASSERT_EQ(text.status, 0) << text.err;
+        EXPECT_NE(text.out.find(" 100 ft, 3 "), std::string::npos) << text.out;
+        EXPECT_NE(text.out.find(" hk = 4.6894 ft   "), std::string::npos) << text.out;
+        EXPECT_NE(text.out.find(" 104.6894 ft\n"), std::string::npos) << text.out;
+        EXPECT_NE(text.out.find("V = 1.2067 ft/s"), std::string::npos) << text.out;
+        EXPECT_NE(text.out.find(errorText(ErrorKind::SurveyWallLeft, l, "104 ft")), std::string::npos) << text.out;
+        for (const char* metre : {" m ", " m,", " m)", " m\n", " m/s", "m3/s", " m\xef\xbc\x89"})
+            EXPECT_EQ(text.out.find(metre), std::string::npos) << metre << '\n' << text.out;
+    }
+    const auto solvedQ = runCli(with(channel, {"--solve-for", "Q", "--depth", "4"}));
+    EXPECT_EQ(solvedQ.out.substr(0, solvedQ.out.find('\n')), "discharge      Q = 315.766 ft3/s");
+
+    // n solved for is the 1.486 formula's: the one that gave the depth
+    writeFile(dir / "t.csv", scaled(TRAPEZOID, FT));
+    const Args trapezoid = surveyed(dir / "t.csv", {"--units", "us", "--Q", "350", "--i", "0.001", "--json"});
+    const auto given = runCli(with(trapezoid, {"--n", "0.014"}));
+    ASSERT_EQ(given.status, 0) << given.err;
+    const double h0 = nlohmann::json::parse(given.out)["h0"];
+    const auto n = runCli(with(trapezoid, {"--solve-for", "n", "--depth", exactly(h0)}));
+    ASSERT_EQ(n.status, 0) << n.err;
+    EXPECT_NEAR(nlohmann::json::parse(n.out)["solveFor"]["value"].get<double>(), 0.014, 1e-12);
+
+    const Rows table = parseCsv(runCli({"table", "--units", "us", "--section", "surveyed", "--points", dir / "c.csv",
+                                        "--i", "0.0004", "--banks=-10,10", "--Q-from", "2500", "--Q-to", "2500",
+                                        "--steps", "0"})
+                                    .out);
+    EXPECT_EQ(table[0], (std::vector<std::string>{"Q_ft3/s", "h0_ft", "hk_ft", "V_ft/s", "Fr", "status", "message"}));
+    EXPECT_EQ(table[1][1], "7.7898");
+
+    ASSERT_EQ(runCli(with(channel, {"--svg", dir / "c.svg"})).status, 0);
+    const std::string svg = testing::readFile(dir / "c.svg");
+    for (const char* label : {">station (ft)<", ">elevation (ft)<", ">h0 = 7.7898 ft  \u25bd107.7898<",
+                              ">hk = 4.6894 ft  \u25bd104.6894<", ">Q = 2500 ft\u00b3/s,  i = 0.0004<", ">n = 0.03<"})
+        EXPECT_NE(svg.find(label), std::string::npos) << label;
+    for (const char* metre : {"(m)", " m ", " m<", "m\u00b3"}) EXPECT_EQ(svg.find(metre), std::string::npos) << metre;
 }
 
 }  // namespace

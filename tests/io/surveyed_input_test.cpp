@@ -87,5 +87,31 @@ TEST(SurveyedInverse, EachUnknownGivesTheDepthBack)
     EXPECT_EQ(solveSurveyedFor(own, true, Unknown::Roughness, 1, c).error, ErrorKind::SurveyRoughnessNotUniform);
 }
 
+// In US units the rectangle is in feet and n is the 1.486 formula's: the
+// conveyance is 1.486 A R^(2/3) / n, the parts keep n as typed, and n
+// solved for comes back as typed.
+TEST(SurveyedInverse, UsUnitsTakeManningsFactorAndGiveNAsTyped)
+{
+    const SurveyedGround g = surveyedGround(rectangle(false), 0.014, false, US_UNITS);
+    const auto section = sectionOf(g, true);
+    EXPECT_EQ(&section->units(), &US_UNITS);
+    EXPECT_EQ(section->parts().front().n, 0.014);
+    const double A = 2, P = 4, K = 1.486 * A * std::pow(A / P, 2.0 / 3) / 0.014;
+    EXPECT_NEAR(section->at(1).K, K, 1e-12 * K);
+    SectionCase c;
+    c.Q = K * std::sqrt(0.001);
+    c.i = 0.001;
+    c.g = US_UNITS.gravity;
+    c.alpha = 1.05;
+    const SurveyedInverse q = solveSurveyedFor(g, true, Unknown::Discharge, 1, c);
+    ASSERT_EQ(q.error, ErrorKind::None);
+    EXPECT_NEAR(q.value, c.Q, 1e-12 * c.Q);
+    const SurveyedInverse n = solveSurveyedFor(g, true, Unknown::Roughness, 1, c);
+    ASSERT_EQ(n.error, ErrorKind::None);
+    EXPECT_NEAR(n.value, 0.014, 1e-15);
+    EXPECT_EQ(n.section->parts().front().n, n.value);
+    EXPECT_NEAR(n.solution.h0(), 1, 1e-9);
+}
+
 }  // namespace
 }  // namespace velmora::io
