@@ -4,6 +4,7 @@
 
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 
+#include "math_policy.h"
 #include "section_limits.h"
 #include "sections.h"
 
@@ -44,7 +45,7 @@ double ClassicSection::centroidDepth(double h) const
         mx1(s);
         return s.A;
     };
-    using Quad = boost::math::quadrature::gauss_kronrod<double, 21>;
+    using Quad = boost::math::quadrature::gauss_kronrod<double, 21, NoThrowPolicy>;
     double lo = 0, total = 0;
     for (double b : breakDepths()) {
         if (b <= lo || b >= h) continue;

@@ -6,6 +6,7 @@
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 
 #include "classic_section.h"
+#include "math_policy.h"
 
 namespace velmora {
 namespace {
@@ -102,7 +103,7 @@ double ExactUSection::centroidDepth(double h) const
     if (h < arcHeight_) return segmentCentroidDepth(r_, h);
     // first moment about the surface: the integral of the area below each level
     const auto area = [this](double y) { return at(y).A; };
-    using Quad = boost::math::quadrature::gauss_kronrod<double, 21>;
+    using Quad = boost::math::quadrature::gauss_kronrod<double, 21, NoThrowPolicy>;
     const double moment =
         Quad::integrate(area, 0, arcHeight_, 8, 1e-12) + Quad::integrate(area, arcHeight_, h, 8, 1e-12);
     return moment / at(h).A;

@@ -6,6 +6,8 @@
 
 #include <boost/math/tools/toms748_solve.hpp>
 
+#include "math_policy.h"
+
 namespace velmora {
 namespace {
 
@@ -33,8 +35,10 @@ double closeBracket(const std::function<double(double)>& fn, double lo, double f
 {
     std::uintmax_t maxIter = 200;
     const auto tol = [](double a, double b) { return std::fabs(b - a) <= SECTION_ROOT_TOLERANCE * std::fabs(a); };
-    const auto r = boost::math::tools::toms748_solve(fn, lo, hi, flo, fhi, tol, maxIter);
-    return (r.first + r.second) / 2;
+    const auto r = boost::math::tools::toms748_solve(fn, lo, hi, flo, fhi, tol, maxIter, NO_THROW_POLICY);
+    const double root = (r.first + r.second) / 2;
+    // the ends do bracket a root: only a NaN met inside leaves none, and the middle stands for it
+    return std::isfinite(root) ? root : (lo + hi) / 2;
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ std::string_view endName(BranchEnd e, Language lang)
 std::string summaryText(const WaterProfile& p, std::uint64_t stations, Language lang, std::string_view unit)
 {
     const bool zh = lang == Language::Chinese;
-    const auto f = [](double v) { return formatResult(v); };
+    const auto f = [](double v) { return profileNumberText(v); };
     const std::string m = " " + std::string(unit);
     std::string s;
     s += zh ? "临界水深 hk = " : "critical depth hk = ";
@@ -284,12 +284,12 @@ int ProfileCommand::run(const Model& model, std::ostream& out, std::ostream& err
     WaterProfile p;
     const bool fromSurvey = isSurveyed(case_.section);
     checkSectionOptions(*sub_, fromSurvey, model);
+    const auto refuse = [&](ErrorKind e, std::string_view detail) {
+        err << errorText(e, lang, detail) << '\n';
+        return statusFor(e);
+    };
     if (fromSurvey) {
         surveyed = readSurveyedChannel(case_.points, case_.values[Input::N], case_.banks, case_.alpha);
-        const auto refuse = [&](ErrorKind e, std::string_view detail) {
-            err << errorText(e, lang, detail) << '\n';
-            return statusFor(e);
-        };
         if (!surveyed) return refuse(ErrorKind::InvalidAlpha, case_.alpha);
         const SectionProfileInput in =
             profileInput(surveyed->section, leadingNumber(case_.values[Input::Q]),
@@ -303,9 +303,11 @@ int ProfileCommand::run(const Model& model, std::ostream& out, std::ostream& err
             return statusFor(r.error);
         }
         // the engine's routines, or the exact geometry the case was solved on
+        const SectionProfileInput in = profileInput(r.state, reach);
+        if (in.error != ErrorKind::None) return refuse(in.error, {});
         classic.emplace(r.state);
         const Section& section = r.geometry ? *r.geometry : static_cast<const Section&>(*classic);
-        p = computeProfile(section, profileInput(r.state, reach));
+        p = computeProfile(section, in.input);
     }
     if (!p.ok()) {
         for (const ProfileNote& n : p.notes) err << noteText(n, lang, unit) << '\n';

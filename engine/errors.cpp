@@ -288,6 +288,29 @@ constexpr std::array catalogue{
     Entry{ErrorKind::InvalidArgument, "invalid-argument",
           "参数有误：{}",
           "Invalid argument: {}"},
+    Entry{ErrorKind::ProfileControlTooDeep, "profile-control-too-deep",
+          "控制水深{}超过{}，比任何河流或水库都深：请检查输入的数值。",
+          "The control depth {} is above {}, deeper than any river or reservoir: check the number."},
+    Entry{ErrorKind::ProfileUpstreamBetweenCriticalDepths, "profile-upstream-between-critical",
+          "上游水深{}位于此断面的两个临界水深{}与{}之间，该处水流为缓流：缓流由下游控制，此上游水深不能作为控制条件，未予采用。",
+          "The upstream depth {} lies between the section's two critical depths {} and {}, where the flow is "
+          "subcritical: subcritical flow is controlled from downstream, so this depth cannot act as a control "
+          "and is not used."},
+    Entry{ErrorKind::ProfileDownstreamBetweenCriticalDepths, "profile-downstream-between-critical",
+          "下游水深{}位于此断面的两个临界水深{}与{}之间，该处水流为急流：急流不受下游控制，此下游水深不能作为控制条件，未予采用。",
+          "The downstream depth {} lies between the section's two critical depths {} and {}, where the flow is "
+          "supercritical: supercritical flow is not controlled from downstream, so this depth cannot act as a "
+          "control and is not used."},
+    Entry{ErrorKind::ProfileDownstreamIgnoredCritical, "profile-downstream-ignored-critical",
+          "临界坡上的下游水深{}不高于临界水深{}（临界坡上它也是正常水深）：水流以临界水深到达下游端，不受下游控制，此水深对本河段没有影响。",
+          "On this critical slope the downstream depth {} is not above the critical depth {}, which is here also "
+          "the normal depth: the flow arrives at the critical depth and is not controlled from downstream, so "
+          "this depth has no effect on the reach."},
+    Entry{ErrorKind::ProfileUpstreamCriticalOnCriticalSlope, "profile-upstream-critical-slope",
+          "临界坡上的上游水深{}高于临界水深{}，维持不住：水流在上游端通过临界水深，此后以该水深（临界坡上它也是正常水深）均匀流动（N）。",
+          "On this critical slope the upstream depth {} is above the critical depth {} and cannot hold: the flow "
+          "passes through the critical depth at the upstream end and goes on at it as uniform flow (N), the "
+          "critical depth being here also the normal depth."},
 };
 
 const Entry& entryFor(ErrorKind kind)
@@ -324,6 +347,11 @@ std::string errorText(ErrorKind kind, Language lang, const std::vector<std::stri
 std::string_view errorKey(ErrorKind kind)
 {
     return entryFor(kind).key;
+}
+
+std::size_t errorKindCount()
+{
+    return catalogue.size();
 }
 
 Language languageFromEnvironment()

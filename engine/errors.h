@@ -2,6 +2,7 @@
 // window and the command line both take their messages from here.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,6 +106,12 @@ enum class ErrorKind {
     SurveyWallRight,
     // library callers (the Python module)
     InvalidArgument,
+    // water-surface profiles
+    ProfileControlTooDeep,
+    ProfileUpstreamBetweenCriticalDepths,
+    ProfileDownstreamBetweenCriticalDepths,
+    ProfileDownstreamIgnoredCritical,
+    ProfileUpstreamCriticalOnCriticalSlope,
 };
 
 enum class Language { Chinese, English };
@@ -121,5 +128,8 @@ std::string_view errorKey(ErrorKind kind);
 
 // Chinese when the environment's locale says so (LC_ALL, LC_MESSAGES, LANG).
 Language languageFromEnvironment();
+
+// How many kinds the catalogue holds: they are numbered 0 to this less one.
+std::size_t errorKindCount();
 
 }  // namespace velmora

@@ -248,14 +248,14 @@ Language language(const std::string& lang)
 std::vector<std::pair<int, std::string>> errorKinds()
 {
     std::vector<std::pair<int, std::string>> kinds;
-    for (int k = 0; k <= static_cast<int>(ErrorKind::InvalidArgument); ++k)
+    for (int k = 0; k < static_cast<int>(errorKindCount()); ++k)
         kinds.emplace_back(k, std::string(errorKey(static_cast<ErrorKind>(k))));
     return kinds;
 }
 
 std::string errorMessage(int kind, const std::string& lang, const std::string& detail)
 {
-    if (kind < 0 || kind > static_cast<int>(ErrorKind::InvalidArgument))
+    if (kind < 0 || kind >= static_cast<int>(errorKindCount()))
         invalid("no error kind " + std::to_string(kind));
     return errorText(static_cast<ErrorKind>(kind), language(lang), detail);
 }
