@@ -12,6 +12,8 @@ namespace velmora {
 namespace {
 
 constexpr double PI = std::numbers::pi;
+// A circular segment less deep than this fraction of its radius is thin.
+constexpr double THIN_SEGMENT = 0.05;
 
 SectionElements withConveyance(SectionElements e, double n)
 {
@@ -104,8 +106,12 @@ double ExactUSection::centroidDepth(double h) const
     // first moment about the surface: the integral of the area below each level
     const auto area = [this](double y) { return at(y).A; };
     using Quad = boost::math::quadrature::gauss_kronrod<double, 21, NoThrowPolicy>;
-    const double moment =
-        Quad::integrate(area, 0, arcHeight_, 8, 1e-12) + Quad::integrate(area, arcHeight_, h, 8, 1e-12);
+    // The arc's own part is its segment's moment; a thin arc (a small central
+    // angle) takes it in closed form, where the quadrature would refine the
+    // area's y^(3/2) start to its depth limit, thousands of calls a depth.
+    const double arc = arcHeight_ < THIN_SEGMENT * r_ ? circleAt(r_, arcHeight_).A * segmentCentroidDepth(r_, arcHeight_)
+                                                      : Quad::integrate(area, 0, arcHeight_, 8, 1e-12);
+    const double moment = arc + Quad::integrate(area, arcHeight_, h, 8, 1e-12);
     return moment / at(h).A;
 }
 

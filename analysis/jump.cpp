@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include <boost/math/tools/toms748_solve.hpp>
 
@@ -11,16 +12,23 @@
 namespace velmora {
 namespace {
 
-// Doubles hi from lo until fn(hi) >= 0; none past the top or 1e9.
-std::optional<double> aboveZero(const std::function<double(double)>& fn, double lo, double top)
+// Moves [lo, hi] up, doubling, until fn(hi) >= 0; none past the top, or
+// past 1e15 where an open section's momentum has not grown enough (NaN, say).
+std::optional<std::pair<double, double>> bracketUp(const std::function<double(double)>& fn, double lo, double top)
 {
     double hi = std::min(2 * lo, top);
     if (!(hi > lo)) return std::nullopt;
     while (!(fn(hi) >= 0)) {
-        if (hi >= top || hi > 1e9) return std::nullopt;
+        if (hi >= top || hi > 1e15) return std::nullopt;
+        lo = hi;
         hi = std::min(2 * hi, top);
     }
-    return hi;
+    return std::pair{lo, hi};
+}
+
+bool closeEnough(double a, double b)
+{
+    return std::fabs(b - a) <= 1e-14 * std::fabs(a);
 }
 
 }  // namespace
@@ -37,32 +45,30 @@ double Momentum::slope(double h) const
     return e.A - Q * Q * e.B / (g * e.A * e.A);
 }
 
-double sequentDepth(const Momentum& m, double y1)
+double sequentDepth(const Momentum& m, double y1, double between)
 {
     constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
     if (!(y1 > 0) || !(y1 < m.top)) return NaN;
-    // the least momentum above y1, where the jump's two sides part
-    const std::function<double(double)> slope = [&](double h) { return m.slope(h); };
-    const double s1 = slope(y1);
-    if (!(s1 < 0)) return y1;
-    const std::optional<double> past = aboveZero(slope, y1, m.top);
-    if (!past) return NaN;
-    std::uintmax_t iterations = 200;
-    const auto least = boost::math::tools::toms748_solve(
-        slope, y1, *past, s1, slope(*past), [](double a, double b) { return std::fabs(b - a) <= 1e-14 * std::fabs(a); },
-        iterations, NO_THROW_POLICY);
-    const double lo = std::isfinite(least.first) ? least.first : y1;
-
     const double m1 = m(y1);
     const std::function<double(double)> excess = [&](double h) { return m(h) - m1; };
-    const double below = excess(lo);
-    if (!(below < 0)) return lo;
-    const std::optional<double> hi = aboveZero(excess, lo, m.top);
-    if (!hi) return NaN;
-    iterations = 200;
-    const auto r = boost::math::tools::toms748_solve(
-        excess, lo, *hi, below, excess(*hi), [](double a, double b) { return std::fabs(b - a) <= 1e-14 * std::fabs(a); },
-        iterations, NO_THROW_POLICY);
+    double lo = between;
+    if (!(lo > y1 && excess(lo) < 0)) {
+        // the least momentum above y1, where the jump's two sides part
+        const std::function<double(double)> slope = [&](double h) { return m.slope(h); };
+        if (!(slope(y1) < 0)) return y1;
+        const auto rising = bracketUp(slope, y1, m.top);
+        if (!rising) return NaN;
+        std::uintmax_t iterations = 200;
+        const auto least =
+            boost::math::tools::toms748_solve(slope, rising->first, rising->second, closeEnough, iterations, NO_THROW_POLICY);
+        lo = std::isfinite(least.first) ? least.first : y1;
+        if (!(excess(lo) < 0)) return lo;
+    }
+    const auto bracket = bracketUp(excess, lo, m.top);
+    if (!bracket) return NaN;
+    std::uintmax_t iterations = 200;
+    const auto r =
+        boost::math::tools::toms748_solve(excess, bracket->first, bracket->second, closeEnough, iterations, NO_THROW_POLICY);
     return (r.first + r.second) / 2;
 }
 

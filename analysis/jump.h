@@ -36,7 +36,9 @@ struct Momentum {
 // with the same momentum. A y1 at or above the least momentum (a depth
 // supercritical only by a kinetic-energy coefficient above 1) is its own
 // sequent depth: no jump raises it. NaN where the section has none below top.
-double sequentDepth(const Momentum& m, double y1);
+// The search starts from `between` (the critical depth, say) where that lies
+// above y1 with less momentum, else from the least momentum itself.
+double sequentDepth(const Momentum& m, double y1, double between = std::numeric_limits<double>::quiet_NaN());
 
 // Where the supercritical flow's surplus of momentum over the subcritical
 // flow's, surplus(x), first falls to zero going downstream from a (where it

@@ -23,16 +23,25 @@ struct Shown {
     double lo, hi;
 };
 
-// A control depth that cannot be taken at all, as the profile's error.
-std::optional<ProfileNote> controlProblem(const Section& section, const ProfileInput& in)
+// A control depth that cannot be taken at all, a normal depth too thin to
+// draw down to, or a bed whose fall over the reach is beyond a double, as
+// the profile's error.
+std::optional<ProfileNote> inputProblem(const Section& section, const ProfileInput& in)
 {
+    if (!std::isfinite(in.i * in.length)) return ProfileNote{ErrorKind::NumberTooLarge, {}};
+    // a discharge so small that the calculator's depths round to nothing
+    if (!(in.hk > 0) || !std::isfinite(in.hk) || (in.i > 0 && !(in.h0 > 0) && !std::isnan(in.h0)))
+        return ProfileNote{ErrorKind::NoPhysicalSolution, {}};
     for (const std::optional<double>& d : {in.downstreamDepth, in.upstreamDepth}) {
         if (!d) continue;
         if (!(*d > 0) || !std::isfinite(*d)) return ProfileNote{ErrorKind::ProfileControlNotPositive, {*d}};
         if (*d > MAX_CONTROL_DEPTH) return ProfileNote{ErrorKind::ProfileControlTooDeep, {*d, MAX_CONTROL_DEPTH}};
+        if (*d < MIN_DEPTH_FRACTION * in.hk) return ProfileNote{ErrorKind::ProfileControlTooShallow, {*d, in.hk}};
         if (*d >= section.maxDepth())
             return ProfileNote{ErrorKind::ProfileControlAboveSection, {*d, section.maxDepth()}};
     }
+    if (in.i > 0 && in.h0 < MIN_DEPTH_FRACTION * in.hk)
+        return ProfileNote{ErrorKind::ProfileNormalDepthTooShallow, {in.h0, in.hk}};
     return std::nullopt;
 }
 
@@ -112,7 +121,7 @@ struct Meeting {
 // their momentum functions meet; drowned where the tailwater already covers
 // the upstream control, swept out where the supercritical flow keeps more
 // momentum to the downstream end.
-Meeting placeJump(const ProfileChannel& c, const Path* sub, const Path* sup, double L,
+Meeting placeJump(const ProfileChannel& c, const Path* sub, const Path* sup, double L, double hk,
                   std::vector<ProfileNote>& notes)
 {
     Meeting m;
@@ -124,9 +133,17 @@ Meeting placeJump(const ProfileChannel& c, const Path* sub, const Path* sup, dou
 
     const Momentum M = c.momentum();
     const PathCursor hs{}, hb{sub->steps.size()};
+    // The samples come in increasing x: each lookup starts where the last
+    // sample's ended, not at the paths' ends, and from scratch otherwise
+    // (known = 0), so that it finds what a walk from the ends finds.
+    PathCursor onSup = hs, onSub = hb;
+    double sampled = -std::numeric_limits<double>::infinity();
     const std::function<double(double)> surplus = [&](double x) {
-        PathCursor h1 = hs, h2 = hb;
-        return M(sup->depthAt(x, h1)) - M(sub->depthAt(x, h2));
+        PathCursor h1 = onSup, h2 = onSub;
+        h1.known = h2.known = 0;
+        const double gap = M(sup->depthAt(x, h1)) - M(sub->depthAt(x, h2));
+        if (x > sampled) onSup = h1, onSub = h2, sampled = x;
+        return gap;
     };
     const double ga = surplus(a);
     std::optional<double> xj;
@@ -134,7 +151,7 @@ Meeting placeJump(const ProfileChannel& c, const Path* sub, const Path* sup, dou
         if (a == 0) {
             const double y1 = sup->start[1];
             PathCursor h = hb;
-            m.jump = HydraulicJump{JumpPlace::Drowned, NaN, y1, sequentDepth(M, y1)};
+            m.jump = HydraulicJump{JumpPlace::Drowned, NaN, y1, sequentDepth(M, y1, hk)};
             notes.push_back({ErrorKind::ProfileJumpDrowned, {y1, m.jump->y2, sub->depthAt(0, h)}});
             m.showSup = false;
         } else {
@@ -153,8 +170,13 @@ Meeting placeJump(const ProfileChannel& c, const Path* sub, const Path* sup, dou
             // still more momentum than the tailwater at the downstream end
             PathCursor h1{}, h2 = hb;
             const double y1 = sup->depthAt(L, h1);
-            m.jump = HydraulicJump{JumpPlace::SweptOut, NaN, y1, sequentDepth(M, y1)};
-            notes.push_back({ErrorKind::ProfileJumpSweptOut, {y1, m.jump->y2, sub->depthAt(L, h2)}});
+            m.jump = HydraulicJump{JumpPlace::SweptOut, NaN, y1, sequentDepth(M, y1, hk)};
+            const double tailwater = sub->depthAt(L, h2);
+            const double crown = c.section->maxDepth();
+            if (std::isnan(m.jump->y2) && std::isfinite(crown))
+                notes.push_back({ErrorKind::ProfileJumpSweptOutAboveTop, {y1, crown, tailwater}});
+            else
+                notes.push_back({ErrorKind::ProfileJumpSweptOut, {y1, m.jump->y2, tailwater}});
             m.showSub = false;
         }
     }
@@ -178,6 +200,14 @@ Meeting placeJump(const ProfileChannel& c, const Path* sub, const Path* sup, dou
         }
     }
     return m;
+}
+
+// The shortest text that reads back as the value ("1e+300", "nan").
+std::string shortestText(double value)
+{
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, r.ptr);
 }
 
 }  // namespace
@@ -218,6 +248,9 @@ struct WaterProfile::Impl {
     ProfileBranch show(const std::shared_ptr<const Path>& p, ProfileClass kind, double lo, double hi, double h0,
                        std::vector<ProfileNote>& notes)
     {
+        // within the reach, and never turned inside out
+        lo = std::clamp(lo, 0.0, length);
+        hi = std::clamp(hi, lo, length);
         ProfileBranch b;
         b.kind = kind;
         b.fromDownstream = p->upstream;
@@ -290,16 +323,17 @@ ChannelDepths channelDepths(const Section& section, double Q, double i, double g
 
 std::string profileNumberText(double value)
 {
-    if (!(std::fabs(value) >= 1e15)) return formatResult(value);
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, r.ptr);
+    return std::fabs(value) < 1e15 ? formatResult(value) : shortestText(value);
 }
 
 std::string noteText(const ProfileNote& note, Language lang, std::string_view lengthUnit)
 {
     std::vector<std::string> texts;
-    for (double v : note.values) texts.push_back(profileNumberText(v) + " " + std::string(lengthUnit));
+    for (double v : note.values) {
+        // a number that is not 0 is not shown as 0.0000 (a control depth of 1e-309, refused)
+        const bool belowDigits = v != 0 && std::fabs(v) < 5e-5;
+        texts.push_back((belowDigits ? shortestText(v) : profileNumberText(v)) + " " + std::string(lengthUnit));
+    }
     return errorText(note.kind, lang, texts);
 }
 
@@ -349,7 +383,7 @@ WaterProfile computeProfile(const Section& section, const ProfileInput& in)
     out.h0 = in.i > 0 ? in.h0 : NaN;
     out.ik = in.ik;
     out.length = in.length;
-    if (const std::optional<ProfileNote> problem = controlProblem(section, in)) {
+    if (const std::optional<ProfileNote> problem = inputProblem(section, in)) {
         out.error = problem->kind;
         out.errorValues = problem->values;
         return out;
@@ -382,7 +416,7 @@ WaterProfile computeProfile(const Section& section, const ProfileInput& in)
         return out;
     }
 
-    const Meeting meeting = placeJump(c, sub.get(), sup.get(), L, out.notes);
+    const Meeting meeting = placeJump(c, sub.get(), sup.get(), L, hk, out.notes);
     out.jump = meeting.jump;
 
     // A branch is of the class of its control or, where that is the critical

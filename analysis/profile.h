@@ -35,6 +35,10 @@ inline constexpr double NEAR_NORMAL = 0.01;
 // any river or reservoir whether in metres or in feet, so that a larger
 // number can only be a slip.
 inline constexpr double MAX_CONTROL_DEPTH = 10'000;
+// The shallowest depth a profile takes, a control or the normal depth it
+// draws down to, as a fraction of the critical depth: no gate opens less,
+// and thinner water would flow at speeds the numbers cannot hold.
+inline constexpr double MIN_DEPTH_FRACTION = 1e-6;
 
 // The stations a profile is printed at: every `step` from x = 0, and the
 // downstream end (after a shorter last interval where the length is not a
@@ -100,7 +104,7 @@ std::string noteText(const ProfileNote& note, Language lang, std::string_view le
 
 // A number of the profile as its texts show it: the engine's four decimals,
 // or, from 1e15 on, where they would only pad a number typed in error, its
-// shortest text (1e+300).
+// shortest text (1e+300); "nan" or "inf" for no number at all.
 std::string profileNumberText(double value);
 
 // The water at one station. wet is false where no branch covers x (beyond

@@ -156,7 +156,8 @@ Path integratePath(const ProfileChannel& c, bool upstream, double x0, double hSt
         const double sa = stepper.previous_time();
         double sb = stepper.current_time();
         const PathState y = stepper.current_state();
-        if (!std::isfinite(y[0]) || !std::isfinite(y[1])) {
+        // a step that no longer advances (its size has underflowed) or leaves the depths behind
+        if (!(sb > sa) || !std::isfinite(y[0]) || !(y[1] > 0) || !std::isfinite(y[1])) {
             error = ErrorKind::NoConvergence;
             return p;
         }
@@ -187,6 +188,10 @@ Path integratePath(const ProfileChannel& c, bool upstream, double x0, double hSt
             p.sEnd = sb;
             p.end = p.stepsEnd = p.inStep(k, sb);
             if (*how == PathEnd::Reach) p.end[0] = p.stepsEnd[0] = boundary;
+            // From a start on the critical depth (as the calculator finds it, a
+            // hair off the section's own) x may creep the wrong way before it
+            // turns: such a branch has no length.
+            if ((p.end[0] - x0) * sign < 0) p.end[0] = p.stepsEnd[0] = x0;
             p.how = *how;
             if (*how == PathEnd::Critical && c.criticalSlope) {
                 // the critical depth is the normal depth: uniform flow from here on

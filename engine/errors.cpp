@@ -311,6 +311,19 @@ constexpr std::array catalogue{
           "On this critical slope the upstream depth {} is above the critical depth {} and cannot hold: the flow "
           "passes through the critical depth at the upstream end and goes on at it as uniform flow (N), the "
           "critical depth being here also the normal depth."},
+    Entry{ErrorKind::ProfileJumpSweptOutAboveTop, "profile-jump-swept-out-above-top",
+          "水跃被冲出河段：下游端的急流水深{}的共轭水深将高于断面顶部（{}），该处水深{}不能形成水跃；水流以急流离开河段。",
+          "The hydraulic jump is swept out of the reach: at the downstream end the supercritical depth {} would "
+          "have a sequent depth above the top of the section ({}), which the depth {} there cannot give; "
+          "the flow leaves the reach supercritical."},
+    Entry{ErrorKind::ProfileControlTooShallow, "profile-control-too-shallow",
+          "控制水深{}不到临界水深{}的百万分之一：没有这样薄的水流，请检查输入的数值。",
+          "The control depth {} is less than a millionth of the critical depth {}: no water flows that thin; "
+          "check the number."},
+    Entry{ErrorKind::ProfileNormalDepthTooShallow, "profile-normal-depth-too-shallow",
+          "正常水深{}不到临界水深{}的百万分之一：没有这样薄的水流，请检查底坡和糙率。",
+          "The normal depth {} is less than a millionth of the critical depth {}: no water flows that thin; "
+          "check the slope and the roughness."},
 };
 
 const Entry& entryFor(ErrorKind kind)

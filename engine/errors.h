@@ -112,6 +112,9 @@ enum class ErrorKind {
     ProfileDownstreamBetweenCriticalDepths,
     ProfileDownstreamIgnoredCritical,
     ProfileUpstreamCriticalOnCriticalSlope,
+    ProfileJumpSweptOutAboveTop,
+    ProfileControlTooShallow,
+    ProfileNormalDepthTooShallow,
 };
 
 enum class Language { Chinese, English };

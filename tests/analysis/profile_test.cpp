@@ -774,5 +774,82 @@ TEST(StationGrid, StepsThatAreNotShortDecimals)
     EXPECT_EQ(StationGrid(100, 33.3).x(3), 99.9);
 }
 
+// ---------------------------------------------------------------- found by fuzzing the options
+
+// Inputs the calculator takes but a profile cannot: each is refused with a
+// catalogue message, never a profile of negative, infinite or garbled numbers.
+TEST(Limits, InputsNoProfileCanHold)
+{
+    struct Case {
+        const char* name;
+        Channel channel;
+        double length;
+        std::optional<double> downstream, upstream;
+        ErrorKind error;
+    };
+    const Case cases[] = {
+        // a control thinner than a millionth of hk (a subnormal number, here): infinite velocities
+        {"SubnormalGateDepth", MILD_RECTANGLE, 500, 2.0, 1.4e-309, ErrorKind::ProfileControlTooShallow},
+        // a slope of 1e64: the normal depth rounds to nothing, the profile would draw down through the bed
+        {"NormalDepthOfNothing", {2, 10, 1.6e-4, 2, 2.7e64, 1.5}, 1000, {}, 6.5, ErrorKind::ProfileNormalDepthTooShallow},
+        // the bed falls more than a double holds over the reach
+        {"FallBeyondADouble", {4, 0.056, 0.001, 0.97, -1.1e306}, 487, 0.04, 0.001, ErrorKind::NumberTooLarge},
+    };
+    for (const Case& c : cases) {
+        CalcState s = recordOf(c.channel);
+        s.alpha = 1.05;
+        ASSERT_EQ(mmx(s), ErrorKind::None) << c.name;
+        const SectionProfileInput in = profileInput(s, {c.length, c.downstream, c.upstream});
+        ASSERT_EQ(in.error, ErrorKind::None) << c.name;
+        const ClassicSection section(s);
+        const WaterProfile p = computeProfile(section, in.input);
+        EXPECT_EQ(p.error, c.error) << c.name << ": " << p.errorMessage(Language::English);
+        EXPECT_LT(p.errorMessage(Language::English).size(), 300u) << c.name;
+    }
+    // a discharge so small (4e-120 m3/s, say) that the calculator's depths round to 0
+    const CalcState s = solved(MILD_RECTANGLE);
+    const ClassicSection section(s);
+    ProfileInput nothing = inputFor(s, 500, 2.0, {});
+    nothing.hk = nothing.h0 = 0;
+    EXPECT_EQ(computeProfile(section, nothing).error, ErrorKind::NoPhysicalSolution);
+}
+
+// A pipe whose sequent depth would lie above its crown: the swept-out jump
+// says so, where the note used to print the missing number as garbage.
+TEST(Jump, SweptOutOfAPipeTooSmallForItsSequentDepth)
+{
+    const CalcState s = solved({6, 0.5, 0.013, 0.5, 0.001});
+    const ClassicSection pipe(s);
+    const WaterProfile p = computeProfile(pipe, inputFor(s, 2, 0.9, 0.03));
+    ASSERT_TRUE(p.ok()) << p.errorMessage(Language::English);
+    ASSERT_TRUE(p.jump.has_value());
+    EXPECT_EQ(p.jump->place, JumpPlace::SweptOut);
+    EXPECT_TRUE(std::isnan(p.jump->y2));
+    ASSERT_EQ(p.notes.size(), 1u);
+    EXPECT_EQ(p.notes[0].kind, ErrorKind::ProfileJumpSweptOutAboveTop);
+    EXPECT_EQ(p.notes[0].values[1], 1.0);  // the crown
+    for (Language lang : {Language::English, Language::Chinese})
+        EXPECT_EQ(noteText(p.notes[0], lang).find("0.0000"), std::string::npos) << noteText(p.notes[0], lang);
+}
+
+// From a free overfall at the calculator's hk, a hair off the section's own
+// critical depth, a nearly frictionless branch creeps downstream before it
+// turns: it is shown as no stretch at all, never turned inside out.
+TEST(Limits, BranchFromTheCriticalDepthNeverInsideOut)
+{
+    CalcState s = recordOf({4, 3.0000152587890625, 3.24249267578125e-05, 0.14621696612535234, 0});
+    s.alpha = 1.1;
+    ASSERT_EQ(mmx(s), ErrorKind::None);
+    const ClassicSection section(s);
+    const WaterProfile p = computeProfile(section, inputFor(s, 0.01, 0.001, 0.001));
+    ASSERT_TRUE(p.ok()) << p.errorMessage(Language::English);
+    for (const ProfileBranch& b : p.branches) {
+        EXPECT_LE(b.from, b.to);
+        EXPECT_LE(b.to, 0.01);
+        EXPECT_TRUE(std::isfinite(b.fromDepth) && std::isfinite(b.toDepth));
+    }
+    for (const ProfilePoint& pt : stations(p, 0.001)) EXPECT_TRUE(pt.wet) << pt.x;
+}
+
 }  // namespace
 }  // namespace velmora

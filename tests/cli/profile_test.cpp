@@ -400,6 +400,28 @@ TEST(Profile, AbsurdLengthsAndDepths)
     EXPECT_EQ(deep.err, errorText(ErrorKind::ProfileControlTooDeep, Language::English,
                                   std::vector<std::string>{"1e+300 m", "10000.0000 m"}) +
                             "\n");
+    const auto thin = runCli(gateAndWeir({"--upstream-depth", "1e-309"}));
+    EXPECT_EQ(thin.status, 1);
+    EXPECT_EQ(thin.out, "");
+    EXPECT_EQ(thin.err, errorText(ErrorKind::ProfileControlTooShallow, Language::English,
+                                  std::vector<std::string>{"1e-309 m", "1.0620 m"}) +
+                            "\n");
+}
+
+// A pipe too small for the sequent depth of the gate's jet: the jump is swept
+// out, and the note says the sequent depth would lie above the crown (it used
+// to print the missing number as a row of zeros).
+TEST(Profile, JumpSweptOutOfAPipeTooSmallForIt)
+{
+    const auto r = runCli({"profile", "--section", "circle", "--Q", "0.5", "--n", "0.013", "--F", "0.5", "--i",
+                           "0.001", "--length", "2", "--step", "1", "--upstream-depth", "0.03", "--downstream-depth",
+                           "0.9", "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["jump"]["place"], "swept-out");
+    EXPECT_TRUE(j["jump"]["y2"].is_null());
+    EXPECT_EQ(j["notes"][0]["key"], "profile-jump-swept-out-above-top");
+    EXPECT_NE(r.err.find("above the top of the section (1.0000 m)"), std::string::npos) << r.err;
 }
 
 }  // namespace
