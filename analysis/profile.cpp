@@ -274,6 +274,40 @@ struct WaterProfile::Impl {
     }
 };
 
+namespace {
+
+// The branches as shown, in x order, with their classes and the depths at
+// their ends; the notes say where they end at the critical depth or a full
+// conduit.
+void showBranches(WaterProfile& out, WaterProfile::Impl& impl, const ProfileInput& in,
+                  const std::shared_ptr<const Path>& sub, const std::shared_ptr<const Path>& sup, const Meeting& meeting)
+{
+    const double hk = in.hk, L = in.length;
+    // A branch is of the class of its control or, where that is the critical
+    // depth, of the end of its first step.
+    const auto classOf = [&](const Path& p) {
+        double h = p.start[1];
+        if (h == hk && !p.steps.empty()) h = p.steps.front().current_state()[1];
+        return classifyDepth(out.slope, h, hk, in.h0);
+    };
+    std::optional<ProfileBranch> subBranch, supBranch;
+    if (meeting.showSub) subBranch = impl.show(sub, classOf(*sub), meeting.subLo, L, in.h0, out.notes);
+    if (meeting.showSup) supBranch = impl.show(sup, classOf(*sup), 0, meeting.supHi, in.h0, out.notes);
+
+    // depths at the ends of what is shown
+    for (auto* b : {&supBranch, &subBranch}) {
+        if (!*b) continue;
+        const ProfilePoint lo = out.pointAt((*b)->from), hi = out.pointAt((*b)->to);
+        (*b)->fromDepth = lo.h;
+        (*b)->toDepth = hi.h;
+        out.branches.push_back(**b);
+    }
+    // at the jump the downstream side is shown; the branch ending there has y1
+    if (out.jump && out.jump->place == JumpPlace::InReach && supBranch) out.branches.front().toDepth = out.jump->y1;
+}
+
+}  // namespace
+
 StationGrid::StationGrid(double length, double step) : length_(length), step_(step)
 {
     if (!(length > 0) || !(step > 0) || !std::isfinite(length) || !std::isfinite(step)) return;
@@ -418,30 +452,9 @@ WaterProfile computeProfile(const Section& section, const ProfileInput& in)
 
     const Meeting meeting = placeJump(c, sub.get(), sup.get(), L, hk, out.notes);
     out.jump = meeting.jump;
-
-    // A branch is of the class of its control or, where that is the critical
-    // depth, of the end of its first step.
-    const auto classOf = [&](const Path& p) {
-        double h = p.start[1];
-        if (h == hk && !p.steps.empty()) h = p.steps.front().current_state()[1];
-        return classifyDepth(out.slope, h, hk, in.h0);
-    };
-    std::optional<ProfileBranch> subBranch, supBranch;
-    if (meeting.showSub) subBranch = impl->show(sub, classOf(*sub), meeting.subLo, L, in.h0, out.notes);
-    if (meeting.showSup) supBranch = impl->show(sup, classOf(*sup), 0, meeting.supHi, in.h0, out.notes);
     impl->steps = (sub ? sub->steps.size() : 0) + (sup ? sup->steps.size() : 0);
     out.impl = impl;
-
-    // depths at the ends of what is shown
-    for (auto* b : {&supBranch, &subBranch}) {
-        if (!*b) continue;
-        const ProfilePoint lo = out.pointAt((*b)->from), hi = out.pointAt((*b)->to);
-        (*b)->fromDepth = lo.h;
-        (*b)->toDepth = hi.h;
-        out.branches.push_back(**b);
-    }
-    // at the jump the downstream side is shown; the branch ending there has y1
-    if (out.jump && out.jump->place == JumpPlace::InReach && supBranch) out.branches.front().toDepth = out.jump->y1;
+    showBranches(out, *impl, in, sub, sup, meeting);
     return out;
 }
 

@@ -31,8 +31,8 @@ constexpr const char* FOOTER =
     "subcritical flow, computed upstream; an upstream depth (below a sluice gate)\n"
     "controls supercritical flow, computed downstream; with both, the hydraulic jump\n"
     "stands where the momentum functions meet. CSV columns: x,z,h,level,V,Fr,E,Sf,profile\n"
-    "(m, m, m, m, m/s, -, m, -, class M1 ... A3; ft with --units us); empty where no\n"
-    "profile reaches.\n"
+    "(m, m, m, m, m/s, -, m, -, class M1 ... A3 or N for uniform flow; ft with --units\n"
+    "us); empty where no profile reaches.\n"
     "Exit status: 0 done, 1 not computed, 2 bad command line, limits or output.";
 
 constexpr std::string_view COLUMNS = "x,z,h,level,V,Fr,E,Sf,profile";
