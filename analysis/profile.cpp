@@ -23,11 +23,12 @@ struct Shown {
     double lo, hi;
 };
 
-// A control depth that cannot be taken at all, a normal depth too thin to
-// draw down to, or a bed whose fall over the reach is beyond a double, as
-// the profile's error.
+// A reach too long to place its stations, a control depth that cannot be
+// taken at all, a normal depth too thin to draw down to, or a bed whose fall
+// over the reach is beyond a double, as the profile's error.
 std::optional<ProfileNote> inputProblem(const Section& section, const ProfileInput& in)
 {
+    if (in.length > MAX_REACH_LENGTH) return ProfileNote{ErrorKind::ProfileReachTooLong, {in.length, MAX_REACH_LENGTH}};
     if (!std::isfinite(in.i * in.length)) return ProfileNote{ErrorKind::NumberTooLarge, {}};
     // a discharge so small that the calculator's depths round to nothing
     if (!(in.hk > 0) || !std::isfinite(in.hk) || (in.i > 0 && !(in.h0 > 0) && !std::isnan(in.h0)))

@@ -35,6 +35,10 @@ inline constexpr double NEAR_NORMAL = 0.01;
 // any river or reservoir whether in metres or in feet, so that a larger
 // number can only be a slip.
 inline constexpr double MAX_CONTROL_DEPTH = 10'000;
+// The longest reach taken, in the run's unit of length: longer than any
+// river, and short enough that a double still places a station to a
+// hundred-thousandth of a metre (or foot).
+inline constexpr double MAX_REACH_LENGTH = 1e10;
 // The shallowest depth a profile takes, a control or the normal depth it
 // draws down to, as a fraction of the critical depth: no gate opens less,
 // and thinner water would flow at speeds the numbers cannot hold.

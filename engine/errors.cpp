@@ -324,6 +324,9 @@ constexpr std::array catalogue{
           "正常水深{}不到临界水深{}的百万分之一：没有这样薄的水流，请检查底坡和糙率。",
           "The normal depth {} is less than a millionth of the critical depth {}: no water flows that thin; "
           "check the slope and the roughness."},
+    Entry{ErrorKind::ProfileReachTooLong, "profile-reach-too-long",
+          "河段长度{}超过{}，比任何河流都长：请检查输入的数值。",
+          "The reach length {} is above {}, longer than any river: check the number."},
 };
 
 const Entry& entryFor(ErrorKind kind)

@@ -115,6 +115,7 @@ enum class ErrorKind {
     ProfileJumpSweptOutAboveTop,
     ProfileControlTooShallow,
     ProfileNormalDepthTooShallow,
+    ProfileReachTooLong,
 };
 
 enum class Language { Chinese, English };

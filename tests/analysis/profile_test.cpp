@@ -731,6 +731,11 @@ TEST(Limits, AbsurdControlDepths)
               std::string::npos);
     // the bound itself is a depth
     EXPECT_TRUE(computeProfile(section, inputFor(s, 500, MAX_CONTROL_DEPTH, {})).ok());
+    // a reach so long that a double no longer tells its stations apart (the
+    // control depth at its end came out as the normal depth)
+    const WaterProfile far = computeProfile(section, inputFor(s, 1e300, 2.0, {}));
+    EXPECT_EQ(far.error, ErrorKind::ProfileReachTooLong);
+    EXPECT_NE(far.errorMessage(Language::English).find("1e+300 m"), std::string::npos);
 }
 
 // On a flat or adverse bed the calculator finds hk whatever the sign of Q

@@ -400,6 +400,11 @@ TEST(Profile, AbsurdLengthsAndDepths)
     EXPECT_EQ(deep.err, errorText(ErrorKind::ProfileControlTooDeep, Language::English,
                                   std::vector<std::string>{"1e+300 m", "10000.0000 m"}) +
                             "\n");
+    const auto endless = runCli(gateAndWeir({"--length", "1e300", "--step", "1e299"}));
+    EXPECT_EQ(endless.status, 1);
+    EXPECT_EQ(endless.err, errorText(ErrorKind::ProfileReachTooLong, Language::English,
+                                     std::vector<std::string>{"1e+300 m", "10000000000.0000 m"}) +
+                               "\n");
     const auto thin = runCli(gateAndWeir({"--upstream-depth", "1e-309"}));
     EXPECT_EQ(thin.status, 1);
     EXPECT_EQ(thin.out, "");
