@@ -4,10 +4,18 @@
 
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 
+#include "math_policy.h"
 #include "section_limits.h"
 #include "sections.h"
 
 namespace velmora {
+namespace {
+
+// A circular segment at the bottom less deep than this fraction of the
+// radius is integrated in the square root of its depth.
+constexpr double THIN_SEGMENT = 0.05;
+
+}  // namespace
 
 ClassicSection::ClassicSection(const CalcState& record) : record_(record) {}
 
@@ -44,14 +52,25 @@ double ClassicSection::centroidDepth(double h) const
         mx1(s);
         return s.A;
     };
-    using Quad = boost::math::quadrature::gauss_kronrod<double, 21>;
+    using Quad = boost::math::quadrature::gauss_kronrod<double, 21, NoThrowPolicy>;
+    // From the bottom of a circle or a U section's arc the area grows as
+    // y^(3/2): a thin segment (a shallow supercritical depth, the arc of a
+    // small central angle) would be refined to the depth limit, thousands of
+    // calls for each depth. In t = sqrt(y) it is smooth and converges at once.
+    const SectionKind kind = sectionKindOf(record_);
+    const bool arcAtBottom = kind == SectionKind::Circle || kind == SectionKind::UShape;
+    const auto integral = [&](double from, double to) {
+        if (arcAtBottom && from == 0 && to < THIN_SEGMENT * record_.F)
+            return Quad::integrate([&](double t) { return 2 * t * area(t * t); }, 0.0, std::sqrt(to), 4, 1e-12);
+        return Quad::integrate(area, from, to, 8, 1e-12);
+    };
     double lo = 0, total = 0;
     for (double b : breakDepths()) {
         if (b <= lo || b >= h) continue;
-        total += Quad::integrate(area, lo, b, 8, 1e-12);
+        total += integral(lo, b);
         lo = b;
     }
-    total += Quad::integrate(area, lo, h, 8, 1e-12);
+    total += integral(lo, h);
     return total / area(h);
 }
 

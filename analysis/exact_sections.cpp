@@ -6,11 +6,14 @@
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 
 #include "classic_section.h"
+#include "math_policy.h"
 
 namespace velmora {
 namespace {
 
 constexpr double PI = std::numbers::pi;
+// A circular segment less deep than this fraction of its radius is thin.
+constexpr double THIN_SEGMENT = 0.05;
 
 SectionElements withConveyance(SectionElements e, double n)
 {
@@ -102,9 +105,13 @@ double ExactUSection::centroidDepth(double h) const
     if (h < arcHeight_) return segmentCentroidDepth(r_, h);
     // first moment about the surface: the integral of the area below each level
     const auto area = [this](double y) { return at(y).A; };
-    using Quad = boost::math::quadrature::gauss_kronrod<double, 21>;
-    const double moment =
-        Quad::integrate(area, 0, arcHeight_, 8, 1e-12) + Quad::integrate(area, arcHeight_, h, 8, 1e-12);
+    using Quad = boost::math::quadrature::gauss_kronrod<double, 21, NoThrowPolicy>;
+    // The arc's own part is its segment's moment; a thin arc (a small central
+    // angle) takes it in closed form, where the quadrature would refine the
+    // area's y^(3/2) start to its depth limit, thousands of calls a depth.
+    const double arc = arcHeight_ < THIN_SEGMENT * r_ ? circleAt(r_, arcHeight_).A * segmentCentroidDepth(r_, arcHeight_)
+                                                      : Quad::integrate(area, 0, arcHeight_, 8, 1e-12);
+    const double moment = arc + Quad::integrate(area, arcHeight_, h, 8, 1e-12);
     return moment / at(h).A;
 }
 

@@ -8,6 +8,7 @@
 
 #include "converged.h"
 #include "exact_sections.h"
+#include "math_policy.h"
 #include "section_case.h"
 #include "section_limits.h"
 #include "sections.h"
@@ -107,12 +108,10 @@ Outcome closeBracket(Fn fn, double lo, double hi, double fLo, double fHi)
 {
     std::uintmax_t maxIter = 200;
     const auto tight = [](double a, double b) { return std::fabs(b - a) <= 1e-13 * std::fabs(b); };
-    try {
-        const auto [a, b] = boost::math::tools::toms748_solve(fn, lo, hi, fLo, fHi, tight, maxIter);
-        return {a + (b - a) / 2, InverseFailure::None};
-    } catch (const std::exception&) {
-        return fail(InverseFailure::NoConvergence);
-    }
+    const auto [a, b] = boost::math::tools::toms748_solve(fn, lo, hi, fLo, fHi, tight, maxIter, NO_THROW_POLICY);
+    const double F = a + (b - a) / 2;
+    if (!std::isfinite(F)) return fail(InverseFailure::NoConvergence);
+    return {F, InverseFailure::None};
 }
 
 // Moves the end x of a bracket by `factor` at a time until fn there is

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "errors.h"
+#include "jump.h"
+#include "profile_class.h"
 #include "section.h"
 
 namespace velmora {
@@ -29,10 +31,24 @@ inline constexpr std::size_t MAX_PROFILE_STATIONS = 1'000'000;
 // A branch "comes near" the normal depth where it is within this fraction of it.
 inline constexpr double NEAR_NORMAL = 0.01;
 
+// The deepest control depth taken, in the run's unit of length: deeper than
+// any river or reservoir whether in metres or in feet, so that a larger
+// number can only be a slip.
+inline constexpr double MAX_CONTROL_DEPTH = 10'000;
+// The longest reach taken, in the run's unit of length: longer than any
+// river, and short enough that a double still places a station to a
+// hundred-thousandth of a metre (or foot).
+inline constexpr double MAX_REACH_LENGTH = 1e10;
+// The shallowest depth a profile takes, a control or the normal depth it
+// draws down to, as a fraction of the critical depth: no gate opens less,
+// and thinner water would flow at speeds the numbers cannot hold.
+inline constexpr double MIN_DEPTH_FRACTION = 1e-6;
+
 // The stations a profile is printed at: every `step` from x = 0, and the
 // downstream end (after a shorter last interval where the length is not a
-// whole number of steps). A step with a few decimals, such as 0.1, gives
-// stations at the doubles nearest k/10, not at sums of 0.1.
+// whole number of steps). A step that is a short decimal, such as 0.1, gives
+// stations at the doubles nearest k/10, not at sums of 0.1; any other step
+// gives k times itself.
 class StationGrid {
 public:
     StationGrid(double length, double step);
@@ -71,25 +87,6 @@ struct ChannelDepths {
 };
 ChannelDepths channelDepths(const Section& section, double Q, double i, double g, double alpha);
 
-enum class ProfileSlope { Mild, Critical, Steep, Horizontal, Adverse };
-std::string_view profileSlopeKey(ProfileSlope slope);  // "mild", ..., "horizontal", "adverse"
-
-enum class ProfileClass { M1, M2, M3, S1, S2, S3, C1, C3, H2, H3, A2, A3 };
-std::string_view profileClassName(ProfileClass kind);  // "M1", ...
-
-// The class of a depth on a slope: zone 1 above both the normal and the
-// critical depth, 2 between them, 3 below both.
-ProfileClass classifyDepth(ProfileSlope slope, double h, double hk, double h0);
-
-// How a branch ends, in the direction it was computed.
-enum class BranchEnd {
-    Reach,        // at the other end of the reach
-    Critical,     // at the critical depth: the flow must pass critical there
-    Jump,         // cut at the hydraulic jump
-    SectionFull,  // a closed section filled up
-};
-std::string_view branchEndKey(BranchEnd end);  // "reach", "critical", "jump", "section-full"
-
 struct ProfileBranch {
     ProfileClass kind = ProfileClass::M1;
     bool fromDownstream = true;  // computed upstream from the downstream control
@@ -101,29 +98,6 @@ struct ProfileBranch {
     std::optional<double> nearNormal;
 };
 
-enum class JumpPlace {
-    InReach,   // stands at x
-    SweptOut,  // the supercritical flow leaves the reach: the jump is further downstream
-    Drowned,   // the tailwater covers the upstream control: a submerged jump
-};
-std::string_view jumpPlaceKey(JumpPlace place);  // "in-reach", "swept-out", "drowned"
-
-// Sequent depths by the momentum function M(h) = Q^2/(g A) + A ybar
-// (momentum coefficient 1). For a jump outside the reach, y1 is the
-// supercritical depth at the reach end it would stand beyond and y2 its
-// sequent depth (NaN if the section has none).
-struct HydraulicJump {
-    JumpPlace place = JumpPlace::InReach;
-    double x = std::numeric_limits<double>::quiet_NaN();
-    double y1 = 0, y2 = 0;
-    double froude1 = 0;   // with the kinetic-energy coefficient, as the stations
-    double headLoss = 0;  // E(y1) - E(y2), E = h + alpha V^2 / (2 g)
-    double length = 0;    // JUMP_LENGTH_FACTOR y2
-};
-// The length of a jump on a horizontal rectangular floor, about 6.1 times its
-// sequent depth; used for every section as an estimate.
-inline constexpr double JUMP_LENGTH_FACTOR = 6.1;
-
 // A statement about the profile: a catalogue kind and the lengths that fill
 // its "{}", each in the engine's four-decimal text followed by the unit.
 struct ProfileNote {
@@ -132,13 +106,23 @@ struct ProfileNote {
 };
 std::string noteText(const ProfileNote& note, Language lang, std::string_view lengthUnit = "m");
 
+// A number of the profile as its texts show it: the engine's four decimals,
+// or, from 1e15 on, where they would only pad a number typed in error, its
+// shortest text (1e+300); "nan" or "inf" for no number at all.
+std::string profileNumberText(double value);
+
 // The water at one station. wet is false where no branch covers x (beyond
 // the point where a profile reached the critical depth): every value but x
 // and z is then NaN.
 struct ProfilePoint {
     double x = 0, z = 0;
     bool wet = false;
-    double h, level, V, Fr, E, Sf;
+    double h = std::numeric_limits<double>::quiet_NaN();
+    double level = std::numeric_limits<double>::quiet_NaN();
+    double V = std::numeric_limits<double>::quiet_NaN();
+    double Fr = std::numeric_limits<double>::quiet_NaN();
+    double E = std::numeric_limits<double>::quiet_NaN();
+    double Sf = std::numeric_limits<double>::quiet_NaN();
     ProfileClass kind = ProfileClass::M1;
 };
 
@@ -166,17 +150,15 @@ public:
     std::shared_ptr<const Impl> impl;
 };
 
-// Where the last depths were looked up along one branch (internal to the walk).
-struct PathCursor {
-    std::size_t step = 0;
-    int known = 0;  // how many of the last two lookups below are usable
-    double s1 = 0, x1 = 0, s2 = 0, x2 = 0;
-};
+struct PathCursor;  // where the walk stands on one branch (profile_path.h)
 
 // Walks stations in increasing x, each in constant time on average.
 class ProfileWalker {
 public:
     explicit ProfileWalker(const WaterProfile& profile);
+    ~ProfileWalker();
+    ProfileWalker(const ProfileWalker&) = delete;
+    ProfileWalker& operator=(const ProfileWalker&) = delete;
     ProfilePoint at(double x);
 
 private:

@@ -7,16 +7,22 @@
 
 namespace velmora {
 
-ProfileInput profileInput(const CalcState& solved, const Reach& reach)
+SectionProfileInput profileInput(const CalcState& solved, const Reach& reach)
 {
-    ProfileInput in;
+    SectionProfileInput out;
+    if (solved.Q == 0) out.error = ErrorKind::ZeroDischarge;
+    else if (!(solved.Q > 0)) out.error = ErrorKind::NegativeDischarge;
+    else if (solved.n == 0) out.error = ErrorKind::ZeroRoughness;
+    else if (!(solved.n > 0)) out.error = ErrorKind::NegativeRoughness;
+    if (out.error != ErrorKind::None) return out;
+    ProfileInput& in = out.input;
     in.Q = solved.Q, in.i = solved.i, in.g = solved.g, in.alpha = solved.alpha;
     in.hk = solved.hk, in.ik = solved.ik;
     in.h0 = solved.i > 0 ? solved.h0 : std::numeric_limits<double>::quiet_NaN();
     in.length = reach.length;
     in.downstreamDepth = reach.downstreamDepth;
     in.upstreamDepth = reach.upstreamDepth;
-    return in;
+    return out;
 }
 
 SectionProfileInput profileInput(const Section& section, double Q, double i, double g, double alpha,

@@ -17,19 +17,22 @@ struct Reach {
     std::optional<double> upstreamDepth;    // at x = 0
 };
 
+// A profile's input, or why there is none.
+struct SectionProfileInput {
+    ErrorKind error = ErrorKind::None;
+    ProfileInput input;
+};
+
 // The profile's input from a record solved by mmx or solveOnSection: its Q,
 // i, g and alpha and the calculator's own hk, ik and h0 (none on a flat or
-// adverse bed).
-ProfileInput profileInput(const CalcState& solved, const Reach& reach);
+// adverse bed). error where Q or n is not positive: on a flat or adverse bed
+// the calculator's depths come from Q^2 and n^2, whatever their signs.
+SectionProfileInput profileInput(const CalcState& solved, const Reach& reach);
 
 // The same for any section, its depths found by channelDepths (the critical
 // depth of least energy, the lowest normal depth); error is what
 // checkSectionCase finds in Q, i, g and alpha, or NoPhysicalSolution where
 // the section has no critical depth for Q.
-struct SectionProfileInput {
-    ErrorKind error = ErrorKind::None;
-    ProfileInput input;
-};
 SectionProfileInput profileInput(const Section& section, double Q, double i, double g, double alpha,
                                  const Reach& reach);
 

@@ -7,6 +7,7 @@
 #include <boost/math/policies/policy.hpp>
 #include <boost/math/tools/toms748_solve.hpp>
 
+#include "math_policy.h"
 #include "polygon_roots.h"
 
 namespace velmora {
@@ -26,10 +27,10 @@ double closeBracket(const std::function<double(double)>& fn, double lo, double f
 {
     std::uintmax_t maxIter = 200;
     const auto tol = [](double a, double b) { return std::fabs(b - a) <= SECTION_ROOT_TOLERANCE * std::fabs(a); };
-    using namespace boost::math::policies;
-    using Quiet = policy<domain_error<ignore_error>, evaluation_error<ignore_error>>;
-    const auto r = boost::math::tools::toms748_solve(fn, lo, hi, flo, fhi, tol, maxIter, Quiet());
-    return (r.first + r.second) / 2;
+    const auto r = boost::math::tools::toms748_solve(fn, lo, hi, flo, fhi, tol, maxIter, NO_THROW_POLICY);
+    const double root = (r.first + r.second) / 2;
+    // the ends do bracket a root: only a NaN met inside leaves none, and the middle stands for it
+    return std::isfinite(root) ? root : (lo + hi) / 2;
 }
 
 }  // namespace

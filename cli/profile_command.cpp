@@ -33,8 +33,8 @@ constexpr const char* FOOTER =
     "subcritical flow, computed upstream; an upstream depth (below a sluice gate)\n"
     "controls supercritical flow, computed downstream; with both, the hydraulic jump\n"
     "stands where the momentum functions meet. CSV columns: x,z,h,level,V,Fr,E,Sf,profile\n"
-    "(m, m, m, m, m/s, -, m, -, class M1 ... A3; ft with --units us); empty where no\n"
-    "profile reaches.\n"
+    "(m, m, m, m, m/s, -, m, -, class M1 ... A3 or N for uniform flow; ft with --units\n"
+    "us); empty where no profile reaches.\n"
     "Exit status: 0 done, 1 not computed, 2 bad command line, limits or output.";
 
 constexpr std::string_view COLUMNS = "x,z,h,level,V,Fr,E,Sf,profile";
@@ -178,7 +178,7 @@ std::string_view endName(BranchEnd e, Language lang)
 std::string summaryText(const WaterProfile& p, std::uint64_t stations, Language lang, std::string_view unit)
 {
     const bool zh = lang == Language::Chinese;
-    const auto f = [](double v) { return formatResult(v); };
+    const auto f = [](double v) { return profileNumberText(v); };
     const std::string m = " " + std::string(unit);
     std::string s;
     s += zh ? "临界水深 hk = " : "critical depth hk = ";
@@ -284,13 +284,13 @@ int ProfileCommand::run(const Model& model, std::ostream& out, std::ostream& err
     WaterProfile p;
     const bool fromSurvey = isSurveyed(case_.section);
     checkSectionOptions(*sub_, fromSurvey);
+    const auto refuse = [&](ErrorKind e, std::string_view detail) {
+        err << errorText(e, lang, detail) << '\n';
+        return statusFor(e);
+    };
     if (fromSurvey) {
         surveyed = readSurveyedChannel({case_.points, case_.values[Input::Q], case_.values[Input::I],
                                         case_.values[Input::N], case_.banks, case_.alpha, model.units});
-        const auto refuse = [&](ErrorKind e, std::string_view detail) {
-            err << errorText(e, lang, detail) << '\n';
-            return statusFor(e);
-        };
         if (surveyed.error != ErrorKind::None) return refuse(surveyed.error, surveyed.detail);
         const SectionProfileInput in =
             profileInput(*surveyed.section, surveyed.Q, surveyed.i, model.g, surveyed.alpha, reach);
@@ -303,9 +303,11 @@ int ProfileCommand::run(const Model& model, std::ostream& out, std::ostream& err
             return statusFor(r.error);
         }
         // the engine's routines, or the exact geometry the case was solved on
+        const SectionProfileInput in = profileInput(r.state, reach);
+        if (in.error != ErrorKind::None) return refuse(in.error, {});
         classic.emplace(r.state);
         const Section& section = r.geometry ? *r.geometry : static_cast<const Section&>(*classic);
-        p = computeProfile(section, profileInput(r.state, reach));
+        p = computeProfile(section, in.input);
     }
     if (!p.ok()) {
         for (const ProfileNote& n : p.notes) err << noteText(n, lang, unit) << '\n';

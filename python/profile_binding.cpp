@@ -86,7 +86,7 @@ py::dict result(const WaterProfile& p, const StationGrid& grid, Language lang, s
     out.addTo(r);
     r["class_index"] = kinds;
     py::list classNames;
-    for (int c = 0; c <= static_cast<int>(ProfileClass::A3); ++c)
+    for (int c = 0; c <= static_cast<int>(LAST_PROFILE_CLASS); ++c)
         classNames.append(std::string(profileClassName(static_cast<ProfileClass>(c))));
     r["class_names"] = classNames;
 
@@ -160,7 +160,9 @@ py::dict classicProfile(int code, double Q, double n, double F, double i, double
     if (const ErrorKind e = solveUnderModel(s, model, &exact); e != ErrorKind::None) refuse(e);
     // the engine's routines, or the exact geometry the case was solved on
     const std::shared_ptr<const Section> section = exact ? exact : std::make_shared<ClassicSection>(s);
-    const WaterProfile p = computed(*section, profileInput(s, st.reach));
+    const SectionProfileInput in = profileInput(s, st.reach);
+    if (in.error != ErrorKind::None) refuse(in.error);
+    const WaterProfile p = computed(*section, in.input);
     return result(p, st.grid, language_, model.units->length);
 }
 

@@ -31,6 +31,12 @@ CASES = [
      {"length": 2000, "step": 0.1 * 1000, "upstream_depth": 0.3}, {"g": 9.81}),
     ("u", {"Q": 1, "n": 0.014, "F": 0.6, "i": 0.0, "theta0": 180},
      {"length": 500, "step": 50, "downstream_depth": 0.3}, {"geometry": "exact"}),
+    # a weir that holds the normal depth: uniform flow, class N
+    ("rect", {"Q": 10, "n": 0.014, "F": 3, "i": 0.001},
+     {"length": 500, "step": 100, "downstream_depth": 1.71287212204784}, {}),
+    # exactly the critical slope, a gate depth above hk that cannot hold
+    ("rect", {"Q": 10, "n": 0.014, "F": 3, "i": 0.0036591053165464004},
+     {"length": 500, "step": 100, "upstream_depth": 1.5}, {}),
 ]
 
 
@@ -123,6 +129,10 @@ TRAPEZOID = {"Q": 10, "n": 0.014, "F": 2, "i": 0.001, "m": 1.5}
     ("trapezoid", TRAPEZOID, {"length": 100, "step": -1.5, "downstream_depth": 2}),
     ("trapezoid", TRAPEZOID, {"length": 100, "step": 1e-05, "downstream_depth": 2}),
     ("trapezoid", TRAPEZOID, {"length": 100, "step": 10, "downstream_depth": -2.5}),
+    ("trapezoid", TRAPEZOID, {"length": 100, "step": 10, "downstream_depth": 1e300}),
+    # the calculator finds a flat or adverse bed's depths whatever the signs of Q and n
+    ("rect", {"Q": -10, "n": 0.014, "F": 3, "i": 0.0}, {"length": 100, "step": 10, "downstream_depth": 2}),
+    ("rect", {"Q": 10, "n": -0.014, "F": 3, "i": -0.001}, {"length": 100, "step": 10, "downstream_depth": 2}),
 ])
 def test_a_profile_refused_raises_the_command_lines_message(calc, section, channel, reach):
     with pytest.raises(ValueError) as raised:
@@ -234,3 +244,20 @@ def test_a_surveyed_section_in_feet_equals_the_command_line_and_the_trapezoid_in
     # g: the section's, or the one given
     steeper = velmora.profile(section, 350, i=0.001, g=32.2, **reach)
     assert steeper.hk == velmora.SurveyedSection.from_csv(path, n=0.014, units="us", g=32.2).solve(350, 0.001)["hk"]
+
+
+def test_uniform_flow_is_its_own_class():
+    p = velmora.profile("rect", 10, 0.014, 3, 0.001, length=500, step=100, downstream_depth=1.71287212204784)
+    assert p.classes == ["N"] and set(p.profile) == {"N"}
+    assert p.branches[0]["near_normal"] is None
+    critical = velmora.profile("rect", 10, 0.014, 3, 0.0036591053165464004, length=500, step=100,
+                               upstream_depth=1.5)
+    assert critical.slope == "critical" and critical.classes == ["N"]
+    assert [n["kind"] for n in critical.notes] == [ErrorKind.PROFILE_UPSTREAM_CRITICAL_SLOPE]
+
+
+def test_a_gate_depth_above_the_least_momentum_is_drowned():
+    # supercritical by alpha = 1.05, but above the least momentum (alpha 1): no jump raises it
+    p = velmora.profile("rect", 10, 0.014, 3, 0.001, length=500, step=50, upstream_depth=1.05, downstream_depth=2)
+    assert p.jump["place"] == "drowned"
+    assert p.jump["y1"] == p.jump["y2"] == 1.05

@@ -600,7 +600,7 @@ class Profile:
     downstream end (x = length): x (m), z bed elevation i (length - x) (m),
     h depth (m), level z + h (m), V velocity (m/s), Fr Froude number, E
     specific energy (m), Sf friction slope, profile the class ("M1" ... "A3",
-    "" where no profile reaches) and wet (False where no profile reaches:
+    "N" for uniform flow, "" where no profile reaches) and wet (False where no profile reaches:
     the values but x and z are NaN there). Lengths are ft with units="us".
 
     The summary: slope ("mild", "critical", "steep", "horizontal",

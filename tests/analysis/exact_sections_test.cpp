@@ -88,6 +88,23 @@ TEST(ExactSections, CircleAndUDifferFromTheClassicOnlyByPi)
     EXPECT_NEAR(half.centroidDepth(0.5), 2 / (3 * std::numbers::pi), 1e-15);
 }
 
+// A U section whose arc is thin (a small central angle): its first moment is
+// the segment's, A ybar of the arc, and the walls' above, in closed form.
+TEST(ExactSections, UWithAThinArc)
+{
+    const double r = 1, theta = 6.38 * std::numbers::pi / 180;
+    const ExactUSection u(r, 6.38, 0.014);
+    const double arc = r * (1 - std::cos(theta / 2)), chord = 2 * r * std::sin(theta / 2);
+    const double arcArea = r * r / 2 * (theta - std::sin(theta));
+    const double arcCentroid = arc - r + 4 * r * std::pow(std::sin(theta / 2), 3) / (3 * (theta - std::sin(theta)));
+    for (double h : {0.01, 0.3, 2.0}) {
+        const double above = h - arc;
+        const double moment = arcArea * (arcCentroid + above) + chord * above * above / 2;
+        const double expected = moment / (arcArea + chord * above);
+        EXPECT_NEAR(u.centroidDepth(h), expected, 1e-12 * expected) << h;
+    }
+}
+
 struct Expected {
     Channel c;
     const char *hk, *ik, *h0;

@@ -1,10 +1,13 @@
+#include <algorithm>
 #include <cmath>
 
+#include <boost/math/quadrature/gauss_kronrod.hpp>
 #include <gtest/gtest.h>
 
 #include "channel.h"
 #include "classic_section.h"
 #include "section_solver.h"
+#include "sections.h"
 #include "solver.h"
 
 namespace velmora {
@@ -47,6 +50,31 @@ TEST(ClassicSection, CentroidDepth)
     EXPECT_NEAR(ClassicSection(recordOf({4, 1, 0.014, 1, 0.001})).centroidDepth(h), 0.4 * h, 1e-9);
     // a half-full circle of radius r: centroid 4r/(3 pi) below the surface
     EXPECT_NEAR(ClassicSection(recordOf({6, 1, 0.014, 1, 0.001})).centroidDepth(1.0), 4 / (3 * M_PI), 1e-5);
+}
+
+// Thin circular segments at the bottom, a shallow pipe or the arc of a U of
+// small central angle, against the moment of the routine's own area
+// integrated to full depth.
+TEST(ClassicSection, CentroidDepthOfThinSegments)
+{
+    for (const CalcState& s : {recordOf({6, 1, 0.014, 1, 0.001}), recordOf({5, 1, 0.014, 1, 0.001, 0, 6.38})}) {
+        const auto area = [&](double y) {
+            CalcState at = s;
+            at.h = y;
+            mx1(at);
+            return at.A;
+        };
+        using Quad = boost::math::quadrature::gauss_kronrod<double, 61>;
+        const double arc = ClassicSection(s).breakDepths().front();
+        for (double h : {1e-4, 0.002, 0.03, 0.5}) {
+            // the arc in sqrt(y), where the area's y^(3/2) start is smooth
+            const double moment = Quad::integrate([&](double t) { return 2 * t * area(t * t); }, 0.0,
+                                                  std::sqrt(std::min(h, arc)), 10, 1e-15);
+            const double above = h > arc ? Quad::integrate(area, arc, h, 10, 1e-15) : 0;
+            const double expected = (moment + above) / area(h);
+            EXPECT_NEAR(ClassicSection(s).centroidDepth(h), expected, 1e-10 * expected) << s.theta0 << " " << h;
+        }
+    }
 }
 
 // A pipe carries each discharge below its greatest at two depths.

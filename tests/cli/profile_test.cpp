@@ -137,6 +137,15 @@ const testing::Refusal refused[] = {
      2, ErrorKind::SurveyOptionNotApplicable, "--F"},
     {"EmptySvgName", gateAndWeir({"--svg", ""}), 2, ErrorKind::EmptyFileName, "--svg"},
     {"DrawingAndTableOnStandardOutput", gateAndWeir({"--svg", "-"}), 2, ErrorKind::StandardOutputShared, "--svg -"},
+    // the calculator finds a flat or adverse bed's depths whatever the signs of Q and n
+    {"NegativeDischargeOnAFlatBed",
+     {"profile", "--section", "rect", "--Q", "-10", "--n", "0.014", "--F", "3", "--i", "0", "--length", "100",
+      "--step", "50", "--downstream-depth", "2"},
+     1, ErrorKind::NegativeDischarge, ""},
+    {"NegativeRoughnessOnAnAdverseBed",
+     {"profile", "--section", "rect", "--Q", "10", "--n", "-0.014", "--F", "3", "--i", "-0.001", "--length", "100",
+      "--step", "50", "--downstream-depth", "2"},
+     1, ErrorKind::NegativeRoughness, ""},
 };
 
 class ProfileRefused : public ::testing::TestWithParam<testing::Refusal> {};
@@ -283,6 +292,165 @@ TEST(Profile, SurveyedInFeetAsTheShapeInFeet)
     const std::string svg = testing::readFile(dir / "p.svg");
     EXPECT_NE(svg.find("(ft)"), std::string::npos);
     EXPECT_EQ(svg.find("(m)"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmora::cli
+
+namespace velmora::cli {
+namespace {
+
+Args rectangle(const std::string& slope, Args extra)
+{
+    Args a{"profile", "--section", "rect", "--Q", "10", "--n", "0.014", "--F", "3", "--i", slope};
+    a.insert(a.end(), extra.begin(), extra.end());
+    return a;
+}
+
+// The rectangle's depths and slope as the single case prints them.
+nlohmann::json rectangleValues()
+{
+    return nlohmann::json::parse(
+               runCli({"--json", "--section", "rect", "--Q", "10", "--n", "0.014", "--F", "3", "--i", "0.001"}).out)
+        ["values"];
+}
+
+// A gate depth between the least momentum (alpha 1) and hk (alpha 1.05),
+// backed by a weir: a drowned jump, not an abort from inside the root finder.
+TEST(Profile, GateDepthAboveTheLeastMomentum)
+{
+    const auto r = runCli(rectangle("0.001", {"--length", "500", "--step", "50", "--upstream-depth", "1.05",
+                                              "--downstream-depth", "2"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("hydraulic jump: drowned"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the sequent depth of the upstream depth 1.0500 m is 1.0500 m"), std::string::npos) << r.err;
+}
+
+// An upstream depth between a divided section's two critical depths, where
+// the flow is subcritical, is no control: refused, where it used to print an
+// empty branch and succeed.
+TEST(Profile, SurveyedUpstreamDepthBetweenTwoCriticalDepths)
+{
+    TempDir dir;
+    testing::writeFile(dir / "c.csv", "station,elevation,n\n"
+                                      "-210,104,0.08\n-210,103,0.08\n-10,103,0.03\n-10,100,0.03\n"
+                                      "10,100,0.03\n10,103,0.08\n210,103,0.08\n210,104,\n");
+    const Args args{"profile", "--section", "surveyed", "--points", dir / "c.csv", "--Q", "250", "--i", "0.0004",
+                    "--banks=-10,10", "--length", "5000", "--step", "1000", "--upstream-depth", "3"};
+    const auto r = runCli(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, errorText(ErrorKind::ProfileUpstreamBetweenCriticalDepths, Language::English,
+                               std::vector<std::string>{"3.0000 m", "2.5169 m", "3.3935 m"}) +
+                         "\n" + errorText(ErrorKind::ProfileNoControlLeft, Language::English, "3.3935 m") + "\n");
+    // with a tailwater the profile is the tailwater's, and says why the gate is not used
+    Args both = args;
+    both.insert(both.end(), {"--downstream-depth", "4", "--json"});
+    const auto t = runCli(both);
+    ASSERT_EQ(t.status, 0) << t.err;
+    const auto j = nlohmann::json::parse(t.out);
+    ASSERT_EQ(j["branches"].size(), 1u);
+    EXPECT_EQ(j["branches"][0]["computed"], "upstream");
+    EXPECT_EQ(j["notes"][0]["key"], "profile-upstream-between-critical");
+}
+
+// On exactly the critical slope: computed, and the notes speak of the
+// critical slope, not a steep one.
+TEST(Profile, CriticalSlopeInItsOwnWords)
+{
+    const std::string ik = rectangleValues()["ik"].dump();
+    const auto gate = runCli(rectangle(ik, {"--length", "500", "--step", "100", "--upstream-depth", "0.1", "--json"}));
+    ASSERT_EQ(gate.status, 0) << gate.err;
+    EXPECT_NE(gate.err.find("bed slope: critical"), std::string::npos) << gate.err;
+    const auto j = nlohmann::json::parse(gate.out);
+    EXPECT_EQ(j["slope"], "critical");
+    EXPECT_EQ(j["branches"][0]["class"], "C3");
+    EXPECT_EQ(j["branches"][0]["end"], "reach");
+
+    const auto low = runCli(rectangle(ik, {"--length", "500", "--step", "100", "--downstream-depth", "0.5"}));
+    EXPECT_EQ(low.status, 1);
+    const std::string note = errorText(ErrorKind::ProfileDownstreamIgnoredCritical, Language::English,
+                                       std::vector<std::string>{"0.5000 m", "1.0598 m"});
+    EXPECT_EQ(low.err.substr(0, note.size()), note);
+    const auto deep = runCli(rectangle(ik, {"--length", "500", "--step", "100", "--upstream-depth", "1.5"}));
+    ASSERT_EQ(deep.status, 0) << deep.err;
+    EXPECT_NE(deep.err.find("On this critical slope the upstream depth 1.5000 m"), std::string::npos) << deep.err;
+    for (const auto* r : {&low, &deep}) EXPECT_EQ(r->err.find("steep"), std::string::npos) << r->err;
+}
+
+// A weir that holds the normal depth: uniform flow, N, in the table, the
+// JSON and the summary alike.
+TEST(Profile, UniformFlowIsClassN)
+{
+    const std::string h0 = rectangleValues()["h0"].dump();
+    const Args args = rectangle("0.001", {"--length", "500", "--step", "100", "--downstream-depth", h0});
+    const auto r = runCli(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Rows rows = parseCsv(r.out);
+    ASSERT_EQ(rows.size(), 7u);
+    for (std::size_t k = 1; k < rows.size(); ++k) EXPECT_EQ(rows[k][8], "N") << k;
+    EXPECT_NE(r.err.find("\nN  x = 0.0000 to 500.0000 m, depth 1.7129 -> 1.7129 m"), std::string::npos) << r.err;
+    Args json = args;
+    json.push_back("--json");
+    const auto j = nlohmann::json::parse(runCli(json).out);
+    EXPECT_EQ(j["branches"][0]["class"], "N");
+    EXPECT_TRUE(j["branches"][0]["nearNormal"].is_null());
+}
+
+// A step that is no short decimal: stations at its own multiples, as typed.
+TEST(Profile, StationsAtMultiplesOfTheStepAsTyped)
+{
+    const auto r = runCli(rectangle("0.001", {"--length", "100", "--step", "33.333333333333336", "--downstream-depth",
+                                              "2"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Rows rows = parseCsv(r.out);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[2][0], "33.333333333333336");
+    EXPECT_EQ(rows[3][0], "66.66666666666667");
+    EXPECT_EQ(rows[4][0], "100");
+}
+
+// Absurd numbers: a reach of a million kilometres settles on the normal
+// depth; a control deeper than any river is refused in a few words.
+TEST(Profile, AbsurdLengthsAndDepths)
+{
+    const auto far = runCli(rectangle("0.001", {"--length", "1e9", "--step", "1e8", "--downstream-depth", "2"}));
+    ASSERT_EQ(far.status, 0) << far.err;
+    EXPECT_NEAR(std::stod(parseCsv(far.out)[1][2]), rectangleValues()["h0"].get<double>(), 1e-9);
+
+    const auto deep = runCli(gateAndWeir({"--downstream-depth", "1e300"}));
+    EXPECT_EQ(deep.status, 1);
+    EXPECT_EQ(deep.out, "");
+    EXPECT_EQ(deep.err, errorText(ErrorKind::ProfileControlTooDeep, Language::English,
+                                  std::vector<std::string>{"1e+300 m", "10000.0000 m"}) +
+                            "\n");
+    const auto endless = runCli(gateAndWeir({"--length", "1e300", "--step", "1e299"}));
+    EXPECT_EQ(endless.status, 1);
+    EXPECT_EQ(endless.err, errorText(ErrorKind::ProfileReachTooLong, Language::English,
+                                     std::vector<std::string>{"1e+300 m", "10000000000.0000 m"}) +
+                               "\n");
+    const auto thin = runCli(gateAndWeir({"--upstream-depth", "1e-309"}));
+    EXPECT_EQ(thin.status, 1);
+    EXPECT_EQ(thin.out, "");
+    EXPECT_EQ(thin.err, errorText(ErrorKind::ProfileControlTooShallow, Language::English,
+                                  std::vector<std::string>{"1e-309 m", "1.0620 m"}) +
+                            "\n");
+}
+
+// A pipe too small for the sequent depth of the gate's jet: the jump is swept
+// out, and the note says the sequent depth would lie above the crown (it used
+// to print the missing number as a row of zeros).
+TEST(Profile, JumpSweptOutOfAPipeTooSmallForIt)
+{
+    const auto r = runCli({"profile", "--section", "circle", "--Q", "0.5", "--n", "0.013", "--F", "0.5", "--i",
+                           "0.001", "--length", "2", "--step", "1", "--upstream-depth", "0.03", "--downstream-depth",
+                           "0.9", "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["jump"]["place"], "swept-out");
+    EXPECT_TRUE(j["jump"]["y2"].is_null());
+    EXPECT_EQ(j["notes"][0]["key"], "profile-jump-swept-out-above-top");
+    EXPECT_NE(r.err.find("above the top of the section (1.0000 m)"), std::string::npos) << r.err;
 }
 
 }  // namespace
