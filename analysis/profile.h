@@ -99,7 +99,8 @@ struct ProfileBranch {
 };
 
 // A statement about the profile: a catalogue kind and the lengths that fill
-// its "{}", each in the engine's four-decimal text followed by the unit.
+// its "{}", each as profileNumberText shows it (one that is not zero but
+// below four decimals in its shortest text) followed by the unit.
 struct ProfileNote {
     ErrorKind kind = ErrorKind::None;
     std::vector<double> values;
