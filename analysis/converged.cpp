@@ -13,6 +13,7 @@
 #include <boost/math/policies/policy.hpp>
 #include <boost/math/tools/toms748_solve.hpp>
 
+#include "math_policy.h"
 #include "section_limits.h"
 #include "sections.h"
 
@@ -36,10 +37,6 @@ constexpr double CLOSED = 8 * EPSILON;
 constexpr int HALLEY_STEPS = 40;
 constexpr int MAX_STEPS = 2000;
 
-// The root searches below never throw: a bracket that does not hold a sign
-// change gives NaN, which the caller takes for a failure.
-using QuietPolicy = boost::math::policies::policy<boost::math::policies::domain_error<boost::math::policies::ignore_error>,
-                                                  boost::math::policies::evaluation_error<boost::math::policies::ignore_error>>;
 
 double square(double x) { return x * x; }
 double cube(double x) { return x * x * x; }
@@ -356,7 +353,7 @@ double capacityFraction(const Circle& unit)
     };
     std::uintmax_t maxIter = 200;
     const auto close = [](double a, double b) { return b - a <= 4 * EPSILON * b; };
-    const auto [a, b] = boost::math::tools::toms748_solve(rise, 1.0, 1.999, close, maxIter, QuietPolicy{});
+    const auto [a, b] = boost::math::tools::toms748_solve(rise, 1.0, 1.999, close, maxIter, NO_THROW_POLICY);
     return a + (b - a) / 2;
 }
 

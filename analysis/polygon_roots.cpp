@@ -8,6 +8,7 @@
 #include <boost/math/policies/policy.hpp>
 #include <boost/math/tools/toms748_solve.hpp>
 
+#include "math_policy.h"
 #include "polygon_parts.h"
 
 // How no root can hide. Between two break depths each part's A, B and P are
@@ -469,12 +470,10 @@ void Search::within(const Edge& base, double a, double b, double fa, double fb)
 void Search::close(const Edge& base, double a, double b, double fa, double fb)
 {
     if (risingOnly_ && !(fa < 0)) return;
-    using namespace boost::math::policies;
-    using Quiet = policy<domain_error<ignore_error>, evaluation_error<ignore_error>>;
     std::uintmax_t maxIter = 200;
     const auto tol = [](double x, double y) { return std::fabs(y - x) <= SECTION_ROOT_TOLERANCE * std::fabs(x); };
     const auto fn = [&](double h) { return valueOn(base.s.data(), h - base.h); };
-    const auto r = boost::math::tools::toms748_solve(fn, a, b, fa, fb, tol, maxIter, Quiet());
+    const auto r = boost::math::tools::toms748_solve(fn, a, b, fa, fb, tol, maxIter, NO_THROW_POLICY);
     const double root = (r.first + r.second) / 2;
     found_.push_back({std::isfinite(root) ? root : (a + b) / 2, fa < 0});
 }

@@ -11,6 +11,7 @@
 #include <boost/math/tools/minima.hpp>
 #include <boost/math/tools/toms748_solve.hpp>
 
+#include "math_policy.h"
 #include "section_solver.h"
 #include "specific_energy.h"
 #include "text_number.h"
@@ -33,14 +34,6 @@ constexpr double FIRST_STEP = 0.05;
 // How far from the critical level, as a fraction of the critical depth, a
 // dip of the energy balance is looked for (see levelOnBranch).
 constexpr double DIP_BAND = 0.5;
-
-// No Boost call may throw out of the solver: a bracket whose ends share a
-// sign or an evaluation that fails comes back as a value (NaN), which the
-// callers check.
-using NoThrow = boost::math::policies::policy<
-    boost::math::policies::domain_error<boost::math::policies::errno_on_error>,
-    boost::math::policies::evaluation_error<boost::math::policies::errno_on_error>,
-    boost::math::policies::overflow_error<boost::math::policies::errno_on_error>>;
 
 std::string count(std::size_t n)
 {
@@ -384,7 +377,7 @@ private:
             std::uintmax_t iterations = TOMS748_ITERATIONS;
             const auto bracket = boost::math::tools::toms748_solve(
                 f, a, b, fa, fb, [](double u, double v) { return std::fabs(v - u) <= LEVEL_BRACKET; }, iterations,
-                NoThrow());
+                NO_THROW_POLICY);
             if (!(bracket.first >= a && bracket.second <= b && bracket.first <= bracket.second)) return NaN;
             const bool progress = bracket.first != a || bracket.second != b;
             a = bracket.first, b = bracket.second;
