@@ -23,4 +23,17 @@ std::string_view label(Label which, Language lang)
     return lang == Language::Chinese ? w.chinese : w.english;
 }
 
+std::string label(Label which, Language lang, const std::vector<std::string>& values)
+{
+    std::string text(label(which, lang));
+    std::size_t from = 0;
+    for (const std::string& v : values) {
+        const std::size_t at = text.find("{}", from);
+        if (at == std::string::npos) break;
+        text.replace(at, 2, v);
+        from = at + v.size();
+    }
+    return text;
+}
+
 }  // namespace velmora

@@ -3,7 +3,9 @@
 // words from here, so that one term reads the same everywhere.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "errors.h"
 
@@ -16,5 +18,8 @@ enum class Label {
 };
 
 std::string_view label(Label which, Language lang);
+
+// The label with each "{}" replaced, in order, by one of values.
+std::string label(Label which, Language lang, const std::vector<std::string>& values);
 
 }  // namespace velmora

@@ -17,6 +17,7 @@
 #include "flow_report.h"
 #include "input_texts.h"
 #include "inverse.h"
+#include "labels.h"
 #include "model.h"
 #include "model_options.h"
 #include "output_file.h"
@@ -60,15 +61,16 @@ struct UnknownInfo {
     std::string_view name;
     Unknown unknown;
     Input input;
-    std::string_view english, chinese, unit;
+    Label label;
+    std::string_view unit;
 };
 
 // unit: 'Q' a discharge, 'L' a length, none for a ratio
 constexpr std::array<UnknownInfo, 4> UNKNOWNS{{
-    {"Q", Unknown::Discharge, Input::Q, "discharge      Q = ", "流量     Q = ", "Q"},
-    {"i", Unknown::Slope, Input::I, "bed slope      i = ", "底坡     i = ", ""},
-    {"n", Unknown::Roughness, Input::N, "roughness      n = ", "糙率     n = ", ""},
-    {"F", Unknown::SectionParameter, Input::F, "section parameter F = ", "断面参数 F = ", "L"},
+    {"Q", Unknown::Discharge, Input::Q, Label::ResultDischarge, "Q"},
+    {"i", Unknown::Slope, Input::I, Label::ResultSlope, ""},
+    {"n", Unknown::Roughness, Input::N, Label::ResultRoughness, ""},
+    {"F", Unknown::SectionParameter, Input::F, Label::ResultSectionParameter, "L"},
 }};
 
 std::string_view unitOf(const UnknownInfo& u, const Units& units)
@@ -89,8 +91,8 @@ struct Labels {
 
 Labels labelsFor(Language lang)
 {
-    if (lang == Language::Chinese) return {"临界水深 hk = ", "临界底坡 ik = ", "正常水深 h0 = "};
-    return {"critical depth hk = ", "critical slope ik = ", "normal depth   h0 = "};
+    return {label(Label::ResultCriticalDepth, lang), label(Label::ResultCriticalSlope, lang),
+            label(Label::ResultNormalDepth, lang)};
 }
 
 // A file option given on the command line ("-" for a standard stream).
@@ -152,7 +154,7 @@ int runSingle(const Options& o, const Model& model, const PathOption& svg, std::
         if (solved) {
             const UnknownInfo& u = unknownNamed(o.solveFor);
             const std::string_view unit = unitOf(u, units);
-            out << (lang == Language::Chinese ? u.chinese : u.english) << shortNumber(*solved);
+            out << label(u.label, lang) << shortNumber(*solved);
             if (!unit.empty()) out << ' ' << unit;
             out << '\n';
         }

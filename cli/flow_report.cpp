@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "labels.h"
 #include "text_number.h"
 
 namespace velmora::cli {
@@ -43,11 +44,10 @@ struct BlockLabels {
 
 BlockLabels blockLabels(Language lang)
 {
-    if (lang == Language::Chinese)
-        return {"正常水深处：", "临界水深处：", "流速 V = ", "弗劳德数 Fr = ", "断面比能 E = ", "，",
-                "底坡：", "正常水深处流态：", "；", "超出数值范围"};
-    return {"at h0: ", "at hk: ", "velocity V = ", "Froude number Fr = ", "specific energy E = ", ", ",
-            "bed slope: ", "flow at h0: ", "; ", "out of range"};
+    const auto w = [lang](Label l) { return label(l, lang); };
+    return {w(Label::FlowAtNormal),   w(Label::FlowAtCritical), w(Label::FlowVelocity),       w(Label::FlowFroude),
+            w(Label::FlowEnergy),     w(Label::ListSeparator),  w(Label::FlowBedSlope),       w(Label::FlowRegimeAtNormal),
+            w(Label::ClauseSeparator), w(Label::OutOfRange)};
 }
 
 // A value in the text, where a blank would read as a value left out.

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app.h"
+#include "labels.h"
 #include "output_file.h"
 #include "calc_case.h"
 #include "drawing.h"
@@ -151,25 +152,23 @@ nlohmann::json summaryJson(const WaterProfile& p, Language lang, std::string_vie
 
 std::string_view slopeName(ProfileSlope s, Language lang)
 {
-    const bool zh = lang == Language::Chinese;
     switch (s) {
-    case ProfileSlope::Mild: return zh ? "缓坡" : "mild";
-    case ProfileSlope::Critical: return zh ? "临界坡" : "critical";
-    case ProfileSlope::Steep: return zh ? "陡坡" : "steep";
-    case ProfileSlope::Horizontal: return zh ? "平坡" : "horizontal";
-    case ProfileSlope::Adverse: return zh ? "逆坡" : "adverse";
+    case ProfileSlope::Mild: return label(Label::SlopeMild, lang);
+    case ProfileSlope::Critical: return label(Label::SlopeCritical, lang);
+    case ProfileSlope::Steep: return label(Label::SlopeSteep, lang);
+    case ProfileSlope::Horizontal: return label(Label::SlopeHorizontal, lang);
+    case ProfileSlope::Adverse: return label(Label::SlopeAdverse, lang);
     }
     return "";
 }
 
 std::string_view endName(BranchEnd e, Language lang)
 {
-    const bool zh = lang == Language::Chinese;
     switch (e) {
-    case BranchEnd::Reach: return zh ? "至河段端部" : "reaches the end of the reach";
-    case BranchEnd::Critical: return zh ? "止于临界水深" : "ends at the critical depth";
-    case BranchEnd::Jump: return zh ? "止于水跃" : "ends at the jump";
-    case BranchEnd::SectionFull: return zh ? "止于满管处" : "ends where the conduit runs full";
+    case BranchEnd::Reach: return label(Label::BranchEndsAtReachEnd, lang);
+    case BranchEnd::Critical: return label(Label::BranchEndsCritical, lang);
+    case BranchEnd::Jump: return label(Label::BranchEndsAtJump, lang);
+    case BranchEnd::SectionFull: return label(Label::BranchEndsSectionFull, lang);
     }
     return "";
 }
@@ -177,45 +176,39 @@ std::string_view endName(BranchEnd e, Language lang)
 // The readable account on standard error.
 std::string summaryText(const WaterProfile& p, std::uint64_t stations, Language lang, std::string_view unit)
 {
-    const bool zh = lang == Language::Chinese;
     const auto f = [](double v) { return profileNumberText(v); };
+    const auto w = [&](Label l) { return std::string(label(l, lang)); };
     const std::string m = " " + std::string(unit);
     std::string s;
-    s += zh ? "临界水深 hk = " : "critical depth hk = ";
-    s += f(p.hk) + m;
-    if (p.h0 > 0) s += (zh ? "，正常水深 h0 = " : ", normal depth h0 = ") + f(p.h0) + m;
-    s += zh ? "，底坡：" : ", bed slope: ";
+    s += w(Label::ProfileSummaryCritical) + f(p.hk) + m;
+    if (p.h0 > 0) s += w(Label::ProfileSummaryNormal) + f(p.h0) + m;
+    s += w(Label::ProfileSummarySlope);
     s += slopeName(p.slope, lang);
     s += '\n';
     const auto jumpLine = [&] {
         const HydraulicJump& j = *p.jump;
         if (j.place == JumpPlace::InReach) {
-            s += zh ? "水跃位于 x = " : "hydraulic jump at x = ";
-            s += f(j.x) + m + (zh ? "：水深 " : ": depth ") + f(j.y1) + " -> " + f(j.y2) + m;
-            s += (zh ? "，弗劳德数 " : ", Froude number ") + f(j.froude1);
-            s += (zh ? "，水头损失 " : ", head loss ") + f(j.headLoss) + m;
-            s += (zh ? "，长度约 " : ", length about ") + f(j.length) + m + (zh ? "（6.1 y2）\n" : " (6.1 y2)\n");
+            s += w(Label::JumpAt) + f(j.x) + m + w(Label::JumpDepths) + f(j.y1) + " -> " + f(j.y2) + m;
+            s += w(Label::JumpFroude) + f(j.froude1);
+            s += w(Label::JumpHeadLoss) + f(j.headLoss) + m;
+            s += w(Label::JumpLength) + f(j.length) + m + w(Label::JumpLengthRule) + '\n';
         } else {
-            s += j.place == JumpPlace::SweptOut ? (zh ? "水跃：被冲出河段\n" : "hydraulic jump: swept out of the reach\n")
-                                                : (zh ? "水跃：被淹没\n" : "hydraulic jump: drowned\n");
+            s += w(j.place == JumpPlace::SweptOut ? Label::JumpSweptOut : Label::JumpDrowned) + '\n';
         }
     };
     for (const ProfileBranch& b : p.branches) {
-        s += std::string(profileClassName(b.kind)) + "  x = " + f(b.from) + (zh ? " 至 " : " to ") + f(b.to) + m;
-        s += (zh ? "，水深 " : ", depth ") + f(b.fromDepth) + " -> " + f(b.toDepth) + m;
-        s += b.fromDownstream ? (zh ? "，由下游控制向上游推算" : ", computed upstream from the downstream control")
-                              : (zh ? "，由上游控制向下游推算" : ", computed downstream from the upstream control");
-        s += zh ? "，" : "; ";
+        s += std::string(profileClassName(b.kind)) + "  x = " + f(b.from) + w(Label::BranchTo) + f(b.to) + m;
+        s += w(Label::BranchDepths) + f(b.fromDepth) + " -> " + f(b.toDepth) + m;
+        s += w(b.fromDownstream ? Label::BranchFromDownstream : Label::BranchFromUpstream);
+        s += w(Label::BranchEndSeparator);
         s += endName(b.end, lang);
-        if (b.nearNormal)
-            s += (zh ? "；在 x = " : "; within 1% of the normal depth at x = ") + f(*b.nearNormal) + m +
-                 (zh ? " 处与正常水深相差1%以内" : "");
+        if (b.nearNormal) s += label(Label::BranchNearNormal, lang, {f(*b.nearNormal) + m});
         s += '\n';
         if (!b.fromDownstream && p.jump && p.jump->place == JumpPlace::InReach) jumpLine();
     }
     if (p.jump && p.jump->place != JumpPlace::InReach) jumpLine();
     for (const ProfileNote& n : p.notes) s += noteText(n, lang, unit) + '\n';
-    s += zh ? "计算断面 " + std::to_string(stations) + " 个\n" : std::to_string(stations) + " stations\n";
+    s += label(Label::StationCount, lang, {std::to_string(stations)}) + '\n';
     return s;
 }
 

@@ -8,6 +8,7 @@
 
 #include "app.h"
 #include "case_json.h"
+#include "labels.h"
 #include "output_file.h"
 #include "drawing.h"
 #include "failure.h"
@@ -100,36 +101,25 @@ struct Labels {
 
 const Labels& labels(Language lang)
 {
-    static const Labels en{"surveyed section: ",
-                           " points, lowest at ",
-                           " part(s), n = ",
-                           "alpha from the parts",
-                           "alpha = ",
-                           "alpha = ",
-                           "critical depth hk = ",
-                           "critical slope ik = ",
-                           "normal depth   h0 = ",
-                           "   water level ",
-                           "critical depths (minima of the specific energy): ",
-                           "normal depths: ",
-                           "E = ",
-                           "none (flat or adverse bed)",
-                           {"discharge      Q = ", "bed slope      i = ", "roughness      n = "}};
-    static const Labels zh{"实测断面：",
-                           " 个测点，最低点高程 ",
-                           " 个分区，糙率 n = ",
-                           "动能系数由各分区求得",
-                           "动能系数 = ",
-                           "动能系数 = ",
-                           "临界水深 hk = ",
-                           "临界底坡 ik = ",
-                           "正常水深 h0 = ",
-                           "   水位 ",
-                           "全部临界水深（断面比能的极小点）：",
-                           "全部正常水深：",
-                           "E = ",
-                           "无（平坡或逆坡）",
-                           {"流量     Q = ", "底坡     i = ", "糙率     n = "}};
+    const auto of = [](Language l) {
+        const auto w = [l](Label which) { return label(which, l); };
+        return Labels{w(Label::SurveyHeading),
+                      w(Label::SurveyPointsLowest),
+                      w(Label::SurveyPartsRoughness),
+                      w(Label::SurveyAlphaFromParts),
+                      w(Label::SurveyAlpha),
+                      w(Label::SurveyAlpha),
+                      w(Label::ResultCriticalDepth),
+                      w(Label::ResultCriticalSlope),
+                      w(Label::ResultNormalDepth),
+                      w(Label::SurveyWaterLevel),
+                      w(Label::SurveyAllCritical),
+                      w(Label::SurveyAllNormal),
+                      "E = ",
+                      w(Label::SurveyNoNormal),
+                      {w(Label::ResultDischarge), w(Label::ResultSlope), w(Label::ResultRoughness)}};
+    };
+    static const Labels en = of(Language::English), zh = of(Language::Chinese);
     return lang == Language::Chinese ? zh : en;
 }
 
