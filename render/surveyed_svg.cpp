@@ -37,27 +37,6 @@ struct Frame {
 };
 
 
-// The stretches of station where the ground lies below elevation z.
-std::vector<std::pair<double, double>> wetStretches(const std::vector<SurveyPoint>& pts, double z)
-{
-    std::vector<std::pair<double, double>> out;
-    const auto add = [&](double a, double b) {
-        if (!out.empty() && out.back().second >= a) out.back().second = std::max(out.back().second, b);
-        else out.push_back({a, b});
-    };
-    for (std::size_t k = 0; k + 1 < pts.size(); ++k) {
-        const SurveyPoint &p = pts[k], &q = pts[k + 1];
-        const bool pWet = p.elevation < z, qWet = q.elevation < z;
-        if (!pWet && !qWet) continue;
-        double a = p.station, b = q.station;
-        if (pWet != qWet) {
-            const double x = p.station + (z - p.elevation) / (q.elevation - p.elevation) * (q.station - p.station);
-            (pWet ? b : a) = x;
-        }
-        add(a, b);
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -213,6 +192,27 @@ std::string drawSurveyed(const SurveyedSection& section, const SurveyedLevels& l
 }
 
 }  // namespace
+
+std::vector<std::pair<double, double>> wetStretches(const std::vector<SurveyPoint>& pts, double z)
+{
+    std::vector<std::pair<double, double>> out;
+    const auto add = [&](double a, double b) {
+        if (!out.empty() && out.back().second >= a) out.back().second = std::max(out.back().second, b);
+        else out.push_back({a, b});
+    };
+    for (std::size_t k = 0; k + 1 < pts.size(); ++k) {
+        const SurveyPoint &p = pts[k], &q = pts[k + 1];
+        const bool pWet = p.elevation < z, qWet = q.elevation < z;
+        if (!pWet && !qWet) continue;
+        double a = p.station, b = q.station;
+        if (pWet != qWet) {
+            const double x = p.station + (z - p.elevation) / (q.elevation - p.elevation) * (q.station - p.station);
+            (pWet ? b : a) = x;
+        }
+        add(a, b);
+    }
+    return out;
+}
 
 std::string surveyedSvg(const SurveyedSection& section, const SurveyedLevels& levels, Language lang, SvgSize size)
 {

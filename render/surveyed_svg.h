@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "errors.h"
@@ -27,6 +28,10 @@ struct SurveyedLevels {
 // lowest normal depth), "normal-level-2", ...; "division-1", ... for the
 // lines parting the section; "wall-left", "wall-right" where the water stands
 // against an extension; "exaggeration" for the note of the vertical factor.
+// The stretches of station, left to right, where the ground line lies below
+// elevation z: where water at that level stands.
+std::vector<std::pair<double, double>> wetStretches(const std::vector<SurveyPoint>& pts, double z);
+
 std::string surveyedSvg(const SurveyedSection& section, const SurveyedLevels& levels, Language lang,
                         SvgSize size = {800, 480});
 
