@@ -14,6 +14,7 @@
 #include "calc_case.h"
 #include "drawing.h"
 #include "classic_section.h"
+#include "csv.h"
 #include "failure.h"
 #include "input_texts.h"
 #include "model.h"
@@ -49,22 +50,13 @@ double positive(const std::string& text, ErrorKind kind)
     return *v;
 }
 
-// Shortest text that reads back as the same double; empty for NaN.
-void appendNumber(std::string& row, double v)
-{
-    if (std::isnan(v)) return;
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    row.append(buf, static_cast<std::size_t>(r.ptr - buf));
-}
-
 void appendJsonNumber(std::string& row, double v)
 {
     if (!std::isfinite(v)) {
         row += "null";
         return;
     }
-    appendNumber(row, v);
+    appendCsvNumber(row, v);
 }
 
 // The stations, streamed: memory does not grow with their number.
@@ -91,7 +83,7 @@ void writeStations(const WaterProfile& p, const StationGrid& grid, std::ostream&
             else chunk += "null}";
         } else {
             for (int c = 0; c < 8; ++c) {
-                appendNumber(chunk, values[c]);
+                appendCsvNumber(chunk, values[c]);
                 chunk += ',';
             }
             if (pt.wet) chunk.append(profileClassName(pt.kind));

@@ -73,15 +73,6 @@ std::string readReachText(const std::string& path, std::istream& in)
     return readAll(file, path);
 }
 
-// Shortest text that reads back as the same double; empty for NaN.
-void appendNumber(std::string& row, double v)
-{
-    if (std::isnan(v)) return;
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    row.append(buf, static_cast<std::size_t>(r.ptr - buf));
-}
-
 nlohmann::ordered_json number(double v)
 {
     return std::isfinite(v) ? nlohmann::ordered_json(v) : nlohmann::ordered_json(nullptr);
@@ -129,7 +120,7 @@ void writeCsv(const RiverReach& reach, const std::vector<ReachProfile>& profiles
             for (double v : {pt.x, pt.bed, pt.level, pt.depth, pt.criticalLevel, pt.energyLevel, pt.V, pt.Fr, pt.area,
                              pt.topWidth, pt.Qleft, pt.Qchannel, pt.Qright, pt.Sf, pt.frictionLoss, pt.eddyLoss}) {
                 text += ',';
-                appendNumber(text, v);
+                appendCsvNumber(text, v);
             }
             text += ',';
             text += flowKindKey(pt.flow);

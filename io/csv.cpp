@@ -1,6 +1,8 @@
 #include "csv.h"
 
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "failure.h"
@@ -216,6 +218,14 @@ void CsvWriter::flush()
     drain();
     out_.flush();
     if (!out_) throw Failure(ErrorKind::OutputUnwritable, name_);
+}
+
+void appendCsvNumber(std::string& text, double value)
+{
+    if (std::isnan(value)) return;
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    text.append(buf, static_cast<std::size_t>(r.ptr - buf));
 }
 
 }  // namespace velmora::io

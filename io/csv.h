@@ -102,6 +102,10 @@ private:
 // a comma, a quote, CR or LF. The separators are the caller's.
 void appendCsvField(std::string& text, std::string_view field);
 
+// Appends a number as the shortest text that reads back as the same double;
+// nothing for NaN (an empty field).
+void appendCsvNumber(std::string& text, double value);
+
 // Writes records to a stream through a buffer of its own.
 class CsvWriter {
 public:
