@@ -18,6 +18,7 @@ build_pkgs=(
   qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   libcli11-dev nlohmann-json3-dev libboost-dev
   python3-dev pybind11-dev python3-numpy
+  libnetcdf-dev
   fonts-arphic-uming fonts-arphic-ukai fonts-wqy-microhei fonts-noto-cjk
 )
 test_pkgs=(
@@ -26,6 +27,8 @@ test_pkgs=(
   xvfb xauth imagemagick appstream libxml2-utils time
   librsvg2-bin poppler-utils
   python3-pytest python3-scipy python3-mypy
+  python3-dask python3-distributed python3-netcdf4 netcdf-bin
+  ccache
 )
 package_pkgs=(
   dpkg-dev appstream
