@@ -9,10 +9,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "batch.h"
-#include "channel_mix.h"
-#include "csv.h"
-#include "errors.h"
+#include "cli/batch.h"
+#include "bench/channel_mix.h"
+#include "io/csv.h"
+#include "engine/errors.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "calc_state.h"
-#include "channel_mix.h"
-#include "classic_literal.h"
-#include "solver.h"
-#include "text_number.h"
+#include "engine/calc_state.h"
+#include "bench/channel_mix.h"
+#include "bench/classic_literal.h"
+#include "engine/solver.h"
+#include "engine/text_number.h"
 
 namespace {
 

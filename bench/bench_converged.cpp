@@ -7,11 +7,11 @@
 #include <span>
 #include <vector>
 
-#include "calc_state.h"
-#include "channel_mix.h"
-#include "converged.h"
-#include "solver.h"
-#include "text_number.h"
+#include "engine/calc_state.h"
+#include "bench/channel_mix.h"
+#include "analysis/channel/converged.h"
+#include "engine/solver.h"
+#include "engine/text_number.h"
 
 namespace {
 

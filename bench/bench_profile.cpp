@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app.h"
+#include "cli/app.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "reach.h"
-#include "section_solver.h"
-#include "specific_energy.h"
+#include "analysis/reach/reach.h"
+#include "analysis/sections/section_solver.h"
+#include "analysis/sections/specific_energy.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
-#include "section_solver.h"
-#include "specific_energy.h"
-#include "surveyed_section.h"
+#include "analysis/sections/section_solver.h"
+#include "analysis/sections/specific_energy.h"
+#include "analysis/sections/surveyed_section.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "channel_mix.h"
+#include "bench/channel_mix.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "classic_literal.h"
+#include "bench/classic_literal.h"
 
 #include <cmath>
 

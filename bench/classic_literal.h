@@ -8,7 +8,7 @@
 // it cannot solve ends.
 #pragma once
 
-#include "calc_state.h"
+#include "engine/calc_state.h"
 
 namespace velmora::bench::literal {
 

@@ -2,7 +2,7 @@
 // gives a normal depth, with --solve-for), a batch table, or a rating table.
 #pragma once
 
-#include "io_names.h"
+#include "cli/io_names.h"
 
 #include <istream>
 #include <ostream>

@@ -1,4 +1,4 @@
-#include "batch.h"
+#include "cli/batch.h"
 
 #include <algorithm>
 #include <array>
@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "calc_case.h"
-#include "failure.h"
-#include "flow_report.h"
-#include "input_texts.h"
-#include "typed_names.h"
+#include "io/calc_case.h"
+#include "io/failure.h"
+#include "cli/flow_report.h"
+#include "analysis/core/input_texts.h"
+#include "io/typed_names.h"
 
 namespace velmora::cli {
 namespace {

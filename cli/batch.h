@@ -7,10 +7,10 @@
 #include <ostream>
 #include <string>
 
-#include "io_names.h"
-#include "csv.h"
-#include "errors.h"
-#include "model.h"
+#include "cli/io_names.h"
+#include "io/csv.h"
+#include "engine/errors.h"
+#include "io/model.h"
 
 namespace velmora::cli {
 

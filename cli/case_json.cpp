@@ -1,11 +1,11 @@
-#include "case_json.h"
+#include "cli/case_json.h"
 
 #include <nlohmann/json.hpp>
 
-#include "flow_report.h"
-#include "input_texts.h"
-#include "series_note.h"
-#include "text_number.h"
+#include "cli/flow_report.h"
+#include "analysis/core/input_texts.h"
+#include "analysis/sections/series_note.h"
+#include "engine/text_number.h"
 
 namespace velmora::cli {
 namespace {

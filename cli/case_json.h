@@ -7,11 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "io_names.h"
-#include "calc_case.h"
-#include "errors.h"
-#include "flow_report.h"
-#include "model.h"
+#include "cli/io_names.h"
+#include "io/calc_case.h"
+#include "engine/errors.h"
+#include "cli/flow_report.h"
+#include "io/model.h"
 
 namespace velmora::cli {
 

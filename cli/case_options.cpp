@@ -1,7 +1,7 @@
-#include "case_options.h"
+#include "cli/case_options.h"
 
-#include "app.h"
-#include "failure.h"
+#include "cli/app.h"
+#include "io/failure.h"
 
 namespace velmora::cli {
 namespace {

@@ -9,10 +9,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include "io_names.h"
-#include "calc_case.h"
-#include "errors.h"
-#include "model.h"
+#include "cli/io_names.h"
+#include "io/calc_case.h"
+#include "engine/errors.h"
+#include "io/model.h"
 
 namespace velmora::cli {
 

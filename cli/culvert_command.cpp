@@ -1,18 +1,18 @@
-#include "culvert_command.h"
+#include "cli/culvert_command.h"
 
 #include <cmath>
 #include <optional>
 
 #include <nlohmann/json.hpp>
 
-#include "app.h"
-#include "csv.h"
-#include "culvert.h"
-#include "flow_report.h"
-#include "input_texts.h"
-#include "labels.h"
-#include "typed_names.h"
-#include "units.h"
+#include "cli/app.h"
+#include "io/csv.h"
+#include "analysis/structures/culvert.h"
+#include "cli/flow_report.h"
+#include "analysis/core/input_texts.h"
+#include "analysis/core/labels.h"
+#include "io/typed_names.h"
+#include "analysis/core/units.h"
 
 namespace velmora::cli {
 namespace {

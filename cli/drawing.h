@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "io_names.h"
-#include "failure.h"
-#include "svg.h"
+#include "cli/io_names.h"
+#include "io/failure.h"
+#include "render/svg.h"
 
 namespace velmora::cli {
 

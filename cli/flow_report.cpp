@@ -1,10 +1,10 @@
-#include "flow_report.h"
+#include "cli/flow_report.h"
 
 #include <charconv>
 #include <cmath>
 
-#include "labels.h"
-#include "text_number.h"
+#include "analysis/core/labels.h"
+#include "engine/text_number.h"
 
 namespace velmora::cli {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "io_names.h"
-#include "calc_state.h"
-#include "errors.h"
-#include "flow.h"
-#include "section.h"
-#include "units.h"
+#include "cli/io_names.h"
+#include "engine/calc_state.h"
+#include "engine/errors.h"
+#include "analysis/channel/flow.h"
+#include "analysis/core/section.h"
+#include "analysis/core/units.h"
 
 namespace velmora::cli {
 

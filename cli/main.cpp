@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "app.h"
+#include "cli/app.h"
 
 namespace {
 

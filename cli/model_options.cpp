@@ -1,6 +1,6 @@
-#include "model_options.h"
+#include "cli/model_options.h"
 
-#include "typed_names.h"
+#include "io/typed_names.h"
 
 namespace velmora::cli {
 

@@ -5,8 +5,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "io_names.h"
-#include "model.h"
+#include "cli/io_names.h"
+#include "io/model.h"
 
 namespace velmora::cli {
 

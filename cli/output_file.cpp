@@ -1,4 +1,4 @@
-#include "output_file.h"
+#include "cli/output_file.h"
 
 #include <cerrno>
 #include <cstring>
@@ -13,8 +13,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "failure.h"
-#include "removal_on_signal.h"
+#include "io/failure.h"
+#include "cli/removal_on_signal.h"
 
 namespace velmora::cli {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "io_names.h"
-#include "fd_stream.h"
+#include "cli/io_names.h"
+#include "cli/fd_stream.h"
 
 namespace velmora::cli {
 

@@ -1,4 +1,4 @@
-#include "profile_command.h"
+#include "cli/profile_command.h"
 
 #include <charconv>
 #include <cmath>
@@ -8,26 +8,26 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app.h"
-#include "labels.h"
-#include "output_file.h"
-#include "calc_case.h"
-#include "drawing.h"
-#include "classic_section.h"
-#include "csv.h"
-#include "failure.h"
-#include "input_texts.h"
-#include "model.h"
-#include "model_options.h"
-#include "profile.h"
-#include "profile_case.h"
-#include "profile_svg.h"
-#include "surveyed_case.h"
-#include "svg.h"
-#include "structure_control.h"
-#include "structure_spec.h"
-#include "text_number.h"
-#include "weir.h"
+#include "cli/app.h"
+#include "analysis/core/labels.h"
+#include "cli/output_file.h"
+#include "io/calc_case.h"
+#include "cli/drawing.h"
+#include "analysis/sections/classic_section.h"
+#include "io/csv.h"
+#include "io/failure.h"
+#include "analysis/core/input_texts.h"
+#include "io/model.h"
+#include "cli/model_options.h"
+#include "analysis/profiles/profile.h"
+#include "analysis/profiles/profile_case.h"
+#include "render/profile_svg.h"
+#include "cli/surveyed_case.h"
+#include "render/svg.h"
+#include "analysis/profiles/structure_control.h"
+#include "io/structure_spec.h"
+#include "engine/text_number.h"
+#include "analysis/structures/weir.h"
 
 namespace velmora::cli {
 namespace {

@@ -8,10 +8,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include "io_names.h"
-#include "case_options.h"
-#include "errors.h"
-#include "model.h"
+#include "cli/io_names.h"
+#include "cli/case_options.h"
+#include "engine/errors.h"
+#include "io/model.h"
 
 namespace velmora::cli {
 

@@ -1,11 +1,11 @@
-#include "rating_table.h"
+#include "cli/rating_table.h"
 
 #include <string>
 
-#include "drawing.h"
-#include "flow_report.h"
-#include "output_file.h"
-#include "svg.h"
+#include "cli/drawing.h"
+#include "cli/flow_report.h"
+#include "cli/output_file.h"
+#include "render/svg.h"
 
 namespace velmora::cli {
 

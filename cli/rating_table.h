@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "io_names.h"
-#include "csv.h"
-#include "errors.h"
-#include "rating.h"
-#include "units.h"
+#include "cli/io_names.h"
+#include "io/csv.h"
+#include "engine/errors.h"
+#include "analysis/channel/rating.h"
+#include "analysis/core/units.h"
 
 namespace velmora::cli {
 

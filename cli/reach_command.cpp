@@ -1,4 +1,4 @@
-#include "reach_command.h"
+#include "cli/reach_command.h"
 
 #include <cctype>
 #include <charconv>
@@ -15,16 +15,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app.h"
-#include "csv.h"
-#include "failure.h"
-#include "output_file.h"
-#include "reach.h"
-#include "reach_file.h"
-#include "reach_svg.h"
-#include "drawing.h"
-#include "text_number.h"
-#include "units.h"
+#include "cli/app.h"
+#include "io/csv.h"
+#include "io/failure.h"
+#include "cli/output_file.h"
+#include "analysis/reach/reach.h"
+#include "io/reach_file.h"
+#include "render/reach_svg.h"
+#include "cli/drawing.h"
+#include "engine/text_number.h"
+#include "analysis/core/units.h"
 
 namespace velmora::cli {
 namespace {

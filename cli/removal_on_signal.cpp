@@ -1,4 +1,4 @@
-#include "removal_on_signal.h"
+#include "cli/removal_on_signal.h"
 
 #include <array>
 #include <atomic>

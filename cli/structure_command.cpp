@@ -1,4 +1,4 @@
-#include "structure_command.h"
+#include "cli/structure_command.h"
 
 #include <cmath>
 #include <memory>
@@ -8,18 +8,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app.h"
-#include "case_options.h"
-#include "csv.h"
-#include "failure.h"
-#include "input_texts.h"
-#include "labels.h"
-#include "model.h"
-#include "output_file.h"
-#include "rating.h"
-#include "typed_names.h"
-#include "units.h"
-#include "weir.h"
+#include "cli/app.h"
+#include "cli/case_options.h"
+#include "io/csv.h"
+#include "io/failure.h"
+#include "analysis/core/input_texts.h"
+#include "analysis/core/labels.h"
+#include "io/model.h"
+#include "cli/output_file.h"
+#include "analysis/channel/rating.h"
+#include "io/typed_names.h"
+#include "analysis/core/units.h"
+#include "analysis/structures/weir.h"
 
 namespace velmora::cli {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "errors.h"
+#include "engine/errors.h"
 
 namespace velmora::cli {
 

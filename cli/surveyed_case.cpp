@@ -1,4 +1,4 @@
-#include "surveyed_case.h"
+#include "cli/surveyed_case.h"
 
 #include <cmath>
 #include <memory>
@@ -6,23 +6,23 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app.h"
-#include "case_json.h"
-#include "labels.h"
-#include "output_file.h"
-#include "drawing.h"
-#include "failure.h"
-#include "flow_report.h"
-#include "input_texts.h"
-#include "points_file.h"
-#include "rating_table.h"
-#include "all_depths.h"
-#include "surveyed_input.h"
-#include "surveyed_section.h"
-#include "surveyed_svg.h"
-#include "svg.h"
-#include "text_number.h"
-#include "typed_names.h"
+#include "cli/app.h"
+#include "cli/case_json.h"
+#include "analysis/core/labels.h"
+#include "cli/output_file.h"
+#include "cli/drawing.h"
+#include "io/failure.h"
+#include "cli/flow_report.h"
+#include "analysis/core/input_texts.h"
+#include "io/points_file.h"
+#include "cli/rating_table.h"
+#include "analysis/channel/all_depths.h"
+#include "io/surveyed_input.h"
+#include "analysis/sections/surveyed_section.h"
+#include "render/surveyed_svg.h"
+#include "render/svg.h"
+#include "engine/text_number.h"
+#include "io/typed_names.h"
 
 namespace velmora::cli {
 namespace {

@@ -8,10 +8,10 @@
 #include <ostream>
 #include <string>
 
-#include "io_names.h"
-#include "errors.h"
-#include "surveyed_section.h"
-#include "units.h"
+#include "cli/io_names.h"
+#include "engine/errors.h"
+#include "analysis/sections/surveyed_section.h"
+#include "analysis/core/units.h"
 
 namespace velmora::cli {
 

@@ -1,4 +1,4 @@
-#include "calc_state.h"
+#include "engine/calc_state.h"
 
 namespace velmora {
 

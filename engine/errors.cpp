@@ -1,4 +1,4 @@
-#include "errors.h"
+#include "engine/errors.h"
 
 #include <array>
 #include <cstdlib>
@@ -15,7 +15,7 @@ struct Entry {
 
 constexpr std::array catalogue{
 #define VELMORA_ERROR(name, number, key, chinese, english) Entry{ErrorKind::name, key, chinese, english},
-#include "error_catalogue.def"
+#include "engine/error_catalogue.def"
 #undef VELMORA_ERROR
 };
 

@@ -13,7 +13,7 @@ namespace velmora {
 
 enum class ErrorKind {
 #define VELMORA_ERROR(name, number, key, chinese, english) name = number,
-#include "error_catalogue.def"
+#include "engine/error_catalogue.def"
 #undef VELMORA_ERROR
 };
 

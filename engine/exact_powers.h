@@ -15,7 +15,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "shortcuts.h"
+#include "engine/shortcuts.h"
 
 namespace velmora {
 namespace exact {

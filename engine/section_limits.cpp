@@ -1,4 +1,4 @@
-#include "section_limits.h"
+#include "engine/section_limits.h"
 
 #include <cmath>
 #include <cstdint>
@@ -6,7 +6,7 @@
 
 #include <boost/math/tools/minima.hpp>
 
-#include "sections.h"
+#include "engine/sections.h"
 
 namespace velmora {
 

@@ -3,8 +3,8 @@
 // inverse solutions.
 #pragma once
 
-#include "calc_state.h"
-#include "errors.h"
+#include "engine/calc_state.h"
+#include "engine/errors.h"
 
 namespace velmora {
 

@@ -1,11 +1,11 @@
-#include "sections.h"
+#include "engine/sections.h"
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 
-#include "exact_powers.h"
-#include "shortcuts.h"
+#include "engine/exact_powers.h"
+#include "engine/shortcuts.h"
 
 namespace velmora {
 namespace {

@@ -8,7 +8,7 @@
 // or NaN in the elements, which the solver looks for after every call.
 #pragma once
 
-#include "calc_state.h"
+#include "engine/calc_state.h"
 
 namespace velmora {
 

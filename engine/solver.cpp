@@ -1,4 +1,4 @@
-#include "solver.h"
+#include "engine/solver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,11 +7,11 @@
 
 #include <boost/math/tools/toms748_solve.hpp>
 
-#include "exact_powers.h"
-#include "section_limits.h"
-#include "sections.h"
-#include "shortcuts.h"
-#include "text_number.h"
+#include "engine/exact_powers.h"
+#include "engine/section_limits.h"
+#include "engine/sections.h"
+#include "engine/shortcuts.h"
+#include "engine/text_number.h"
 
 namespace velmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "text_number.h"
+#include "engine/text_number.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "shortcuts.h"
+#include "engine/shortcuts.h"
 
 namespace velmora {
 namespace {

@@ -1,8 +1,8 @@
-#include "calc_case.h"
+#include "io/calc_case.h"
 
-#include "input_texts.h"
-#include "text_number.h"
-#include "typed_names.h"
+#include "analysis/core/input_texts.h"
+#include "engine/text_number.h"
+#include "io/typed_names.h"
 
 namespace velmora::io {
 

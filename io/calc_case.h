@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "calc_state.h"
-#include "errors.h"
-#include "section.h"
-#include "solver.h"
+#include "engine/calc_state.h"
+#include "engine/errors.h"
+#include "analysis/core/section.h"
+#include "engine/solver.h"
 
 namespace velmora::io {
 

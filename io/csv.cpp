@@ -1,11 +1,11 @@
-#include "csv.h"
+#include "io/csv.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
-#include "failure.h"
+#include "io/failure.h"
 
 namespace velmora::io {
 namespace {

@@ -1,13 +1,13 @@
-#include "model.h"
+#include "io/model.h"
 
 #include <cmath>
 
-#include "exact_sections.h"
-#include "section_case.h"
-#include "solver.h"
-#include "input_texts.h"
-#include "text_number.h"
-#include "typed_names.h"
+#include "analysis/sections/exact_sections.h"
+#include "analysis/sections/section_case.h"
+#include "engine/solver.h"
+#include "analysis/core/input_texts.h"
+#include "engine/text_number.h"
+#include "io/typed_names.h"
 
 namespace velmora::io {
 namespace {

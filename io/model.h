@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "calc_case.h"
-#include "channel_model.h"
-#include "errors.h"
-#include "inverse.h"
-#include "rating.h"
-#include "units.h"
+#include "io/calc_case.h"
+#include "analysis/channel/channel_model.h"
+#include "engine/errors.h"
+#include "analysis/channel/inverse.h"
+#include "analysis/channel/rating.h"
+#include "analysis/core/units.h"
 
 namespace velmora::io {
 

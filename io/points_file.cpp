@@ -1,4 +1,4 @@
-#include "points_file.h"
+#include "io/points_file.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,9 @@
 #include <fstream>
 #include <limits>
 
-#include "csv.h"
-#include "failure.h"
-#include "input_texts.h"
+#include "io/csv.h"
+#include "io/failure.h"
+#include "analysis/core/input_texts.h"
 
 namespace velmora::io {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "surveyed_section.h"
+#include "analysis/sections/surveyed_section.h"
 
 namespace velmora::io {
 

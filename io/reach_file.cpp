@@ -1,4 +1,4 @@
-#include "reach_file.h"
+#include "io/reach_file.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "structure_values.h"
+#include "analysis/structures/structure_values.h"
 
 namespace velmora {
 namespace {

@@ -27,8 +27,8 @@
 #include <string_view>
 #include <variant>
 
-#include "reach.h"
-#include "units.h"
+#include "analysis/reach/reach.h"
+#include "analysis/core/units.h"
 
 namespace velmora {
 

@@ -1,12 +1,12 @@
-#include "structure_spec.h"
+#include "io/structure_spec.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string>
 
-#include "failure.h"
-#include "input_texts.h"
-#include "typed_names.h"
+#include "io/failure.h"
+#include "analysis/core/input_texts.h"
+#include "io/typed_names.h"
 
 namespace velmora::io {
 

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "structure_values.h"
+#include "analysis/structures/structure_values.h"
 
 namespace velmora::io {
 

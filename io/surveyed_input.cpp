@@ -1,9 +1,9 @@
-#include "surveyed_input.h"
+#include "io/surveyed_input.h"
 
 #include <cmath>
 
-#include "failure.h"
-#include "input_texts.h"
+#include "io/failure.h"
+#include "analysis/core/input_texts.h"
 
 namespace velmora::io {
 namespace {

@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "all_depths.h"
-#include "errors.h"
-#include "inverse.h"
-#include "points_file.h"
-#include "surveyed_section.h"
-#include "units.h"
+#include "analysis/channel/all_depths.h"
+#include "engine/errors.h"
+#include "analysis/channel/inverse.h"
+#include "io/points_file.h"
+#include "analysis/sections/surveyed_section.h"
+#include "analysis/core/units.h"
 
 namespace velmora::io {
 

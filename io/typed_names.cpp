@@ -1,6 +1,6 @@
-#include "typed_names.h"
+#include "io/typed_names.h"
 
-#include "input_texts.h"
+#include "analysis/core/input_texts.h"
 
 namespace velmora::io {
 

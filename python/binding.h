@@ -17,9 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "channel_model.h"
-#include "errors.h"
-#include "rating.h"
+#include "analysis/channel/channel_model.h"
+#include "engine/errors.h"
+#include "analysis/channel/rating.h"
 
 namespace velmora::python {
 

@@ -15,19 +15,19 @@
 #include <string>
 #include <vector>
 
-#include "binding.h"
+#include "python/binding.h"
 #include "version.h"
-#include "calc_case.h"
-#include "calc_state.h"
-#include "channel_model.h"
-#include "converged.h"
-#include "errors.h"
-#include "flow.h"
-#include "input_texts.h"
-#include "inverse.h"
-#include "rating.h"
-#include "solver.h"
-#include "text_number.h"
+#include "io/calc_case.h"
+#include "engine/calc_state.h"
+#include "analysis/channel/channel_model.h"
+#include "analysis/channel/converged.h"
+#include "engine/errors.h"
+#include "analysis/channel/flow.h"
+#include "analysis/core/input_texts.h"
+#include "analysis/channel/inverse.h"
+#include "analysis/channel/rating.h"
+#include "engine/solver.h"
+#include "engine/text_number.h"
 
 namespace velmora::python {
 namespace {

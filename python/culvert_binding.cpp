@@ -7,8 +7,8 @@
 
 #include <pybind11/stl.h>
 
-#include "binding.h"
-#include "culvert.h"
+#include "python/binding.h"
+#include "analysis/structures/culvert.h"
 
 namespace velmora::python {
 namespace {

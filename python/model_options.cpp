@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "binding.h"
-#include "model.h"
+#include "python/binding.h"
+#include "io/model.h"
 
 namespace velmora::python {
 

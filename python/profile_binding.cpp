@@ -10,15 +10,15 @@
 #include <optional>
 #include <string>
 
-#include "binding.h"
-#include "calc_state.h"
-#include "classic_section.h"
-#include "profile.h"
-#include "failure.h"
-#include "model.h"
-#include "profile_case.h"
-#include "structure_spec.h"
-#include "surveyed_binding.h"
+#include "python/binding.h"
+#include "engine/calc_state.h"
+#include "analysis/sections/classic_section.h"
+#include "analysis/profiles/profile.h"
+#include "io/failure.h"
+#include "io/model.h"
+#include "analysis/profiles/profile_case.h"
+#include "io/structure_spec.h"
+#include "python/surveyed_binding.h"
 
 namespace velmora::python {
 namespace {

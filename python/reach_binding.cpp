@@ -11,9 +11,9 @@
 #include <string>
 #include <variant>
 
-#include "binding.h"
-#include "reach.h"
-#include "reach_file.h"
+#include "python/binding.h"
+#include "analysis/reach/reach.h"
+#include "io/reach_file.h"
 
 namespace velmora::python {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "binding.h"
-#include "units.h"
-#include "weir.h"
+#include "python/binding.h"
+#include "analysis/core/units.h"
+#include "analysis/structures/weir.h"
 
 namespace velmora::python {
 namespace {

@@ -11,14 +11,14 @@
 #include <utility>
 #include <vector>
 
-#include "all_depths.h"
-#include "calc_state.h"
-#include "binding.h"
-#include "failure.h"
-#include "points_file.h"
-#include "surveyed_input.h"
-#include "section_solver.h"
-#include "surveyed_binding.h"
+#include "analysis/channel/all_depths.h"
+#include "engine/calc_state.h"
+#include "python/binding.h"
+#include "io/failure.h"
+#include "io/points_file.h"
+#include "io/surveyed_input.h"
+#include "analysis/sections/section_solver.h"
+#include "python/surveyed_binding.h"
 
 namespace velmora::python {
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "surveyed_input.h"
-#include "surveyed_section.h"
+#include "io/surveyed_input.h"
+#include "analysis/sections/surveyed_section.h"
 
 namespace velmora::python {
 

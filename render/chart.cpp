@@ -1,11 +1,11 @@
-#include "chart.h"
+#include "render/chart.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "svg.h"
-#include "svg_parts.h"
+#include "render/svg.h"
+#include "render/svg_parts.h"
 
 namespace velmora {
 

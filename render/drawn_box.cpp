@@ -1,4 +1,4 @@
-#include "drawn_box.h"
+#include "render/drawn_box.h"
 
 #include <algorithm>
 #include <charconv>

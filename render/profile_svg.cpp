@@ -1,13 +1,13 @@
-#include "profile_svg.h"
+#include "render/profile_svg.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
-#include "labels.h"
-#include "svg_parts.h"
-#include "text_number.h"
+#include "analysis/core/labels.h"
+#include "render/svg_parts.h"
+#include "engine/text_number.h"
 
 namespace velmora {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "errors.h"
-#include "profile.h"
-#include "svg.h"
+#include "engine/errors.h"
+#include "analysis/profiles/profile.h"
+#include "render/svg.h"
 
 namespace velmora {
 

@@ -1,13 +1,13 @@
-#include "reach_svg.h"
+#include "render/reach_svg.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 
-#include "surveyed_svg.h"
-#include "svg_parts.h"
-#include "text_number.h"
+#include "render/surveyed_svg.h"
+#include "render/svg_parts.h"
+#include "engine/text_number.h"
 
 namespace velmora {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
-#include "reach.h"
-#include "svg.h"
+#include "engine/errors.h"
+#include "analysis/reach/reach.h"
+#include "render/svg.h"
 
 namespace velmora {
 

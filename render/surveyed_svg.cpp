@@ -1,13 +1,13 @@
-#include "surveyed_svg.h"
+#include "render/surveyed_svg.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 
-#include "labels.h"
-#include "svg_parts.h"
-#include "text_number.h"
+#include "analysis/core/labels.h"
+#include "render/svg_parts.h"
+#include "engine/text_number.h"
 
 namespace velmora {
 namespace {

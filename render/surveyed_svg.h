@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "errors.h"
-#include "surveyed_section.h"
-#include "svg.h"
+#include "engine/errors.h"
+#include "analysis/sections/surveyed_section.h"
+#include "render/svg.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "svg.h"
+#include "render/svg.h"
 
 #include <algorithm>
 #include <array>
@@ -7,10 +7,10 @@
 #include <limits>
 #include <system_error>
 
-#include "labels.h"
-#include "sections.h"
-#include "svg_parts.h"
-#include "text_number.h"
+#include "analysis/core/labels.h"
+#include "engine/sections.h"
+#include "render/svg_parts.h"
+#include "engine/text_number.h"
 
 namespace velmora {
 namespace {

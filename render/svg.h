@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "calc_state.h"
-#include "errors.h"
-#include "rating.h"
-#include "units.h"
+#include "engine/calc_state.h"
+#include "engine/errors.h"
+#include "analysis/channel/rating.h"
+#include "analysis/core/units.h"
 
 namespace velmora {
 

@@ -1,11 +1,11 @@
-#include "svg_parts.h"
+#include "render/svg_parts.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <system_error>
 
-#include "drawn_box.h"
+#include "render/drawn_box.h"
 
 namespace velmora::svg_parts {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "svg.h"
+#include "render/svg.h"
 
 namespace velmora::svg_parts {
 

@@ -1,11 +1,11 @@
-#include "application.h"
+#include "ui/application.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include "fonts.h"
+#include "ui/fonts.h"
 
 namespace velmora::ui {
 

@@ -1,13 +1,13 @@
-#include "flow_tooltip.h"
+#include "ui/flow_tooltip.h"
 
 #include <QStringList>
 #include <cmath>
 #include <string_view>
 
-#include "errors.h"
-#include "flow.h"
-#include "series_note.h"
-#include "text_number.h"
+#include "engine/errors.h"
+#include "analysis/channel/flow.h"
+#include "analysis/sections/series_note.h"
+#include "engine/text_number.h"
 
 namespace velmora::ui {
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "calc_state.h"
+#include "engine/calc_state.h"
 
 namespace velmora::ui {
 

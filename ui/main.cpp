@@ -1,7 +1,7 @@
 #include <QApplication>
 
-#include "application.h"
-#include "main_form.h"
+#include "ui/application.h"
+#include "ui/main_form.h"
 
 int main(int argc, char* argv[])
 {

@@ -1,4 +1,4 @@
-#include "main_form.h"
+#include "ui/main_form.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -19,10 +19,10 @@
 #include <string>
 #include <string_view>
 
-#include "flow_tooltip.h"
-#include "input_texts.h"
-#include "menu_keys.h"
-#include "solver.h"
+#include "ui/flow_tooltip.h"
+#include "analysis/core/input_texts.h"
+#include "ui/menu_keys.h"
+#include "engine/solver.h"
 
 namespace velmora::ui {
 

@@ -9,9 +9,9 @@
 #include <QString>
 #include <functional>
 
-#include "calc_state.h"
-#include "errors.h"
-#include "layout.h"
+#include "engine/calc_state.h"
+#include "engine/errors.h"
+#include "ui/layout.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "menu_keys.h"
+#include "ui/menu_keys.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "application.h"
+#include "workbench/application.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -10,9 +10,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "language.h"
-#include "main_window.h"
-#include "report.h"
+#include "workbench/language.h"
+#include "workbench/main_window.h"
+#include "workbench/report.h"
 #include "version.h"
 
 namespace velmora::workbench {

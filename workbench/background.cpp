@@ -1,4 +1,4 @@
-#include "background.h"
+#include "workbench/background.h"
 
 #include <QMetaObject>
 #include <algorithm>

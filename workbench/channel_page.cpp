@@ -1,4 +1,4 @@
-#include "channel_page.h"
+#include "workbench/channel_page.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -12,17 +12,17 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "chart.h"
-#include "chart_view.h"
-#include "fields.h"
-#include "input_texts.h"
-#include "labels.h"
-#include "language.h"
-#include "report.h"
-#include "section_limits.h"
-#include "series_note.h"
-#include "svg.h"
-#include "text_number.h"
+#include "render/chart.h"
+#include "workbench/chart_view.h"
+#include "workbench/fields.h"
+#include "analysis/core/input_texts.h"
+#include "analysis/core/labels.h"
+#include "workbench/language.h"
+#include "workbench/report.h"
+#include "engine/section_limits.h"
+#include "analysis/sections/series_note.h"
+#include "render/svg.h"
+#include "engine/text_number.h"
 
 namespace velmora::workbench {
 namespace {

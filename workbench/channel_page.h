@@ -9,10 +9,10 @@
 #include <array>
 #include <optional>
 
-#include "calc_case.h"
-#include "flow.h"
-#include "model.h"
-#include "page.h"
+#include "io/calc_case.h"
+#include "analysis/channel/flow.h"
+#include "io/model.h"
+#include "workbench/page.h"
 
 class QComboBox;
 class QLabel;

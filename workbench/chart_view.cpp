@@ -1,4 +1,4 @@
-#include "chart_view.h"
+#include "workbench/chart_view.h"
 
 #include <QContextMenuEvent>
 #include <QFile>
@@ -13,8 +13,8 @@
 #include <QWheelEvent>
 #include <cmath>
 
-#include "svg.h"
-#include "text_number.h"
+#include "render/svg.h"
+#include "engine/text_number.h"
 
 namespace velmora::workbench {
 namespace {

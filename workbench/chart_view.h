@@ -15,7 +15,7 @@
 #include <memory>
 #include <optional>
 
-#include "chart.h"
+#include "render/chart.h"
 
 class QSvgRenderer;
 

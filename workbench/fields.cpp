@@ -1,11 +1,11 @@
-#include "fields.h"
+#include "workbench/fields.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <cmath>
 
-#include "input_texts.h"
-#include "language.h"
+#include "analysis/core/input_texts.h"
+#include "workbench/language.h"
 
 namespace velmora::workbench {
 namespace {

@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-#include "errors.h"
+#include "engine/errors.h"
 
 class QLabel;
 class QLineEdit;

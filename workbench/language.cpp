@@ -1,4 +1,4 @@
-#include "language.h"
+#include "workbench/language.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "errors.h"
+#include "engine/errors.h"
 
 class QApplication;
 

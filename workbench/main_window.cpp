@@ -1,4 +1,4 @@
-#include "main_window.h"
+#include "workbench/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,8 +24,8 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
-#include "language.h"
-#include "page_registry.h"
+#include "workbench/language.h"
+#include "workbench/page_registry.h"
 #include "version.h"
 
 namespace velmora::workbench {

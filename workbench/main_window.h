@@ -9,10 +9,10 @@
 #include <functional>
 #include <vector>
 
-#include "background.h"
-#include "page.h"
-#include "report.h"
-#include "study.h"
+#include "workbench/background.h"
+#include "workbench/page.h"
+#include "workbench/report.h"
+#include "workbench/study.h"
 
 class QLabel;
 class QLineEdit;

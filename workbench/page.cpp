@@ -1,4 +1,4 @@
-#include "page.h"
+#include "workbench/page.h"
 
 namespace velmora::workbench {
 

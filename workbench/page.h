@@ -16,8 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "study.h"
-#include "undo.h"
+#include "workbench/study.h"
+#include "workbench/undo.h"
 
 namespace velmora::workbench {
 

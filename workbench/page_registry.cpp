@@ -1,11 +1,11 @@
-#include "page_registry.h"
+#include "workbench/page_registry.h"
 
-#include "channel_page.h"
-#include "rating_page.h"
-#include "surveyed_page.h"
-#include "profile_page.h"
-#include "reach_page.h"
-#include "structures_page.h"
+#include "workbench/channel_page.h"
+#include "workbench/rating_page.h"
+#include "workbench/surveyed_page.h"
+#include "workbench/profile_page.h"
+#include "workbench/reach_page.h"
+#include "workbench/structures_page.h"
 
 namespace velmora::workbench {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "page.h"
+#include "workbench/page.h"
 
 namespace velmora::workbench {
 

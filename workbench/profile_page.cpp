@@ -1,4 +1,4 @@
-#include "profile_page.h"
+#include "workbench/profile_page.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
@@ -17,19 +17,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "channel_page.h"
-#include "chart_view.h"
-#include "fields.h"
-#include "input_texts.h"
-#include "labels.h"
-#include "language.h"
-#include "profile_case.h"
-#include "profile_svg.h"
-#include "structure_control.h"
-#include "report.h"
-#include "section_limits.h"
-#include "svg.h"
-#include "text_number.h"
+#include "workbench/channel_page.h"
+#include "workbench/chart_view.h"
+#include "workbench/fields.h"
+#include "analysis/core/input_texts.h"
+#include "analysis/core/labels.h"
+#include "workbench/language.h"
+#include "analysis/profiles/profile_case.h"
+#include "render/profile_svg.h"
+#include "analysis/profiles/structure_control.h"
+#include "workbench/report.h"
+#include "engine/section_limits.h"
+#include "render/svg.h"
+#include "engine/text_number.h"
 
 namespace velmora::workbench {
 namespace {

@@ -10,12 +10,12 @@
 #include <memory>
 #include <optional>
 
-#include "calc_case.h"
-#include "classic_section.h"
-#include "model.h"
-#include "page.h"
-#include "profile.h"
-#include "structure_inputs.h"
+#include "io/calc_case.h"
+#include "analysis/sections/classic_section.h"
+#include "io/model.h"
+#include "workbench/page.h"
+#include "analysis/profiles/profile.h"
+#include "workbench/structure_inputs.h"
 
 class QCheckBox;
 class QComboBox;

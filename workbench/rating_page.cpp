@@ -1,4 +1,4 @@
-#include "rating_page.h"
+#include "workbench/rating_page.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -17,19 +17,19 @@
 #include <cmath>
 #include <memory>
 
-#include "calc_case.h"
-#include "channel_model.h"
-#include "chart.h"
-#include "chart_view.h"
-#include "fields.h"
-#include "input_texts.h"
-#include "labels.h"
-#include "language.h"
-#include "model.h"
-#include "report.h"
-#include "svg.h"
-#include "surveyed_inputs.h"
-#include "text_number.h"
+#include "io/calc_case.h"
+#include "analysis/channel/channel_model.h"
+#include "render/chart.h"
+#include "workbench/chart_view.h"
+#include "workbench/fields.h"
+#include "analysis/core/input_texts.h"
+#include "analysis/core/labels.h"
+#include "workbench/language.h"
+#include "io/model.h"
+#include "workbench/report.h"
+#include "render/svg.h"
+#include "workbench/surveyed_inputs.h"
+#include "engine/text_number.h"
 
 namespace velmora::workbench {
 

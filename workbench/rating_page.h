@@ -12,9 +12,9 @@
 #include <optional>
 #include <vector>
 
-#include "page.h"
-#include "rating.h"
-#include "units.h"
+#include "workbench/page.h"
+#include "analysis/channel/rating.h"
+#include "analysis/core/units.h"
 
 class QComboBox;
 class QLabel;

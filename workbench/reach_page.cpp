@@ -1,4 +1,4 @@
-#include "reach_page.h"
+#include "workbench/reach_page.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,17 +30,17 @@
 #include <functional>
 #include <tuple>
 
-#include "chart_view.h"
-#include "csv.h"
-#include "fields.h"
-#include "input_texts.h"
-#include "language.h"
-#include "reach_file.h"
-#include "reach_svg.h"
-#include "report.h"
-#include "svg.h"
-#include "text_number.h"
-#include "units.h"
+#include "workbench/chart_view.h"
+#include "io/csv.h"
+#include "workbench/fields.h"
+#include "analysis/core/input_texts.h"
+#include "workbench/language.h"
+#include "io/reach_file.h"
+#include "render/reach_svg.h"
+#include "workbench/report.h"
+#include "render/svg.h"
+#include "engine/text_number.h"
+#include "analysis/core/units.h"
 
 namespace velmora::workbench {
 namespace {

@@ -16,8 +16,8 @@
 #include <optional>
 #include <vector>
 
-#include "page.h"
-#include "reach.h"
+#include "workbench/page.h"
+#include "analysis/reach/reach.h"
 
 class QComboBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "report.h"
+#include "workbench/report.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -14,7 +14,7 @@
 #include <QTextOption>
 #include <algorithm>
 
-#include "language.h"
+#include "workbench/language.h"
 #include "version.h"
 
 namespace velmora::workbench {

@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "errors.h"
+#include "engine/errors.h"
 
 class QPagedPaintDevice;
 class QPainter;

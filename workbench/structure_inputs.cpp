@@ -1,4 +1,4 @@
-#include "structure_inputs.h"
+#include "workbench/structure_inputs.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -6,13 +6,13 @@
 #include <QLineEdit>
 #include <cmath>
 
-#include "culvert.h"
-#include "failure.h"
-#include "fields.h"
-#include "language.h"
-#include "structure_spec.h"
-#include "undo.h"
-#include "weir.h"
+#include "analysis/structures/culvert.h"
+#include "io/failure.h"
+#include "workbench/fields.h"
+#include "workbench/language.h"
+#include "io/structure_spec.h"
+#include "workbench/undo.h"
+#include "analysis/structures/weir.h"
 
 namespace velmora::workbench {
 namespace {

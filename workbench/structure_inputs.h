@@ -18,8 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "study.h"
-#include "units.h"
+#include "workbench/study.h"
+#include "analysis/core/units.h"
 
 class QComboBox;
 class QGridLayout;

@@ -1,4 +1,4 @@
-#include "structures_page.h"
+#include "workbench/structures_page.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,15 +15,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chart.h"
-#include "chart_view.h"
-#include "culvert.h"
-#include "fields.h"
-#include "labels.h"
-#include "language.h"
-#include "report.h"
-#include "svg.h"
-#include "weir.h"
+#include "render/chart.h"
+#include "workbench/chart_view.h"
+#include "analysis/structures/culvert.h"
+#include "workbench/fields.h"
+#include "analysis/core/labels.h"
+#include "workbench/language.h"
+#include "workbench/report.h"
+#include "render/svg.h"
+#include "analysis/structures/weir.h"
 
 namespace velmora::workbench {
 namespace {

@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "page.h"
-#include "structure.h"
-#include "structure_inputs.h"
+#include "workbench/page.h"
+#include "analysis/structures/structure.h"
+#include "workbench/structure_inputs.h"
 
 class QCheckBox;
 class QComboBox;

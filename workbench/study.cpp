@@ -1,4 +1,4 @@
-#include "study.h"
+#include "workbench/study.h"
 
 #include <fstream>
 #include <sstream>

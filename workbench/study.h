@@ -19,7 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "errors.h"
+#include "engine/errors.h"
 
 namespace velmora::workbench {
 

@@ -1,11 +1,11 @@
-#include "surveyed_inputs.h"
+#include "workbench/surveyed_inputs.h"
 
 #include <cmath>
 #include <limits>
 
-#include "failure.h"
-#include "input_texts.h"
-#include "study.h"
+#include "io/failure.h"
+#include "analysis/core/input_texts.h"
+#include "workbench/study.h"
 
 namespace velmora::workbench {
 namespace {

@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "errors.h"
-#include "section_case.h"
-#include "surveyed_input.h"
+#include "engine/errors.h"
+#include "analysis/sections/section_case.h"
+#include "io/surveyed_input.h"
 
 namespace velmora::workbench {
 

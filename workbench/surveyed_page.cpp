@@ -1,4 +1,4 @@
-#include "surveyed_page.h"
+#include "workbench/surveyed_page.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,18 +26,18 @@
 #include <cmath>
 #include <set>
 
-#include "chart.h"
-#include "chart_view.h"
-#include "failure.h"
-#include "fields.h"
-#include "input_texts.h"
-#include "labels.h"
-#include "language.h"
-#include "points_file.h"
-#include "report.h"
-#include "surveyed_svg.h"
-#include "svg.h"
-#include "text_number.h"
+#include "render/chart.h"
+#include "workbench/chart_view.h"
+#include "io/failure.h"
+#include "workbench/fields.h"
+#include "analysis/core/input_texts.h"
+#include "analysis/core/labels.h"
+#include "workbench/language.h"
+#include "io/points_file.h"
+#include "workbench/report.h"
+#include "render/surveyed_svg.h"
+#include "render/svg.h"
+#include "engine/text_number.h"
 
 namespace velmora::workbench {
 

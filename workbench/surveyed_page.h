@@ -15,9 +15,9 @@
 #include <optional>
 #include <vector>
 
-#include "all_depths.h"
-#include "page.h"
-#include "surveyed_inputs.h"
+#include "analysis/channel/all_depths.h"
+#include "workbench/page.h"
+#include "workbench/surveyed_inputs.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "undo.h"
+#include "workbench/undo.h"
 
 #include <QCheckBox>
 #include <QComboBox>

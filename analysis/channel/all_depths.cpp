@@ -1,8 +1,8 @@
-#include "all_depths.h"
+#include "analysis/channel/all_depths.h"
 
 #include <cmath>
 
-#include "section_solver.h"
+#include "analysis/sections/section_solver.h"
 
 namespace velmora {
 namespace {

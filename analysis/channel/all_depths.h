@@ -7,11 +7,11 @@
 #include <cstddef>
 #include <vector>
 
-#include "errors.h"
-#include "flow.h"
-#include "rating.h"
-#include "section.h"
-#include "specific_energy.h"
+#include "engine/errors.h"
+#include "analysis/channel/flow.h"
+#include "analysis/channel/rating.h"
+#include "analysis/core/section.h"
+#include "analysis/sections/specific_energy.h"
 
 namespace velmora {
 

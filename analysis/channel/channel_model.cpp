@@ -1,13 +1,13 @@
-#include "channel_model.h"
+#include "analysis/channel/channel_model.h"
 
 #include <cmath>
 #include <limits>
 
-#include "converged.h"
-#include "exact_sections.h"
-#include "section_limits.h"
-#include "section_case.h"
-#include "solver.h"
+#include "analysis/channel/converged.h"
+#include "analysis/sections/exact_sections.h"
+#include "engine/section_limits.h"
+#include "analysis/sections/section_case.h"
+#include "engine/solver.h"
 
 namespace velmora {
 namespace {

@@ -10,14 +10,14 @@
 #include <memory>
 #include <vector>
 
-#include "calc_state.h"
-#include "errors.h"
-#include "flow.h"
-#include "inverse.h"
-#include "model_kinds.h"
-#include "rating.h"
-#include "section.h"
-#include "units.h"
+#include "engine/calc_state.h"
+#include "engine/errors.h"
+#include "analysis/channel/flow.h"
+#include "analysis/channel/inverse.h"
+#include "analysis/core/model_kinds.h"
+#include "analysis/channel/rating.h"
+#include "analysis/core/section.h"
+#include "analysis/core/units.h"
 
 namespace velmora {
 

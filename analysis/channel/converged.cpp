@@ -1,4 +1,4 @@
-#include "converged.h"
+#include "analysis/channel/converged.h"
 
 #include <algorithm>
 #include <array>
@@ -13,9 +13,9 @@
 #include <boost/math/policies/policy.hpp>
 #include <boost/math/tools/toms748_solve.hpp>
 
-#include "math_policy.h"
-#include "section_limits.h"
-#include "sections.h"
+#include "analysis/core/math_policy.h"
+#include "engine/section_limits.h"
+#include "engine/sections.h"
 
 namespace velmora {
 namespace {

@@ -8,9 +8,9 @@
 
 #include <span>
 
-#include "calc_state.h"
-#include "errors.h"
-#include "model_kinds.h"
+#include "engine/calc_state.h"
+#include "engine/errors.h"
+#include "analysis/core/model_kinds.h"
 
 namespace velmora {
 

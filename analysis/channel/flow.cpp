@@ -1,10 +1,10 @@
-#include "flow.h"
+#include "analysis/channel/flow.h"
 
 #include <array>
 #include <cmath>
 
-#include "labels.h"
-#include "sections.h"
+#include "analysis/core/labels.h"
+#include "engine/sections.h"
 
 namespace velmora {
 

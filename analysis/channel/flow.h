@@ -7,9 +7,9 @@
 
 #include <string_view>
 
-#include "calc_state.h"
-#include "errors.h"
-#include "section.h"
+#include "engine/calc_state.h"
+#include "engine/errors.h"
+#include "analysis/core/section.h"
 
 namespace velmora {
 

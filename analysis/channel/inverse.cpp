@@ -1,4 +1,4 @@
-#include "inverse.h"
+#include "analysis/channel/inverse.h"
 
 #include <cmath>
 #include <cstdint>
@@ -6,13 +6,13 @@
 
 #include <boost/math/tools/toms748_solve.hpp>
 
-#include "converged.h"
-#include "exact_sections.h"
-#include "math_policy.h"
-#include "section_case.h"
-#include "section_limits.h"
-#include "sections.h"
-#include "solver.h"
+#include "analysis/channel/converged.h"
+#include "analysis/sections/exact_sections.h"
+#include "analysis/core/math_policy.h"
+#include "analysis/sections/section_case.h"
+#include "engine/section_limits.h"
+#include "engine/sections.h"
+#include "engine/solver.h"
 
 namespace velmora {
 namespace {

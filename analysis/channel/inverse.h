@@ -9,10 +9,10 @@
 // engine's normal depth for it is the given depth again.
 #pragma once
 
-#include "calc_state.h"
-#include "errors.h"
-#include "model_kinds.h"
-#include "section_case.h"
+#include "engine/calc_state.h"
+#include "engine/errors.h"
+#include "analysis/core/model_kinds.h"
+#include "analysis/sections/section_case.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "jump.h"
+#include "analysis/channel/jump.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include <boost/math/tools/toms748_solve.hpp>
 
-#include "math_policy.h"
+#include "analysis/core/math_policy.h"
 
 namespace velmora {
 namespace {

@@ -15,7 +15,7 @@
 #include <span>
 #include <string_view>
 
-#include "section.h"
+#include "analysis/core/section.h"
 
 namespace velmora {
 

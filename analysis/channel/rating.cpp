@@ -1,10 +1,10 @@
-#include "rating.h"
+#include "analysis/channel/rating.h"
 
 #include <limits>
 
-#include "flow.h"
-#include "inverse.h"
-#include "solver.h"
+#include "analysis/channel/flow.h"
+#include "analysis/channel/inverse.h"
+#include "engine/solver.h"
 
 namespace velmora {
 namespace {

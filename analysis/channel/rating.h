@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "calc_state.h"
-#include "errors.h"
-#include "section_case.h"
+#include "engine/calc_state.h"
+#include "engine/errors.h"
+#include "analysis/sections/section_case.h"
 
 namespace velmora {
 

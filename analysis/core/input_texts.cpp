@@ -1,8 +1,8 @@
-#include "input_texts.h"
+#include "analysis/core/input_texts.h"
 
 #include <charconv>
 
-#include "text_number.h"
+#include "engine/text_number.h"
 
 namespace velmora {
 

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string_view>
 
-#include "calc_state.h"
-#include "errors.h"
+#include "engine/calc_state.h"
+#include "engine/errors.h"
 
 namespace velmora {
 

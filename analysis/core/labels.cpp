@@ -1,4 +1,4 @@
-#include "labels.h"
+#include "analysis/core/labels.h"
 
 #include <array>
 
@@ -11,7 +11,7 @@ struct Words {
 
 constexpr std::array words{
 #define VELMORA_LABEL(name, chinese, english) Words{chinese, english},
-#include "labels.def"
+#include "analysis/core/labels.def"
 #undef VELMORA_LABEL
 };
 

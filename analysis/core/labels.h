@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "errors.h"
+#include "engine/errors.h"
 
 namespace velmora {
 
 enum class Label {
 #define VELMORA_LABEL(name, chinese, english) name,
-#include "labels.def"
+#include "analysis/core/labels.def"
 #undef VELMORA_LABEL
 };
 

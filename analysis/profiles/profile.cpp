@@ -1,4 +1,4 @@
-#include "profile.h"
+#include "analysis/profiles/profile.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "profile_path.h"
-#include "section_solver.h"
-#include "specific_energy.h"
-#include "text_number.h"
+#include "analysis/profiles/profile_path.h"
+#include "analysis/sections/section_solver.h"
+#include "analysis/sections/specific_energy.h"
+#include "engine/text_number.h"
 
 namespace velmora {
 namespace {

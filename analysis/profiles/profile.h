@@ -19,11 +19,11 @@
 #include <string_view>
 #include <vector>
 
-#include "errors.h"
-#include "jump.h"
-#include "profile_class.h"
-#include "section.h"
-#include "structure_control.h"
+#include "engine/errors.h"
+#include "analysis/channel/jump.h"
+#include "analysis/profiles/profile_class.h"
+#include "analysis/core/section.h"
+#include "analysis/profiles/structure_control.h"
 
 namespace velmora {
 

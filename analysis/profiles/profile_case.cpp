@@ -1,9 +1,9 @@
-#include "profile_case.h"
+#include "analysis/profiles/profile_case.h"
 
 #include <cmath>
 #include <limits>
 
-#include "all_depths.h"
+#include "analysis/channel/all_depths.h"
 
 namespace velmora {
 namespace {

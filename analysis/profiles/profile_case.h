@@ -4,11 +4,11 @@
 
 #include <optional>
 
-#include "calc_state.h"
-#include "errors.h"
-#include "profile.h"
-#include "section.h"
-#include "structure_control.h"
+#include "engine/calc_state.h"
+#include "engine/errors.h"
+#include "analysis/profiles/profile.h"
+#include "analysis/core/section.h"
+#include "analysis/profiles/structure_control.h"
 
 namespace velmora {
 

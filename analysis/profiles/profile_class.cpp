@@ -1,9 +1,9 @@
-#include "profile_class.h"
+#include "analysis/profiles/profile_class.h"
 
 #include <array>
 #include <cmath>
 
-#include "flow.h"
+#include "analysis/channel/flow.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "profile_path.h"
+#include "analysis/profiles/profile_path.h"
 
 #include <algorithm>
 #include <cmath>

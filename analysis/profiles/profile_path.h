@@ -19,9 +19,9 @@
 
 #include <boost/numeric/odeint.hpp>
 
-#include "errors.h"
-#include "jump.h"
-#include "section.h"
+#include "engine/errors.h"
+#include "analysis/channel/jump.h"
+#include "analysis/core/section.h"
 
 namespace velmora {
 

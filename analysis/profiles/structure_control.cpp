@@ -1,11 +1,11 @@
-#include "structure_control.h"
+#include "analysis/profiles/structure_control.h"
 
 #include <cmath>
 
-#include "labels.h"
-#include "profile.h"
-#include "gate.h"
-#include "weir.h"
+#include "analysis/core/labels.h"
+#include "analysis/profiles/profile.h"
+#include "analysis/structures/gate.h"
+#include "analysis/structures/weir.h"
 
 namespace velmora::analysis {
 namespace {

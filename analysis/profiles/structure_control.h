@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "errors.h"
-#include "structure.h"
+#include "engine/errors.h"
+#include "analysis/structures/structure.h"
 
 namespace velmora::analysis {
 

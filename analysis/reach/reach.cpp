@@ -1,4 +1,4 @@
-#include "reach.h"
+#include "analysis/reach/reach.h"
 
 #include <algorithm>
 #include <array>
@@ -12,11 +12,11 @@
 #include <boost/math/tools/minima.hpp>
 #include <boost/math/tools/toms748_solve.hpp>
 
-#include "math_policy.h"
-#include "section_solver.h"
-#include "specific_energy.h"
-#include "structure_laws.h"
-#include "text_number.h"
+#include "analysis/core/math_policy.h"
+#include "analysis/sections/section_solver.h"
+#include "analysis/sections/specific_energy.h"
+#include "analysis/structures/structure_laws.h"
+#include "engine/text_number.h"
 
 namespace velmora {
 namespace {

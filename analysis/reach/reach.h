@@ -28,9 +28,9 @@
 #include <string_view>
 #include <vector>
 
-#include "errors.h"
-#include "reach_section.h"
-#include "structure_control.h"
+#include "engine/errors.h"
+#include "analysis/reach/reach_section.h"
+#include "analysis/profiles/structure_control.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "reach_section.h"
+#include "analysis/reach/reach_section.h"
 
 #include <algorithm>
 #include <cmath>

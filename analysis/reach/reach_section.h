@@ -23,8 +23,8 @@
 #include <optional>
 #include <vector>
 
-#include "section.h"
-#include "surveyed_section.h"
+#include "analysis/core/section.h"
+#include "analysis/sections/surveyed_section.h"
 
 namespace velmora {
 

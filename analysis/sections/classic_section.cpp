@@ -1,12 +1,12 @@
-#include "classic_section.h"
+#include "analysis/sections/classic_section.h"
 
 #include <cmath>
 
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 
-#include "math_policy.h"
-#include "section_limits.h"
-#include "sections.h"
+#include "analysis/core/math_policy.h"
+#include "engine/section_limits.h"
+#include "engine/sections.h"
 
 namespace velmora {
 namespace {

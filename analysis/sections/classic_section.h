@@ -5,8 +5,8 @@
 // equation holds at the calculator's normal depth to rounding.
 #pragma once
 
-#include "calc_state.h"
-#include "section.h"
+#include "engine/calc_state.h"
+#include "analysis/core/section.h"
 
 namespace velmora {
 

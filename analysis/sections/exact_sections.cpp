@@ -1,12 +1,12 @@
-#include "exact_sections.h"
+#include "analysis/sections/exact_sections.h"
 
 #include <cmath>
 #include <numbers>
 
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 
-#include "classic_section.h"
-#include "math_policy.h"
+#include "analysis/sections/classic_section.h"
+#include "analysis/core/math_policy.h"
 
 namespace velmora {
 namespace {

@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "calc_state.h"
-#include "section.h"
+#include "engine/calc_state.h"
+#include "analysis/core/section.h"
 
 namespace velmora {
 

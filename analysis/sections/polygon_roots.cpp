@@ -1,4 +1,4 @@
-#include "polygon_roots.h"
+#include "analysis/sections/polygon_roots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 #include <boost/math/policies/policy.hpp>
 #include <boost/math/tools/toms748_solve.hpp>
 
-#include "math_policy.h"
-#include "polygon_parts.h"
+#include "analysis/core/math_policy.h"
+#include "analysis/sections/polygon_parts.h"
 
 // How no root can hide. Between two break depths each part's A, B and P are
 // polynomials in the depth, and over any range of depths (across breaks too)

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "section.h"
-#include "section_solver.h"
+#include "analysis/core/section.h"
+#include "analysis/sections/section_solver.h"
 
 namespace velmora {
 

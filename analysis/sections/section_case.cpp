@@ -1,9 +1,9 @@
-#include "section_case.h"
+#include "analysis/sections/section_case.h"
 
 #include <cmath>
 
-#include "section_limits.h"
-#include "section_solver.h"
+#include "engine/section_limits.h"
+#include "analysis/sections/section_solver.h"
 
 namespace velmora {
 namespace {

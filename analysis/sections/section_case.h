@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
-#include "calc_state.h"
-#include "errors.h"
-#include "section.h"
+#include "engine/calc_state.h"
+#include "engine/errors.h"
+#include "analysis/core/section.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "section_solver.h"
+#include "analysis/sections/section_solver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include <boost/math/policies/policy.hpp>
 #include <boost/math/tools/toms748_solve.hpp>
 
-#include "math_policy.h"
-#include "polygon_roots.h"
+#include "analysis/core/math_policy.h"
+#include "analysis/sections/polygon_roots.h"
 
 namespace velmora {
 namespace {

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "section.h"
+#include "analysis/core/section.h"
 
 namespace velmora {
 

@@ -1,12 +1,12 @@
-#include "series_note.h"
+#include "analysis/sections/series_note.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "exact_sections.h"
-#include "section_case.h"
-#include "sections.h"
-#include "text_number.h"
+#include "analysis/sections/exact_sections.h"
+#include "analysis/sections/section_case.h"
+#include "engine/sections.h"
+#include "engine/text_number.h"
 
 namespace velmora {
 namespace {

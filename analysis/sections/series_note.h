@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "calc_state.h"
-#include "errors.h"
+#include "engine/calc_state.h"
+#include "engine/errors.h"
 
 namespace velmora {
 

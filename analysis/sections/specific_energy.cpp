@@ -1,9 +1,9 @@
-#include "specific_energy.h"
+#include "analysis/sections/specific_energy.h"
 
 #include <cmath>
 
-#include "polygon_roots.h"
-#include "section_solver.h"
+#include "analysis/sections/polygon_roots.h"
+#include "analysis/sections/section_solver.h"
 
 namespace velmora {
 namespace {

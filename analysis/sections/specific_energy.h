@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "section.h"
+#include "analysis/core/section.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "surveyed_section.h"
+#include "analysis/sections/surveyed_section.h"
 
 #include <algorithm>
 #include <cmath>

@@ -20,10 +20,10 @@
 #include <optional>
 #include <vector>
 
-#include "errors.h"
-#include "polygon_parts.h"
-#include "section.h"
-#include "units.h"
+#include "engine/errors.h"
+#include "analysis/sections/polygon_parts.h"
+#include "analysis/core/section.h"
+#include "analysis/core/units.h"
 
 namespace velmora {
 

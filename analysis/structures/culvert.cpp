@@ -1,4 +1,4 @@
-#include "culvert.h"
+#include "analysis/structures/culvert.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,11 +7,11 @@
 
 #include <boost/math/tools/toms748_solve.hpp>
 
-#include "calc_state.h"
-#include "classic_section.h"
-#include "exact_sections.h"
-#include "math_policy.h"
-#include "section_solver.h"
+#include "engine/calc_state.h"
+#include "analysis/sections/classic_section.h"
+#include "analysis/sections/exact_sections.h"
+#include "analysis/core/math_policy.h"
+#include "analysis/sections/section_solver.h"
 
 namespace velmora::analysis {
 namespace {

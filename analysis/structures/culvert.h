@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "culvert_inlet.h"
-#include "section.h"
-#include "structure.h"
-#include "units.h"
+#include "analysis/structures/culvert_inlet.h"
+#include "analysis/core/section.h"
+#include "analysis/structures/structure.h"
+#include "analysis/core/units.h"
 
 namespace velmora::analysis {
 

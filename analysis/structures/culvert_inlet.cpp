@@ -1,4 +1,4 @@
-#include "culvert_inlet.h"
+#include "analysis/structures/culvert_inlet.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "gate.h"
+#include "analysis/structures/gate.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include <span>
 #include <utility>
 
-#include "structure_common.h"
+#include "analysis/structures/structure_common.h"
 
 namespace velmora::analysis {
 

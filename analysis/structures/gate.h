@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "structure_laws.h"
+#include "analysis/structures/structure_laws.h"
 
 namespace velmora::analysis {
 

@@ -1,4 +1,4 @@
-#include "orifice.h"
+#include "analysis/structures/orifice.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include <span>
 #include <utility>
 
-#include "structure_common.h"
+#include "analysis/structures/structure_common.h"
 
 namespace velmora::analysis {
 

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "structure_laws.h"
-#include "weir.h"
+#include "analysis/structures/structure_laws.h"
+#include "analysis/structures/weir.h"
 
 namespace velmora::analysis::laws {
 

@@ -1,6 +1,6 @@
 // What the three laws share: tables, the root searches, the checks common to
 // every law, the names typed for shapes, and the messages.
-#include "structure_common.h"
+#include "analysis/structures/structure_common.h"
 
 #include <algorithm>
 #include <array>
@@ -13,10 +13,10 @@
 
 #include <boost/math/tools/roots.hpp>
 
-#include "input_texts.h"
-#include "jump.h"
-#include "math_policy.h"
-#include "section.h"
+#include "analysis/core/input_texts.h"
+#include "analysis/channel/jump.h"
+#include "analysis/core/math_policy.h"
+#include "analysis/core/section.h"
 
 namespace velmora::analysis {
 namespace laws {

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "structure.h"
+#include "analysis/structures/structure.h"
 
 namespace velmora::analysis {
 

@@ -1,12 +1,12 @@
-#include "structure_values.h"
+#include "analysis/structures/structure_values.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
 
-#include "input_texts.h"
-#include "text_number.h"
+#include "analysis/core/input_texts.h"
+#include "engine/text_number.h"
 
 namespace velmora::analysis {
 namespace {

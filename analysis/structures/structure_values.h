@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "errors.h"
-#include "gate.h"
-#include "structure_control.h"
-#include "units.h"
-#include "weir.h"
+#include "engine/errors.h"
+#include "analysis/structures/gate.h"
+#include "analysis/profiles/structure_control.h"
+#include "analysis/core/units.h"
+#include "analysis/structures/weir.h"
 
 namespace velmora::analysis {
 

@@ -1,4 +1,4 @@
-#include "weir.h"
+#include "analysis/structures/weir.h"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +9,8 @@
 #include <span>
 #include <utility>
 
-#include "jump.h"
-#include "structure_common.h"
+#include "analysis/channel/jump.h"
+#include "analysis/structures/structure_common.h"
 
 namespace velmora::analysis {
 

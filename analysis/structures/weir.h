@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "structure_laws.h"
+#include "analysis/structures/structure_laws.h"
 
 namespace velmora::analysis {
 
@@ -47,5 +47,5 @@ private:
 
 // Gates and orifices were declared here before they had their own headers;
 // callers that include weir.h for them keep building.
-#include "gate.h"     // IWYU pragma: export
-#include "orifice.h"  // IWYU pragma: export
+#include "analysis/structures/gate.h"     // IWYU pragma: export
+#include "analysis/structures/orifice.h"  // IWYU pragma: export

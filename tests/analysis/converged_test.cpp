@@ -13,12 +13,12 @@
 #include <span>
 #include <vector>
 
-#include "channel.h"
-#include "channel_model.h"
-#include "converged.h"
-#include "inverse.h"
-#include "sections.h"
-#include "solver.h"
+#include "tests/support/channel.h"
+#include "analysis/channel/channel_model.h"
+#include "analysis/channel/converged.h"
+#include "analysis/channel/inverse.h"
+#include "engine/sections.h"
+#include "engine/solver.h"
 
 namespace velmora {
 namespace {

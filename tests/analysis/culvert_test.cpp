@@ -1,4 +1,4 @@
-#include "culvert.h"
+#include "analysis/structures/culvert.h"
 
 #include <cmath>
 

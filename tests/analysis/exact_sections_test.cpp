@@ -8,15 +8,15 @@
 
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 
-#include "channel.h"
-#include "classic_section.h"
-#include "exact_sections.h"
-#include "inverse.h"
-#include "section_case.h"
-#include "sections.h"
-#include "series_note.h"
-#include "solver.h"
-#include "text_number.h"
+#include "tests/support/channel.h"
+#include "analysis/sections/classic_section.h"
+#include "analysis/sections/exact_sections.h"
+#include "analysis/channel/inverse.h"
+#include "analysis/sections/section_case.h"
+#include "engine/sections.h"
+#include "analysis/sections/series_note.h"
+#include "engine/solver.h"
+#include "engine/text_number.h"
 
 namespace velmora {
 namespace {

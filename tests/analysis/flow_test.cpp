@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "channel.h"
-#include "flow.h"
-#include "solver.h"
+#include "tests/support/channel.h"
+#include "analysis/channel/flow.h"
+#include "engine/solver.h"
 
 namespace velmora {
 namespace {

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "input_texts.h"
+#include "analysis/core/input_texts.h"
 
 namespace velmora {
 namespace {

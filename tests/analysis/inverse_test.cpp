@@ -4,9 +4,9 @@
 #include <limits>
 #include <vector>
 
-#include "channel.h"
-#include "inverse.h"
-#include "solver.h"
+#include "tests/support/channel.h"
+#include "analysis/channel/inverse.h"
+#include "engine/solver.h"
 
 namespace velmora {
 namespace {

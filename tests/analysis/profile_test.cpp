@@ -13,14 +13,14 @@
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 #include <gtest/gtest.h>
 
-#include "channel.h"
-#include "classic_section.h"
-#include "profile.h"
-#include "profile_case.h"
-#include "solver.h"
-#include "specific_energy.h"
-#include "surveyed_section.h"
-#include "text_number.h"
+#include "tests/support/channel.h"
+#include "analysis/sections/classic_section.h"
+#include "analysis/profiles/profile.h"
+#include "analysis/profiles/profile_case.h"
+#include "engine/solver.h"
+#include "analysis/sections/specific_energy.h"
+#include "analysis/sections/surveyed_section.h"
+#include "engine/text_number.h"
 
 namespace velmora {
 namespace {

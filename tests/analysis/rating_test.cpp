@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "channel.h"
-#include "rating.h"
-#include "solver.h"
-#include "text_number.h"
+#include "tests/support/channel.h"
+#include "analysis/channel/rating.h"
+#include "engine/solver.h"
+#include "engine/text_number.h"
 
 namespace velmora {
 namespace {

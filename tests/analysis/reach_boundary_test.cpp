@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "reach.h"
-#include "reach_fixtures.h"
+#include "analysis/reach/reach.h"
+#include "tests/analysis/reach_fixtures.h"
 
 namespace velmora {
 namespace {

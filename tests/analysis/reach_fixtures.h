@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "reach.h"
+#include "analysis/reach/reach.h"
 
 namespace velmora::testing {
 

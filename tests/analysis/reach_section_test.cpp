@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "reach_section.h"
+#include "analysis/reach/reach_section.h"
 
 namespace velmora {
 namespace {

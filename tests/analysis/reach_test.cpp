@@ -13,10 +13,10 @@
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 #include <gtest/gtest.h>
 
-#include "profile.h"
-#include "reach.h"
-#include "reach_fixtures.h"
-#include "surveyed_section.h"
+#include "analysis/profiles/profile.h"
+#include "analysis/reach/reach.h"
+#include "tests/analysis/reach_fixtures.h"
+#include "analysis/sections/surveyed_section.h"
 
 namespace velmora {
 namespace {

@@ -4,11 +4,11 @@
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 #include <gtest/gtest.h>
 
-#include "channel.h"
-#include "classic_section.h"
-#include "section_solver.h"
-#include "sections.h"
-#include "solver.h"
+#include "tests/support/channel.h"
+#include "analysis/sections/classic_section.h"
+#include "analysis/sections/section_solver.h"
+#include "engine/sections.h"
+#include "engine/solver.h"
 
 namespace velmora {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "weir.h"
+#include "analysis/structures/weir.h"
 
 namespace velmora::analysis {
 namespace {

@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include "section_solver.h"
-#include "specific_energy.h"
-#include "surveyed_section.h"
+#include "analysis/sections/section_solver.h"
+#include "analysis/sections/specific_energy.h"
+#include "analysis/sections/surveyed_section.h"
 
 namespace velmora {
 namespace {

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "channel.h"
-#include "section_solver.h"
-#include "solver.h"
-#include "specific_energy.h"
-#include "surveyed_section.h"
+#include "tests/support/channel.h"
+#include "analysis/sections/section_solver.h"
+#include "engine/solver.h"
+#include "analysis/sections/specific_energy.h"
+#include "analysis/sections/surveyed_section.h"
 
 namespace velmora {
 namespace {

@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "errors.h"
-#include "run_cli.h"
-#include "text_number.h"
+#include "engine/errors.h"
+#include "tests/cli/run_cli.h"
+#include "engine/text_number.h"
 
 namespace velmora::cli {
 namespace {

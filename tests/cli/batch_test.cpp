@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "batch.h"
-#include "csv.h"
-#include "failure.h"
-#include "run_cli.h"
+#include "cli/batch.h"
+#include "io/csv.h"
+#include "io/failure.h"
+#include "tests/cli/run_cli.h"
 
 namespace velmora::cli {
 namespace {

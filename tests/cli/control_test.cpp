@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "run_cli.h"
+#include "tests/cli/run_cli.h"
 
 namespace velmora::cli {
 namespace {

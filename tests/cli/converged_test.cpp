@@ -8,11 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "calc_state.h"
-#include "converged.h"
-#include "errors.h"
-#include "run_cli.h"
-#include "text_number.h"
+#include "engine/calc_state.h"
+#include "analysis/channel/converged.h"
+#include "engine/errors.h"
+#include "tests/cli/run_cli.h"
+#include "engine/text_number.h"
 
 namespace velmora::cli {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "run_cli.h"
+#include "tests/cli/run_cli.h"
 
 namespace velmora::cli::testing {
 namespace {

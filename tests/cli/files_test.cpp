@@ -17,8 +17,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "errors.h"
-#include "run_cli.h"
+#include "engine/errors.h"
+#include "tests/cli/run_cli.h"
 
 namespace velmora::cli {
 namespace {

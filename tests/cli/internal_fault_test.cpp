@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app.h"
-#include "batch.h"
-#include "errors.h"
-#include "run_cli.h"
+#include "cli/app.h"
+#include "cli/batch.h"
+#include "engine/errors.h"
+#include "tests/cli/run_cli.h"
 
 namespace velmora::cli {
 namespace {

@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "errors.h"
-#include "run_cli.h"
+#include "engine/errors.h"
+#include "tests/cli/run_cli.h"
 
 namespace velmora::cli {
 namespace {

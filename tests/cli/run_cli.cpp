@@ -1,4 +1,4 @@
-#include "run_cli.h"
+#include "tests/cli/run_cli.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "csv.h"
+#include "io/csv.h"
 
 namespace velmora::cli::testing {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
+#include "engine/errors.h"
 
 namespace velmora::cli::testing {
 

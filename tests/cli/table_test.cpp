@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "csv.h"
-#include "errors.h"
-#include "run_cli.h"
+#include "io/csv.h"
+#include "engine/errors.h"
+#include "tests/cli/run_cli.h"
 
 namespace velmora::cli {
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "solver.h"
-#include "text_number.h"
+#include "engine/solver.h"
+#include "engine/text_number.h"
 
 namespace {
 thread_local bool counting = false;

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "exact_powers.h"
+#include "engine/exact_powers.h"
 
 namespace velmora {
 namespace {

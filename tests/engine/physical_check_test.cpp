@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "solver.h"
+#include "engine/solver.h"
 
 namespace velmora {
 namespace {

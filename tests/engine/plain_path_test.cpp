@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "plain_path.h"
-#include "solver.h"
+#include "tests/support/plain_path.h"
+#include "engine/solver.h"
 
 namespace velmora {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "sections.h"
+#include "engine/sections.h"
 
 namespace velmora {
 namespace {

@@ -4,10 +4,10 @@
 #include <ostream>
 #include <string>
 
-#include "section_limits.h"
-#include "sections.h"
-#include "solver.h"
-#include "text_number.h"
+#include "engine/section_limits.h"
+#include "engine/sections.h"
+#include "engine/solver.h"
+#include "engine/text_number.h"
 
 namespace velmora {
 namespace {

@@ -11,7 +11,7 @@
 #include <limits>
 #include <random>
 
-#include "text_number.h"
+#include "engine/text_number.h"
 
 namespace velmora {
 namespace {

@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "calc_case.h"
-#include "case_json.h"
+#include "io/calc_case.h"
+#include "cli/case_json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size)
 {

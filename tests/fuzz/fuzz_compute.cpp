@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "solver.h"
+#include "engine/solver.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size)
 {

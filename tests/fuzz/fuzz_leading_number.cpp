@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "text_number.h"
+#include "engine/text_number.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <memory>
 #include <optional>
 
-#include "channel_model.h"
-#include "classic_section.h"
-#include "profile.h"
-#include "profile_case.h"
+#include "analysis/channel/channel_model.h"
+#include "analysis/sections/classic_section.h"
+#include "analysis/profiles/profile.h"
+#include "analysis/profiles/profile_case.h"
 
 namespace {
 

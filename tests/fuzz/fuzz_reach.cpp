@@ -6,8 +6,8 @@
 #include <string_view>
 #include <variant>
 
-#include "reach.h"
-#include "reach_file.h"
+#include "analysis/reach/reach.h"
+#include "io/reach_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size)
 {

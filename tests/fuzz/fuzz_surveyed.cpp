@@ -6,10 +6,10 @@
 #include <sstream>
 #include <string>
 
-#include "failure.h"
-#include "points_file.h"
-#include "all_depths.h"
-#include "surveyed_section.h"
+#include "io/failure.h"
+#include "io/points_file.h"
+#include "analysis/channel/all_depths.h"
+#include "analysis/sections/surveyed_section.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size)
 {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "csv.h"
-#include "failure.h"
+#include "io/csv.h"
+#include "io/failure.h"
 
 namespace velmora::io {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "reach_file.h"
+#include "io/reach_file.h"
 
 namespace velmora {
 namespace {

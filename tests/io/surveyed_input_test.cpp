@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "failure.h"
-#include "surveyed_input.h"
+#include "io/failure.h"
+#include "io/surveyed_input.h"
 
 namespace velmora::io {
 namespace {

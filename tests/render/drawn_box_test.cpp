@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "drawn_box.h"
+#include "render/drawn_box.h"
 
 namespace velmora {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "reach_svg.h"
-#include "text_number.h"
+#include "render/reach_svg.h"
+#include "engine/text_number.h"
 
 namespace velmora {
 namespace {

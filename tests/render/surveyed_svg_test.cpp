@@ -8,7 +8,7 @@
 #include <regex>
 #include <string>
 
-#include "surveyed_svg.h"
+#include "render/surveyed_svg.h"
 
 namespace velmora {
 namespace {

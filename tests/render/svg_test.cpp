@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "rating.h"
-#include "solver.h"
-#include "channel.h"
-#include "drawn_box.h"
-#include "svg.h"
+#include "analysis/channel/rating.h"
+#include "engine/solver.h"
+#include "tests/support/channel.h"
+#include "render/drawn_box.h"
+#include "render/svg.h"
 
 namespace velmora {
 namespace {

@@ -1,7 +1,7 @@
 // A record with its section chosen and the inputs set, as the tests build it.
 #pragma once
 
-#include "calc_state.h"
+#include "engine/calc_state.h"
 
 namespace velmora::testing {
 

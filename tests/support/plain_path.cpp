@@ -1,8 +1,8 @@
 // Compiled with the engine's sources into the plain build, where the name
 // velmora stands for velmora_plain.
-#include "plain_path.h"
+#include "tests/support/plain_path.h"
 
-#include "solver.h"
+#include "engine/solver.h"
 
 namespace velmora_plain {
 

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "main_form.h"
+#include "ui/main_form.h"
 
 namespace velmora::ui::testing {
 

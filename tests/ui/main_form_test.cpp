@@ -19,10 +19,10 @@
 #include <cmath>
 #include <memory>
 
-#include "application.h"
-#include "errors.h"
-#include "form_fixture.h"
-#include "main_form.h"
+#include "ui/application.h"
+#include "engine/errors.h"
+#include "tests/ui/form_fixture.h"
+#include "ui/main_form.h"
 
 using velmora::ErrorKind;
 using velmora::ui::MainForm;

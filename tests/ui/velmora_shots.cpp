@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "application.h"
-#include "main_form.h"
+#include "ui/application.h"
+#include "ui/main_form.h"
 
 namespace {
 

@@ -23,12 +23,12 @@
 #include <memory>
 #include <random>
 
-#include "application.h"
-#include "errors.h"
-#include "form_fixture.h"
-#include "layout.h"
-#include "main_form.h"
-#include "text_number.h"
+#include "ui/application.h"
+#include "engine/errors.h"
+#include "tests/ui/form_fixture.h"
+#include "ui/layout.h"
+#include "ui/main_form.h"
+#include "engine/text_number.h"
 
 using velmora::ErrorKind;
 using velmora::ui::MainForm;

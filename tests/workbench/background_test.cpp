@@ -4,7 +4,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 
-#include "background.h"
+#include "workbench/background.h"
 
 namespace velmora::workbench {
 namespace {

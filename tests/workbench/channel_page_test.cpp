@@ -4,12 +4,12 @@
 #include <array>
 #include <string>
 
-#include "fields.h"
-#include "flow.h"
-#include "labels.h"
-#include "model.h"
-#include "text_number.h"
-#include "workbench_fixture.h"
+#include "workbench/fields.h"
+#include "analysis/channel/flow.h"
+#include "analysis/core/labels.h"
+#include "io/model.h"
+#include "engine/text_number.h"
+#include "tests/workbench/workbench_fixture.h"
 
 namespace velmora::workbench::testing {
 namespace {

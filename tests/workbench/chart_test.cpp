@@ -3,9 +3,9 @@
 #include <QSvgRenderer>
 #include <gtest/gtest.h>
 
-#include "chart.h"
-#include "chart_view.h"
-#include "svg.h"
+#include "render/chart.h"
+#include "workbench/chart_view.h"
+#include "render/svg.h"
 
 namespace velmora::workbench {
 namespace {

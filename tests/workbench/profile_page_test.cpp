@@ -5,17 +5,17 @@
 #include <array>
 #include <string>
 
-#include "chart_view.h"
-#include "classic_section.h"
-#include "fields.h"
-#include "model.h"
-#include "profile_case.h"
-#include "profile_page.h"
-#include "report.h"
-#include "structure_control.h"
-#include "text_number.h"
-#include "weir.h"
-#include "workbench_fixture.h"
+#include "workbench/chart_view.h"
+#include "analysis/sections/classic_section.h"
+#include "workbench/fields.h"
+#include "io/model.h"
+#include "analysis/profiles/profile_case.h"
+#include "workbench/profile_page.h"
+#include "workbench/report.h"
+#include "analysis/profiles/structure_control.h"
+#include "engine/text_number.h"
+#include "analysis/structures/weir.h"
+#include "tests/workbench/workbench_fixture.h"
 
 namespace velmora::workbench::testing {
 namespace {

@@ -7,18 +7,18 @@
 
 #include <QPushButton>
 
-#include "all_depths.h"
-#include "chart_view.h"
-#include "fields.h"
-#include "report.h"
-#include "calc_case.h"
-#include "channel_model.h"
-#include "language.h"
-#include "model.h"
-#include "rating_page.h"
-#include "surveyed_page.h"
-#include "text_number.h"
-#include "workbench_fixture.h"
+#include "analysis/channel/all_depths.h"
+#include "workbench/chart_view.h"
+#include "workbench/fields.h"
+#include "workbench/report.h"
+#include "io/calc_case.h"
+#include "analysis/channel/channel_model.h"
+#include "workbench/language.h"
+#include "io/model.h"
+#include "workbench/rating_page.h"
+#include "workbench/surveyed_page.h"
+#include "engine/text_number.h"
+#include "tests/workbench/workbench_fixture.h"
 
 namespace velmora::workbench::testing {
 namespace {

@@ -13,12 +13,12 @@
 #include <QUndoStack>
 #include <functional>
 
-#include "reach_file.h"
-#include "reach_page.h"
-#include "text_number.h"
-#include "report.h"
-#include "units.h"
-#include "workbench_fixture.h"
+#include "io/reach_file.h"
+#include "workbench/reach_page.h"
+#include "engine/text_number.h"
+#include "workbench/report.h"
+#include "analysis/core/units.h"
+#include "tests/workbench/workbench_fixture.h"
 
 #ifndef VELMORA_SOURCE_DIR
 #error "VELMORA_SOURCE_DIR names the source tree"

@@ -6,13 +6,13 @@
 #include <map>
 #include <string>
 
-#include "chart_view.h"
-#include "culvert.h"
-#include "fields.h"
-#include "report.h"
-#include "structures_page.h"
-#include "weir.h"
-#include "workbench_fixture.h"
+#include "workbench/chart_view.h"
+#include "analysis/structures/culvert.h"
+#include "workbench/fields.h"
+#include "workbench/report.h"
+#include "workbench/structures_page.h"
+#include "analysis/structures/weir.h"
+#include "tests/workbench/workbench_fixture.h"
 
 namespace velmora::workbench::testing {
 namespace {

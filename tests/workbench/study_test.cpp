@@ -2,7 +2,7 @@
 // that a study's text reads back as it was.
 #include <gtest/gtest.h>
 
-#include "study.h"
+#include "workbench/study.h"
 
 namespace velmora::workbench {
 namespace {

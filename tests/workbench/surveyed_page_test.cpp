@@ -10,14 +10,14 @@
 
 #include <QPushButton>
 
-#include "all_depths.h"
-#include "chart_view.h"
-#include "fields.h"
-#include "report.h"
-#include "language.h"
-#include "surveyed_page.h"
-#include "text_number.h"
-#include "workbench_fixture.h"
+#include "analysis/channel/all_depths.h"
+#include "workbench/chart_view.h"
+#include "workbench/fields.h"
+#include "workbench/report.h"
+#include "workbench/language.h"
+#include "workbench/surveyed_page.h"
+#include "engine/text_number.h"
+#include "tests/workbench/workbench_fixture.h"
 
 namespace velmora::workbench::testing {
 namespace {

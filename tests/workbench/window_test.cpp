@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QUndoStack>
 
-#include "study.h"
-#include "workbench_fixture.h"
+#include "workbench/study.h"
+#include "tests/workbench/workbench_fixture.h"
 
 namespace velmora::workbench::testing {
 namespace {

@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "channel_page.h"
-#include "main_window.h"
+#include "workbench/channel_page.h"
+#include "workbench/main_window.h"
 
 namespace velmora::workbench::testing {
 

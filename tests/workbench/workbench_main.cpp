@@ -4,8 +4,8 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
-#include "application.h"
-#include "language.h"
+#include "workbench/application.h"
+#include "workbench/language.h"
 
 int main(int argc, char* argv[])
 {

@@ -1,5 +1,5 @@
 // The yardstick: an empty Qt window of the same size, up to its first paint.
-#include "first_paint.h"
+#include "ui/bench/first_paint.h"
 
 int main(int argc, char* argv[])
 {

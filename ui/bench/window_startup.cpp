@@ -1,7 +1,7 @@
 // The program's start-up as the user gets it, up to the first painted frame.
-#include "application.h"
-#include "first_paint.h"
-#include "main_form.h"
+#include "ui/application.h"
+#include "ui/bench/first_paint.h"
+#include "ui/main_form.h"
 
 int main(int argc, char* argv[])
 {

@@ -8,11 +8,11 @@
 #include <cmath>
 #include <memory>
 
-#include "main_form.h"
-#include "main_window.h"
-#include "page_registry.h"
-#include "study.h"
-#include "surveyed_page.h"
+#include "ui/main_form.h"
+#include "workbench/main_window.h"
+#include "workbench/page_registry.h"
+#include "workbench/study.h"
+#include "workbench/surveyed_page.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <QThread>
 #include <cstdio>
 
-#include "application.h"
-#include "main_window.h"
-#include "page.h"
+#include "workbench/application.h"
+#include "workbench/main_window.h"
+#include "workbench/page.h"
 
 int main(int argc, char* argv[])
 {

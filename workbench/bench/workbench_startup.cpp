@@ -1,8 +1,8 @@
 // The workbench's start-up as the user gets it: launched with a study, up to
 // the first painted frame of the window showing the study's first page.
-#include "application.h"
-#include "first_paint.h"
-#include "main_window.h"
+#include "workbench/application.h"
+#include "ui/bench/first_paint.h"
+#include "workbench/main_window.h"
 
 int main(int argc, char* argv[])
 {
