@@ -15,6 +15,7 @@
 #include "engine/errors.h"
 #include "io/failure.h"
 #include "cli/flow_report.h"
+#include "analysis/core/number_text.h"
 #include "analysis/core/input_texts.h"
 #include "analysis/channel/inverse.h"
 #include "analysis/core/labels.h"
@@ -156,7 +157,7 @@ int runSingle(const Options& o, const Model& model, const PathOption& svg, std::
         if (solved) {
             const UnknownInfo& u = unknownNamed(o.solveFor);
             const std::string_view unit = unitOf(u, units);
-            out << label(u.label, lang) << shortNumber(*solved);
+            out << label(u.label, lang) << sixDigitsOrBlank(*solved);
             if (!unit.empty()) out << ' ' << unit;
             out << '\n';
         }

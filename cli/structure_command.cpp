@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/app.h"
+#include "analysis/core/number_text.h"
 #include "cli/case_options.h"
 #include "io/csv.h"
 #include "io/failure.h"
@@ -436,7 +437,7 @@ int StructureCommand::run(std::ostream& out, std::ostream& err, Language lang) c
         return EXIT_NOT_COMPUTED;
     }
     if (!o.json) {
-        const auto n = [](double v) { return analysis::structureNumberText(v); };
+        const auto n = [](double v) { return analysis::fiveDigits(v); };
         const std::string L = " " + std::string(units.length);
         out << label(Label::StructureDischarge, lang) << n(f.Q) << ' ' << units.discharge << '\n';
         const Label head = kind == Kind::Weir   ? Label::StructureHeadWeir
