@@ -210,6 +210,17 @@ void ProfileCommand::check() const
         throw CLI::RequiredError("--downstream-depth or --upstream-depth");
 }
 
+int ProfileCommand::run(std::istream&, std::ostream& out, std::ostream& err, Language lang) const
+{
+    Model model;
+    std::string detail;
+    if (ErrorKind e = readModel(case_.model, model, detail); e != ErrorKind::None) {
+        err << errorText(e, lang, detail) << '\n';
+        return statusFor(e);
+    }
+    return run(model, out, err, lang);
+}
+
 int ProfileCommand::run(const Model& model, std::ostream& out, std::ostream& err, Language lang) const
 {
     // the drawing may take standard output only when the table goes to a file

@@ -437,7 +437,7 @@ int StructureCommand::run(std::ostream& out, std::ostream& err, Language lang) c
         return EXIT_NOT_COMPUTED;
     }
     if (!o.json) {
-        const auto n = [](double v) { return analysis::fiveDigits(v); };
+        const auto n = [](double v) { return fiveDigits(v); };
         const std::string L = " " + std::string(units.length);
         out << label(Label::StructureDischarge, lang) << n(f.Q) << ' ' << units.discharge << '\n';
         const Label head = kind == Kind::Weir   ? Label::StructureHeadWeir

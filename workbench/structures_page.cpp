@@ -44,7 +44,7 @@ QString qs(std::string_view s)
 
 QString num(double v)
 {
-    return std::isfinite(v) ? QString::fromStdString(analysis::fiveDigits(v)) : QString();
+    return std::isfinite(v) ? QString::fromStdString(fiveDigits(v)) : QString();
 }
 
 // A label written to stand before its value ("流量 Q = ", "流态：") as a name alone.
@@ -105,7 +105,7 @@ QString flowMessage(const StructureFlow& f, StructureInputs::Kind kind, const Un
     if (kind != StructureInputs::Culvert)
         return QString::fromStdString(analysis::structureMessage(f, lang, u.length, u.discharge));
     std::vector<std::string> values;
-    for (double v : f.errorValues) values.push_back(analysis::fiveDigits(v));
+    for (double v : f.errorValues) values.push_back(fiveDigits(v));
     return QString::fromStdString(errorText(*f.error, lang, values));
 }
 
@@ -513,8 +513,8 @@ Chart StructuresPage::chartOf(const Computed& c, Language lang) const
     }
     if (std::isfinite(c.flow.Q) && std::isfinite(c.flow.head))
         chart.notes.push_back({{c.flow.Q, c.flow.head},
-                               "Q = " + analysis::fiveDigits(c.flow.Q) + ", H = " +
-                                   analysis::fiveDigits(c.flow.head)});
+                               "Q = " + fiveDigits(c.flow.Q) + ", H = " +
+                                   fiveDigits(c.flow.head)});
     return chart;
 }
 
