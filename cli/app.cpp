@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "analysis/core/input_texts.h"
 #include "analysis/core/labels.h"
 #include "analysis/core/number_text.h"
 #include "analysis/sections/series_note.h"

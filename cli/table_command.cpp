@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/core/input_texts.h"
 #include "cli/app.h"
 #include "cli/model_options.h"
 #include "cli/path_options.h"

@@ -65,16 +65,6 @@ ControlDepth controlDepth(const StructureControl& control, ControlEnd end, doubl
     return out;
 }
 
-std::string regimeWords(std::string_view regime, Language lang)
-{
-    if (regime == "submerged") return std::string(label(Label::RegimeSubmerged, lang));
-    if (regime == "gate-flow") return std::string(label(Label::RegimeGateFlow, lang));
-    if (regime == "gate-flow-submerged") return std::string(label(Label::RegimeGateFlowSubmerged, lang));
-    if (regime == "weir-flow") return std::string(label(Label::RegimeWeirFlow, lang));
-    if (regime == "weir-flow-submerged") return std::string(label(Label::RegimeWeirFlowSubmerged, lang));
-    return std::string(label(Label::RegimeFree, lang));
-}
-
 std::string controlText(const ControlDepth& c, Language lang, std::string_view lengthUnit)
 {
     const auto len = [&](double v) { return fourDecimals(v) + " " + std::string(lengthUnit); };
