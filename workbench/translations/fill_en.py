@@ -22,7 +22,7 @@ EN = {
     '渠道底坡（纵坡）': 'Bed slope of the channel (longitudinal)',
     '边坡系数 m（水平:竖直）': 'Side-slope coefficient m (horizontal : vertical)',
     'U形断面底部圆弧的圆心角，度': 'Central angle of the bottom arc of the U section, degrees',
-    '动能修正系数 α': 'Energy coefficient α', '计算方式': 'Computation',
+    '动能修正系数 α': 'Kinetic-energy coefficient α', '计算方式': 'Computation',
     '经典公式': 'Classic formulas', '精确几何': 'Exact geometry',
     '经典公式：计算器原有的断面公式；精确几何：抛物线弧长与圆周率取精确值':
         "Classic: the calculator's own section formulas; exact: the parabola's true arc length and exact pi",
@@ -252,7 +252,7 @@ EN = {
     '淹没系数 σ，代替淹没判别与查表': 'Submergence coefficient σ, in place of the criteria and table',
     '流量系数，代替公式的取值': 'Discharge coefficient, in place of the formula\'s',
     '垂向收缩系数 ε\'，代替查表': 'Vertical contraction coefficient Cc, in place of the table',
-    '行近流速水头的动能修正系数 α（默认 1；0 表示不计行近流速）': 'Energy coefficient α of the approach velocity head (default 1; 0 neglects it)',
+    '行近流速水头的动能修正系数 α（默认 1；0 表示不计行近流速）': 'Kinetic-energy coefficient α of the approach velocity head (default 1; 0 neglects it)',
     '堰宽 b（单孔）': 'Weir width b (one bay)', '闸孔净宽 b（单孔）': 'Clear width b (one bay)', '孔数 n': 'Bays n',
     '上游堰高 P': 'Weir height P', '下游堰高 P2': 'Downstream height P2', '上游引渠宽 B0': 'Approach width B0',
     '设计水头 Hd': 'Design head Hd', '三角堰顶角 θ': 'Notch angle θ', '底缘角 θ': 'Lip angle θ', '弧门半径 R': 'Radius R',
