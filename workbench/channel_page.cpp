@@ -21,6 +21,7 @@
 #include "workbench/report.h"
 #include "engine/section_limits.h"
 #include "analysis/sections/series_note.h"
+#include "analysis/core/number_text.h"
 #include "analysis/text/flow_text.h"
 #include "render/svg.h"
 #include "engine/text_number.h"
@@ -46,12 +47,12 @@ QString qs(std::string_view s)
 
 QString number(double v)
 {
-    return std::isfinite(v) ? qs(formatResult(v)) : qs(label(Label::OutOfRange, uiLanguage()));
+    return qs(fourDecimalsOrOutOfRange(v, uiLanguage()));
 }
 
 QString shortNumber(double v)
 {
-    return QString::number(v, 'g', 6);
+    return qs(sixDigits(v));
 }
 
 SectionKind kindOf(int index)

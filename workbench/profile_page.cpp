@@ -64,7 +64,7 @@ QString num(double v)
 
 QString shortNumber(double v)
 {
-    return std::isfinite(v) ? QString::number(v, 'g', 6) : QString();
+    return qs(sixDigitsOrBlank(v));
 }
 
 // One row of the station table, as the table and the report show it.

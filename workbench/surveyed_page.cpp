@@ -26,6 +26,7 @@
 #include <cmath>
 #include <set>
 
+#include "analysis/core/number_text.h"
 #include "analysis/text/flow_text.h"
 #include "render/chart.h"
 #include "workbench/chart_view.h"
@@ -92,12 +93,12 @@ QString qs(std::string_view s)
 
 QString number(double v)
 {
-    return std::isfinite(v) ? qs(formatResult(v)) : qs(label(Label::OutOfRange, uiLanguage()));
+    return qs(fourDecimalsOrOutOfRange(v, uiLanguage()));
 }
 
 QString shortNumber(double v)
 {
-    return QString::number(v, 'g', 6);
+    return qs(sixDigits(v));
 }
 
 bool blankCell(const QString& text)

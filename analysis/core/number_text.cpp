@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "analysis/core/labels.h"
 #include "engine/text_number.h"
 
 namespace velmora {
@@ -23,6 +24,11 @@ std::string fourDecimals(double value)
 std::string fourDecimalsOrBlank(double value)
 {
     return std::isfinite(value) ? formatResult(value) : std::string();
+}
+
+std::string fourDecimalsOrOutOfRange(double value, Language lang)
+{
+    return std::isfinite(value) ? formatResult(value) : std::string(label(Label::OutOfRange, lang));
 }
 
 std::string sixDigits(double value)

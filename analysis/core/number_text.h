@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "engine/errors.h"
+
 namespace velmora {
 
 // The shortest text that reads back as the value: "0.1", "1e+300", "nan".
@@ -16,6 +18,10 @@ std::string fourDecimals(double value);
 
 // Four decimals, or empty for NaN or an infinity: a blank field of a table.
 std::string fourDecimalsOrBlank(double value);
+
+// Four decimals, or the words for a value out of range where a blank would
+// read as a value left out: a result shown in a sentence or a grid.
+std::string fourDecimalsOrOutOfRange(double value, Language lang);
 
 // Up to six significant digits, as an input would be typed ("0.014",
 // "10.0003", "1e-05"); read back by the leading-number rule. "nan", "inf"

@@ -39,22 +39,28 @@ CaseFlow sectionFlow(const Section& section, const SectionCase& c, const Section
 namespace {
 
 struct BlockLabels {
-    std::string_view atNormal, atCritical, velocity, froude, energy, separator, slope, flowAtNormal, regimeSeparator,
-        outOfRange;
+    Language lang;
+    std::string_view atNormal, atCritical, velocity, froude, energy, separator, slope, flowAtNormal, regimeSeparator;
 };
 
 BlockLabels blockLabels(Language lang)
 {
     const auto w = [lang](Label l) { return label(l, lang); };
-    return {w(Label::FlowAtNormal),   w(Label::FlowAtCritical), w(Label::FlowVelocity),       w(Label::FlowFroude),
-            w(Label::FlowEnergy),     w(Label::ListSeparator),  w(Label::FlowBedSlope),       w(Label::FlowRegimeAtNormal),
-            w(Label::ClauseSeparator), w(Label::OutOfRange)};
+    return {lang,
+            w(Label::FlowAtNormal),
+            w(Label::FlowAtCritical),
+            w(Label::FlowVelocity),
+            w(Label::FlowFroude),
+            w(Label::FlowEnergy),
+            w(Label::ListSeparator),
+            w(Label::FlowBedSlope),
+            w(Label::FlowRegimeAtNormal),
+            w(Label::ClauseSeparator)};
 }
 
-// A value in the text, where a blank would read as a value left out.
 std::string shown(double value, const BlockLabels& l)
 {
-    return std::isfinite(value) ? fourDecimalsOrBlank(value) : std::string(l.outOfRange);
+    return fourDecimalsOrOutOfRange(value, l.lang);
 }
 
 void stateLine(std::string& out, const BlockLabels& l, std::string_view where, const FlowState& f, const Units& u)

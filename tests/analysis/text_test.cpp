@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "analysis/core/labels.h"
 #include "analysis/core/number_text.h"
 #include "analysis/structures/structure_words.h"
 #include "analysis/text/flow_text.h"
@@ -46,6 +47,13 @@ TEST(NumberText, EachKindOfNumberHasItsOneRule)
         EXPECT_EQ(fiveDigits(c.value), c.five);
         EXPECT_EQ(shortestText(c.value), c.shortest);
     }
+}
+
+TEST(NumberText, AResultOutOfRangeIsSaidSo)
+{
+    EXPECT_EQ(fourDecimalsOrOutOfRange(1.83399, Language::English), "1.8340");
+    for (const Language lang : {Language::English, Language::Chinese})
+        for (const double v : {NaN, INF, -INF}) EXPECT_EQ(fourDecimalsOrOutOfRange(v, lang), label(Label::OutOfRange, lang));
 }
 
 std::string line(const std::string& block, int k)
