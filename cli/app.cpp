@@ -20,7 +20,7 @@
 #include "analysis/core/labels.h"
 #include "io/model.h"
 #include "cli/model_options.h"
-#include "cli/output_file.h"
+#include "io/output_file.h"
 #include "cli/profile_command.h"
 #include "cli/culvert_command.h"
 #include "cli/reach_command.h"

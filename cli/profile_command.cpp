@@ -10,7 +10,7 @@
 
 #include "cli/app.h"
 #include "analysis/core/labels.h"
-#include "cli/output_file.h"
+#include "io/output_file.h"
 #include "io/calc_case.h"
 #include "cli/drawing.h"
 #include "analysis/sections/classic_section.h"

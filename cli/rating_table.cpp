@@ -4,7 +4,7 @@
 
 #include "cli/drawing.h"
 #include "cli/flow_report.h"
-#include "cli/output_file.h"
+#include "io/output_file.h"
 #include "render/svg.h"
 
 namespace velmora::cli {
