@@ -19,9 +19,13 @@ public:
     bool parsed() const { return sub_->parsed(); }
     // What CLI11 cannot check itself. Throws CLI::ParseError.
     void check() const;
+    // Prints the result; what standard output could not take is the failure
+    // every command reports for it, whatever was computed.
     int run(std::ostream& out, std::ostream& err, Language lang) const;
 
 private:
+    int print(std::ostream& out, std::ostream& err, Language lang) const;
+
     CLI::App* sub_ = nullptr;
     std::string barrel_ = "circular", material_ = "concrete", inlet_, units_ = "si";
     std::string diameter_, span_, rise_, barrels_ = "1", length_, slope_ = "0", n_, ke_, tailwater_, vd_, g_;

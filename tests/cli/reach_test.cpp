@@ -430,11 +430,13 @@ TEST(ReachFiles, DevicesAndFifosAreStreams)
 // SIGTERM while the table is being written, the last of the outputs, to a
 // FIFO nobody reads: every temporary file and the half-built folder go, and
 // the old files stay. The run is caught there, not guessed at: the table's
-// first bytes in the FIFO say that every drawing has been written.
+// first bytes in the FIFO say that every drawing has been written, and the
+// table (900 rows, some 270 kB) is more than the program's buffer and the
+// FIFO together hold, so the run is still waiting to write it.
 TEST(ReachFiles, SignalMidWriteLeavesNoTemporaries)
 {
     TempDir dir;
-    writeFile(dir / "big.json", longReach(600));
+    writeFile(dir / "big.json", longReach(300));
     writeFile(dir / "a.svg", "old drawing\n");
     fs::create_directory(dir / "old");
     writeFile(dir / "old/001-S0.svg", "old S0\n");
