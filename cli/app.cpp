@@ -19,7 +19,7 @@
 #include "cli/drawing.h"
 #include "cli/flow_report.h"
 #include "cli/model_options.h"
-#include "cli/output_file.h"
+#include "io/output_file.h"
 #include "cli/path_options.h"
 #include "cli/surveyed_case.h"
 #include "engine/errors.h"

@@ -12,6 +12,8 @@
 #include "analysis/core/number_text.h"
 #include "analysis/core/input_texts.h"
 #include "analysis/core/labels.h"
+#include "io/failure.h"
+#include "io/output_file.h"
 #include "io/typed_names.h"
 #include "analysis/core/units.h"
 
@@ -144,6 +146,19 @@ void CulvertCommand::check() const
 }
 
 int CulvertCommand::run(std::ostream& out, std::ostream& err, Language lang) const
+{
+    RunOutputs outputs(out);
+    const int status = print(out, err, lang);
+    try {
+        outputs.commit();
+    } catch (const Failure& f) {
+        err << f.message(lang) << '\n';
+        return EXIT_BAD_INPUT;
+    }
+    return status;
+}
+
+int CulvertCommand::print(std::ostream& out, std::ostream& err, Language lang) const
 {
     CulvertSpec spec;
     std::optional<double> Q, head, tailwater, from, to;

@@ -21,6 +21,8 @@ public:
     std::string excludedBy() const override { return "culvert"; }
     // What CLI11 cannot check itself. Throws CLI::ParseError.
     void check() const override;
+    // Prints the result; what standard output could not take is the failure
+    // every command reports for it, whatever was computed.
     int run(std::istream&, std::ostream& out, std::ostream& err, Language lang) const override
     {
         return run(out, err, lang);
@@ -28,6 +30,8 @@ public:
     int run(std::ostream& out, std::ostream& err, Language lang) const;
 
 private:
+    int print(std::ostream& out, std::ostream& err, Language lang) const;
+
     CLI::App* sub_ = nullptr;
     std::string barrel_ = "circular", material_ = "concrete", inlet_, units_ = "si";
     std::string diameter_, span_, rise_, barrels_ = "1", length_, slope_ = "0", n_, ke_, tailwater_, vd_, g_;

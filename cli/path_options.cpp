@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "cli/io_names.h"
-#include "cli/output_file.h"
+#include "io/output_file.h"
 #include "io/failure.h"
 
 namespace velmora::cli {

@@ -11,7 +11,7 @@
 #include "cli/app.h"
 #include "analysis/core/number_text.h"
 #include "analysis/core/labels.h"
-#include "cli/output_file.h"
+#include "io/output_file.h"
 #include "analysis/text/profile_text.h"
 #include "io/calc_case.h"
 #include "cli/drawing.h"

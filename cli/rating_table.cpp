@@ -5,7 +5,7 @@
 #include "cli/drawing.h"
 #include "cli/flow_report.h"
 #include "analysis/core/number_text.h"
-#include "cli/output_file.h"
+#include "io/output_file.h"
 #include "render/svg.h"
 
 namespace velmora::cli {

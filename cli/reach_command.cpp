@@ -18,11 +18,12 @@
 #include "cli/app.h"
 #include "io/csv.h"
 #include "io/failure.h"
-#include "cli/output_file.h"
+#include "io/output_file.h"
 #include "analysis/reach/reach.h"
 #include "io/reach_file.h"
 #include "render/reach_svg.h"
 #include "cli/drawing.h"
+#include "cli/flow_report.h"
 #include "engine/text_number.h"
 #include "analysis/core/units.h"
 
@@ -38,7 +39,9 @@ constexpr const char* FOOTER =
     "those down to the next section; regime is subcritical, supercritical or critical;\n"
     "note lists the keys of the notices at the section and jump-below / jump-above\n"
     "where a hydraulic jump lies between it and its neighbour. --sections-svg writes\n"
-    "DIR/NN-name.svg for each section, NN its number from upstream.\n"
+    "DIR/NN-name.svg for each section, NN its number from upstream. A profile that\n"
+    "cannot be computed has one row: its name, the section where it stopped, its x,\n"
+    "regime error and the error's key as note; the other profiles are written whole.\n"
     "Exit status: 0 done, 1 a profile not computed, 2 bad command line, file or output.";
 
 constexpr std::string_view COLUMNS =
@@ -115,6 +118,19 @@ void writeCsv(const RiverReach& reach, const std::vector<ReachProfile>& profiles
     std::string text;
     text.append(COLUMNS).push_back('\n');
     for (const ReachProfile& p : profiles) {
+        // what a failed profile reached is no answer: one row names it, where it stopped and why
+        if (!p.ok()) {
+            appendCsvField(text, p.name);
+            text += ',';
+            appendCsvField(text, reach.name(p.errorSection));
+            text += ',';
+            appendCsvNumber(text, reach.x(p.errorSection));
+            text.append(15, ',');
+            text += ",error,";
+            text += errorKey(p.error);
+            text += '\n';
+            continue;
+        }
         for (std::size_t k = 0; k < p.points.size(); ++k) {
             const ReachPoint& pt = p.points[k];
             appendCsvField(text, p.name);
@@ -141,6 +157,16 @@ void writeCsv(const RiverReach& reach, const std::vector<ReachProfile>& profiles
 
 nlohmann::ordered_json profileJson(const RiverReach& reach, const ReachProfile& p, Language lang, std::string_view unit)
 {
+    if (!p.ok())
+        return {{"name", p.name},
+                {"Q", number(p.Q)},
+                {"error", std::string(errorKey(p.error))},
+                {"section", reach.name(p.errorSection)},
+                {"message", reach.errorText(p, lang, unit)},
+                {"sections", nlohmann::ordered_json::array()},
+                {"jumps", nlohmann::ordered_json::array()},
+                {"warnings", nlohmann::ordered_json::array()},
+                {"structures", nlohmann::ordered_json::array()}};
     nlohmann::ordered_json sections = nlohmann::ordered_json::array();
     for (std::size_t k = 0; k < p.points.size(); ++k) {
         const ReachPoint& pt = p.points[k];
@@ -222,6 +248,7 @@ std::string summaryText(const RiverReach& reach, const std::vector<ReachProfile>
     const std::string m = " " + std::string(units.length);
     std::string s;
     for (const ReachProfile& p : profiles) {
+        if (!p.ok()) continue;  // told on its own line
         int counts[3] = {0, 0, 0};
         for (const ReachPoint& pt : p.points) ++counts[static_cast<int>(pt.flow)];
         s += zh ? "水面线 " : "profile ";
@@ -271,12 +298,22 @@ ReachCommand::ReachCommand(CLI::App& app)
 
 int ReachCommand::run(std::istream& in, std::ostream& out, std::ostream& err, Language lang) const
 {
+    const bool toFile = outputOption_->count() != 0, drawn = svgOption_->count() != 0,
+               sectionsDrawn = sectionsSvgOption_->count() != 0;
     for (const CLI::Option* option : {outputOption_, svgOption_, sectionsSvgOption_})
         if (option->count() != 0 && (option == outputOption_ ? output_ : option == svgOption_ ? svg_ : sectionsSvg_).empty())
             throw Failure(ErrorKind::EmptyFileName, option->get_name());
     // the drawing may take standard output only when the table goes to a file
-    if (svgOption_->count() != 0 && svg_ == "-" && (outputOption_->count() == 0 || output_ == "-"))
-        throw Failure(ErrorKind::StandardOutputShared, "--svg -");
+    if (drawn && svg_ == "-" && (!toFile || output_ == "-")) throw Failure(ErrorKind::StandardOutputShared, "--svg -");
+    // no output over the reach file or over another output, before the file is even read
+    std::vector<NamedFile> files;
+    if (toFile) files.push_back({"--output", output_, false});
+    else files.push_back({STDOUT_NAME, "-", false});
+    if (drawn) files.push_back({"--svg", svg_, false});
+    if (sectionsDrawn) files.push_back({"--sections-svg", sectionsSvg_, false});
+    files.push_back({"FILE", file_, true});
+    checkFilesDistinct(files);
+
     std::string key = units_;
     for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const Units& units = key == "us" ? US_UNITS : SI_UNITS;
@@ -292,14 +329,14 @@ int ReachCommand::run(std::istream& in, std::ostream& out, std::ostream& err, La
         return EXIT_BAD_INPUT;
     }
     const RiverReach reach(std::move(input));
-    const std::vector<ReachProfile> profiles = reach.solveAll();
-    bool failed = false;
-    for (const ReachProfile& p : profiles) {
-        if (p.ok()) continue;
-        err << p.name << ": " << reach.errorText(p, lang, units.length) << '\n';
-        failed = true;
+    // and no drawing of a section over any of them
+    if (sectionsDrawn) {
+        const std::string dir = sectionsSvg_ + (sectionsSvg_.ends_with('/') ? "" : "/");
+        for (std::size_t k = 0; k < reach.size(); ++k)
+            files.push_back({"--sections-svg", dir + sectionFileName(reach, k), false});
+        checkFilesDistinct(files);
     }
-    if (failed) return EXIT_NOT_COMPUTED;
+    const std::vector<ReachProfile> profiles = reach.solveAll();
 
     // the drawings made and every target opened first, so that nothing is
     // written unless all of it can be
@@ -307,30 +344,36 @@ int ReachCommand::run(std::istream& in, std::ostream& out, std::ostream& err, La
     options.lang = lang;
     options.lengthUnit = std::string(units.length);
     std::string profileDrawing;
-    if (svgOption_->count() != 0) profileDrawing = drawing([&] { return reachProfileSvg(reach, profiles, options); });
+    if (drawn) profileDrawing = drawing([&] { return reachProfileSvg(reach, profiles, options); });
     std::vector<std::string> sectionDrawings;
-    std::vector<std::unique_ptr<Output>> sectionFiles;
-    if (sectionsSvgOption_->count() != 0) {
-        std::error_code ec;
-        std::filesystem::create_directory(sectionsSvg_, ec);
-        if (!std::filesystem::is_directory(sectionsSvg_, ec)) throw Failure(ErrorKind::OutputUnwritable, sectionsSvg_);
-        for (std::size_t k = 0; k < reach.size(); ++k) {
+    if (sectionsDrawn)
+        for (std::size_t k = 0; k < reach.size(); ++k)
             sectionDrawings.push_back(drawing([&] { return reachSectionSvg(reach, k, profiles, options); }));
-            sectionFiles.push_back(std::make_unique<Output>(sectionsSvg_ + "/" + sectionFileName(reach, k), out, STDOUT_NAME));
-        }
-    }
-    std::unique_ptr<Output> drawingTarget;
-    if (svgOption_->count() != 0) drawingTarget = std::make_unique<Output>(svg_, out, STDOUT_NAME);
-    Output target(outputOption_->count() != 0 ? output_ : "-", out, STDOUT_NAME);
+    RunOutputs outputs(out);
+    OutputDirectory* sectionsTarget = sectionsDrawn ? &outputs.addDirectory(sectionsSvg_) : nullptr;
+    Output* drawingTarget = drawn ? &outputs.add(svg_) : nullptr;
+    Output& target = outputs.add(toFile ? output_ : "-");
+    // the table last, so that a reader of a stream sees it only when the rest is written
+    for (std::size_t k = 0; k < sectionDrawings.size(); ++k)
+        sectionsTarget->write(sectionFileName(reach, k), sectionDrawings[k]);
+    if (drawingTarget) drawingTarget->stream() << profileDrawing;
     if (json_) writeJson(reach, profiles, target.stream(), lang, units);
     else writeCsv(reach, profiles, target.stream());
-    if (drawingTarget) drawingTarget->stream() << profileDrawing;
-    for (std::size_t k = 0; k < sectionFiles.size(); ++k) sectionFiles[k]->stream() << sectionDrawings[k];
+
+    // a profile that failed is named with its discharge as typed (1e-20, not 0.0000); the
+    // others are written all the same
+    bool failed = false;
+    for (const ReachProfile& p : profiles) {
+        if (p.ok()) continue;
+        err << errorText(ErrorKind::ReachProfileNotComputed, lang,
+                         {p.name, shortNumber(p.Q) + " " + std::string(units.discharge),
+                          reach.errorText(p, lang, units.length)})
+            << '\n';
+        failed = true;
+    }
     err << summaryText(reach, profiles, lang, units);
-    target.commit();
-    if (drawingTarget) drawingTarget->commit();
-    for (const auto& f : sectionFiles) f->commit();
-    return EXIT_DONE;
+    outputs.commit();
+    return failed ? EXIT_NOT_COMPUTED : EXIT_DONE;
 }
 
 }  // namespace velmora::cli

@@ -16,7 +16,7 @@
 #include "analysis/core/input_texts.h"
 #include "analysis/core/labels.h"
 #include "io/model.h"
-#include "cli/output_file.h"
+#include "io/output_file.h"
 #include "analysis/channel/rating.h"
 #include "io/typed_names.h"
 #include "analysis/core/units.h"

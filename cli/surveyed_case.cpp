@@ -9,7 +9,7 @@
 #include "cli/app.h"
 #include "cli/case_json.h"
 #include "analysis/core/labels.h"
-#include "cli/output_file.h"
+#include "io/output_file.h"
 #include "cli/drawing.h"
 #include "io/failure.h"
 #include "cli/flow_report.h"

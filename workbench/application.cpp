@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFont>
 #include <QIcon>
 #include <QStringList>
@@ -10,6 +11,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "io/failure.h"
+#include "io/output_file.h"
 #include "workbench/language.h"
 #include "workbench/main_window.h"
 #include "workbench/report.h"
@@ -63,6 +66,14 @@ void prepareApplication(QApplication& app)
 
 int writeReportFile(const QString& studyPath, const QString& out)
 {
+    // refused before the study is even read: the report over the study (./s.velmora, a link to it) would replace it
+    try {
+        io::checkFilesDistinct({{"--report", QFile::encodeName(out).toStdString(), false},
+                                {{}, QFile::encodeName(studyPath).toStdString(), true}});
+    } catch (const io::Failure& f) {
+        printError(QString::fromStdString(f.message(uiLanguage())));
+        return 2;
+    }
     const StudyRead read = readStudyFile(studyPath.toStdString());
     if (read.problem) {
         printError(QString::fromStdString(read.problem.message(uiLanguage())));

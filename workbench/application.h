@@ -14,7 +14,10 @@ namespace velmora::workbench {
 void prepareApplication(QApplication& app);
 
 // Writes the report of the study to `out` without a window: 0 when done;
-// otherwise the catalogue's message on standard error, 1, and no file.
+// 2 with the catalogue's message on standard error, before anything is read
+// or written, when `out` is the study itself however spelled; otherwise the
+// catalogue's message, 1, and the old file (or none) left as it was. A
+// device, FIFO or socket is written as a stream, never replaced.
 int writeReportFile(const QString& studyPath, const QString& out);
 
 // The whole program.

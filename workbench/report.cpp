@@ -8,12 +8,16 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QBuffer>
+#include <QFile>
 #include <QSvgRenderer>
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
+#include <memory>
 
+#include "io/failure.h"
+#include "io/output_file.h"
 #include "workbench/language.h"
 #include "version.h"
 
@@ -289,30 +293,38 @@ void ReportBuilder::paint(QPainter& painter, QPagedPaintDevice& device) const
 
 bool ReportBuilder::writePdf(const QString& path, QString* error) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const auto refuse = [&] {
         if (error) *error = errorMessage(ErrorKind::ReportUnwritable, path);
         return false;
+    };
+    // opened first, so that a target that cannot be written costs no painting; written
+    // by the command line's own machinery, whole through a temporary file or as a stream
+    std::unique_ptr<io::OutputFile> file;
+    try {
+        file = std::make_unique<io::OutputFile>(QFile::encodeName(path).toStdString());
+    } catch (const io::Failure&) {
+        return refuse();
     }
+    QByteArray bytes;
     {
-        QPdfWriter pdf(&file);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageMargins(QMarginsF(20, 18, 18, 12), QPageLayout::Millimeter);
         pdf.setResolution(300);
         pdf.setTitle(title_);
         pdf.setCreator(QStringLiteral("velmora-workbench"));
         QPainter painter;
-        if (!painter.begin(&pdf)) {
-            file.cancelWriting();
-            if (error) *error = errorMessage(ErrorKind::ReportUnwritable, path);
-            return false;
-        }
+        if (!painter.begin(&pdf)) return refuse();
         paint(painter, pdf);
-        painter.end();
+        if (!painter.end()) return refuse();
     }
-    if (!file.commit()) {
-        if (error) *error = errorMessage(ErrorKind::ReportUnwritable, path);
-        return false;
+    try {
+        file->stream().write(bytes.constData(), bytes.size());
+        file->commit();
+    } catch (const io::Failure&) {
+        return refuse();
     }
     return true;
 }

@@ -39,8 +39,10 @@ public:
 
     bool empty() const { return blocks_.empty(); }
 
-    // Writes the PDF through a temporary file renamed into place, so that a
-    // failed run leaves no file behind; false with the catalogue's message.
+    // Writes the PDF as the command line writes its outputs (io/output_file.h):
+    // a file through a temporary file renamed into place, so that a failed
+    // run leaves the old file and nothing else behind; a device, FIFO or
+    // socket as a stream. False with the catalogue's message.
     bool writePdf(const QString& path, QString* error) const;
     // Paints every sheet on a device a painter has begun on (a printer, a PDF).
     void paint(QPainter& painter, QPagedPaintDevice& device) const;

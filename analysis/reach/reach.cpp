@@ -179,10 +179,38 @@ std::optional<ReachProblem> checkBoundary(const ReachInput& in, std::size_t prof
     return std::nullopt;
 }
 
+// A name goes into CSV rows, drawings, file names and one-line messages: a
+// control character in it would break every one of them.
+bool holdsControlCharacter(const std::string& name)
+{
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
+    return false;
+}
+
+std::string shownName(const std::string& name)
+{
+    std::string s;
+    for (char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\n') s += "\\n";
+        else if (c == '\r') s += "\\r";
+        else if (c == '\0') s += "\\0";
+        else if (u < 0x20 || u == 0x7f) {
+            constexpr char HEX[] = "0123456789abcdef";
+            s += "\\x";
+            s += HEX[u >> 4];
+            s += HEX[u & 15];
+        } else s += c;
+    }
+    return s;
+}
+
 std::optional<ReachProblem> checkProfile(const ReachInput& in, std::size_t k, std::set<std::string>& names)
 {
     const ReachProfileInput& p = in.profiles[k];
     const std::string name = profileLabel(in, k);
+    if (holdsControlCharacter(p.name)) return ReachProblem{ErrorKind::ReachNameControlCharacter, {shownName(p.name)}};
     if (p.name.empty() || !names.insert(p.name).second)
         return ReachProblem{ErrorKind::ReachProfileNameRepeated, {name}};
     if (!validDischarge(p.Q)) return ReachProblem{ErrorKind::ReachDischargeInvalid, {name, "Q"}};
@@ -753,6 +781,7 @@ std::optional<ReachProblem> checkReach(const ReachInput& in)
     for (std::size_t k = 0; k < in.sections.size(); ++k) {
         const std::string& name = in.sections[k].name;
         if (name.empty()) return ReachProblem{ErrorKind::ReachSectionNameMissing, {count(k + 1)}};
+        if (holdsControlCharacter(name)) return ReachProblem{ErrorKind::ReachNameControlCharacter, {shownName(name)}};
         if (!names.insert(name).second) return ReachProblem{ErrorKind::ReachSectionNameRepeated, {name}};
         if (auto p = checkSection(in, k)) return p;
     }

@@ -268,6 +268,10 @@ const Args singleCaseOutputs[] = {
     {"--help"},
     {"table", "--help"},
     {"--version"},
+    {"culvert", "--inlet", "square-edge-headwall", "--diameter", "1.2", "--length", "30", "--Q", "1"},
+    {"culvert", "--inlet", "square-edge-headwall", "--diameter", "1.2", "--length", "30", "--Q", "1", "--json"},
+    {"culvert", "--inlet", "square-edge-headwall", "--diameter", "1.2", "--length", "30", "--table", "--Q-from", "1",
+     "--Q-to", "2"},
 };
 
 TEST(StandardOutput, FullOrClosedFailsTheRun)

@@ -1,9 +1,15 @@
 // The window around the pages: a study saved and opened again, files it
 // refuses, the question before unsaved changes are dropped, the keys.
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUndoStack>
+#include <thread>
 
+#include <sys/stat.h>
+
+#include "workbench/application.h"
 #include "workbench/study.h"
 #include "tests/workbench/workbench_fixture.h"
 
@@ -146,6 +152,52 @@ TEST_F(WindowTest, TheReportHoldsEveryPageInUse)
     const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
     EXPECT_TRUE(window->exportReport(pdf));
     EXPECT_TRUE(QFile(pdf).size() > 1000);
+}
+
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// --report never replaces the study it reads, however the two are spelled,
+// nor a device or a FIFO: the study is refused before anything is written
+// (status 2), a device is written as a stream and its failure is status 1.
+TEST_F(WindowTest, ReportNeitherOverTheStudyNorOverADevice)
+{
+    const QString study = dir.filePath(QStringLiteral("s.velmora"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_SOURCE_DIR "/docs/examples/canal.velmora"), study));
+    const QByteArray bytes = contents(study);
+    ASSERT_TRUE(QFile::link(study, dir.filePath(QStringLiteral("link.velmora"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), dir.filePath(QStringLiteral("full"))));
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    for (const QString& out : {study, QStringLiteral("./s.velmora"), dir.path() + QStringLiteral("/./s.velmora"),
+                               QStringLiteral("link.velmora")})
+        EXPECT_EQ(writeReportFile(QStringLiteral("s.velmora"), out), 2) << out.toStdString();
+    EXPECT_EQ(writeReportFile(study, QStringLiteral("full")), 1);
+    QDir::setCurrent(saved);
+    EXPECT_EQ(contents(study), bytes);
+    EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("link.velmora"))).symLinkTarget(), study);
+    EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("full"))).symLinkTarget(), QStringLiteral("/dev/full"));
+
+    // a FIFO gets the report as it would be written to a file
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QByteArray read;
+    std::thread reader([&] {
+        QFile f(fifo);
+        if (f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) read = f.readAll();
+    });
+    EXPECT_EQ(writeReportFile(study, fifo), 0);
+    reader.join();
+    EXPECT_TRUE(read.startsWith("%PDF")) << read.left(20).toStdString();
+    struct stat st {};
+    EXPECT_TRUE(::stat(QFile::encodeName(fifo).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("fifo"), QStringLiteral("full"), QStringLiteral("link.velmora"),
+                           QStringLiteral("s.velmora")}));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
-#include "cli/output_file.h"
+#include "io/output_file.h"
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -14,9 +16,9 @@
 #include <unistd.h>
 
 #include "io/failure.h"
-#include "cli/removal_on_signal.h"
+#include "io/removal_on_signal.h"
 
-namespace velmora::cli {
+namespace velmora::io {
 namespace {
 
 // As the kernel counts them before it gives up on a path.
@@ -38,6 +40,22 @@ std::string baseOf(const std::string& path)
 std::string dirOrDot(const std::string& dir)
 {
     return dir.empty() ? std::string(".") : dir;
+}
+
+// "a/b/" is the directory b; "/" stays itself.
+std::string withoutTrailingSlashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+void syncDirectory(const std::string& dir)
+{
+    const int fd = ::open(dirOrDot(dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 struct Resolved {
@@ -101,11 +119,16 @@ int connectTo(const std::string& socketPath)
     return fd;
 }
 
-mode_t newFileMode()
+mode_t currentUmask()
 {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    return 0666 & ~mask;
+    return mask;
+}
+
+mode_t newFileMode()
+{
+    return 0666 & ~currentUmask();
 }
 
 }  // namespace
@@ -237,20 +260,143 @@ void Output::publish()
     if (file_) file_->publish();
 }
 
+OutputDirectory::OutputDirectory(std::string path) : path_(std::move(path))
+{
+    Resolved r;
+    if (path_.empty() || !resolve(withoutTrailingSlashes(path_), r) || r.procLink) unwritable(path_);
+    target_ = r.path;
+    existing_ = r.exists;
+    if (existing_ && !S_ISDIR(r.st.st_mode)) unwritable(path_);
+    // built inside an existing directory, for it may be a mount point; beside a new one
+    const std::string home = existing_ ? target_ + "/" : dirOf(target_);
+    if (::access(dirOrDot(home).c_str(), W_OK | X_OK) != 0) unwritable(path_);
+    std::string pattern = home + "." + (existing_ ? std::string("velmora") : baseOf(target_)) + ".XXXXXX";
+    {
+        SignalsHeld held;
+        if (!::mkdtemp(pattern.data())) unwritable(path_);
+        temp_ = pattern;
+        slot_ = removeOnSignal(temp_, true);
+    }
+    tempFd_ = ::open(temp_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (tempFd_ < 0) unwritable(path_);
+    if (existing_) {
+        targetFd_ = ::open(target_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (targetFd_ < 0) unwritable(path_);
+    } else {
+        ::fchmod(tempFd_, 0777 & ~currentUmask());
+    }
+}
+
+void OutputDirectory::unwritable(const std::string& what) const
+{
+    throw Failure(ErrorKind::OutputUnwritable, what);
+}
+
+OutputDirectory::~OutputDirectory()
+{
+    if (!committed_ && !temp_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(temp_, ec);
+    }
+    keepOnSignal(slot_);
+    if (tempFd_ >= 0) ::close(tempFd_);
+    if (targetFd_ >= 0) ::close(targetFd_);
+}
+
+void OutputDirectory::write(const std::string& name, std::string_view contents)
+{
+    const std::string shownName = path_ + (path_.ends_with('/') ? "" : "/") + name;
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos || finished_)
+        unwritable(shownName);
+    // a file it replaces keeps its mode and, where the process may give it, its owner
+    struct stat old {};
+    const bool replaces = targetFd_ >= 0 && ::fstatat(targetFd_, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    if (replaces && !S_ISREG(old.st_mode)) unwritable(shownName);
+    const int fd = ::openat(tempFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) unwritable(shownName);
+    names_.push_back(name);
+    if (replaces) {
+        if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
+            (void)!::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        ::fchmod(fd, old.st_mode & 07777);
+    } else {
+        ::fchmod(fd, newFileMode());
+    }
+    FdStreamBuf buf(fd);
+    std::ostream out(&buf);
+    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+    out.flush();
+    const bool written = static_cast<bool>(out) && ::fsync(fd) == 0;
+    if (::close(fd) != 0 && errno != EINTR) unwritable(shownName);
+    if (!written) unwritable(shownName);
+}
+
+void OutputDirectory::finish()
+{
+    // what came to the directory since each file was written: the same refusal, before any rename
+    if (targetFd_ >= 0)
+        for (const std::string& name : names_) {
+            struct stat st {};
+            if (::fstatat(targetFd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode))
+                unwritable(path_ + (path_.ends_with('/') ? "" : "/") + name);
+        }
+    syncDirectory(temp_);
+    finished_ = true;
+}
+
+void OutputDirectory::publish()
+{
+    if (!finished_) unwritable(path_);
+    SignalsHeld held;
+    if (!existing_) {
+        if (::rename(temp_.c_str(), target_.c_str()) != 0) unwritable(path_);
+        committed_ = true;
+        keepOnSignal(slot_);
+        slot_ = -1;
+        syncDirectory(dirOf(target_));
+        return;
+    }
+    for (const std::string& name : names_)
+        if (::renameat(tempFd_, name.c_str(), targetFd_, name.c_str()) != 0)
+            unwritable(path_ + (path_.ends_with('/') ? "" : "/") + name);
+    committed_ = true;
+    ::rmdir(temp_.c_str());
+    keepOnSignal(slot_);
+    slot_ = -1;
+    ::fsync(targetFd_);
+}
+
 RunOutputs::RunOutputs(std::ostream& standardOutput) : standard_(standardOutput) {}
 
 Output& RunOutputs::add(const std::string& path)
 {
+    // a safety net under the commands' own checks, which name the options
+    if (path != "-") {
+        std::vector<NamedFile> files;
+        for (const std::string& p : paths_) files.push_back({{}, p, false});
+        files.push_back({{}, path, false});
+        checkFilesDistinct(files);
+        paths_.push_back(path);
+    }
     outputs_.push_back(std::make_unique<Output>(path, standard_, STDOUT_NAME));
     return *outputs_.back();
+}
+
+OutputDirectory& RunOutputs::addDirectory(const std::string& path)
+{
+    directories_.push_back(std::make_unique<OutputDirectory>(path));
+    return *directories_.back();
 }
 
 void RunOutputs::commit()
 {
     for (const auto& o : outputs_) o->finish();
+    for (const auto& d : directories_) d->finish();
     standard_.flush();
     if (!standard_) throw Failure(ErrorKind::OutputUnwritable, STDOUT_NAME);
+    SignalsHeld held;
     for (const auto& o : outputs_) o->publish();
+    for (const auto& d : directories_) d->publish();
 }
 
 namespace {
@@ -262,6 +408,7 @@ struct FileIdentity {
     ino_t ino = 0;
     std::string name;  // for a file not made yet
     bool operator==(const FileIdentity&) const = default;
+    auto operator<=>(const FileIdentity&) const = default;
 };
 
 std::optional<FileIdentity> regularFile(const struct stat& st)
@@ -295,6 +442,7 @@ std::optional<FileIdentity> identityOf(const NamedFile& f)
 
 std::string shown(const NamedFile& f)
 {
+    if (f.option.empty()) return f.path;
     return f.option == STDOUT_NAME ? f.option : f.option + " " + f.path;
 }
 
@@ -302,12 +450,19 @@ std::string shown(const NamedFile& f)
 
 void checkFilesDistinct(const std::vector<NamedFile>& files)
 {
-    std::vector<std::optional<FileIdentity>> ids;
-    for (const NamedFile& f : files) ids.push_back(identityOf(f));
-    for (std::size_t b = 1; b < files.size(); ++b)
-        for (std::size_t a = 0; a < b; ++a)
-            if (ids[a] && ids[b] && *ids[a] == *ids[b] && !(files[a].input && files[b].input))
-                throw Failure(ErrorKind::SameFileTwice, shown(files[a]) + ", " + shown(files[b]));
+    // a folder of drawings names thousands: each looked up among those before it
+    // (the first output and the first input of each identity, since two inputs may share one)
+    std::map<FileIdentity, std::size_t> firstOutput, firstInput;
+    for (std::size_t b = 0; b < files.size(); ++b) {
+        const std::optional<FileIdentity> id = identityOf(files[b]);
+        if (!id) continue;
+        std::optional<std::size_t> a;
+        if (const auto o = firstOutput.find(*id); o != firstOutput.end()) a = o->second;
+        if (const auto i = firstInput.find(*id); !files[b].input && i != firstInput.end())
+            a = a ? std::min(*a, i->second) : i->second;
+        if (a) throw Failure(ErrorKind::SameFileTwice, shown(files[*a]) + ", " + shown(files[b]));
+        (files[b].input ? firstInput : firstOutput).emplace(*id, b);
+    }
 }
 
-}  // namespace velmora::cli
+}  // namespace velmora::io

@@ -6,7 +6,7 @@
 #include <streambuf>
 #include <vector>
 
-namespace velmora::cli {
+namespace velmora::io {
 
 class FdStreamBuf : public std::streambuf {
 public:
@@ -29,4 +29,4 @@ private:
     std::vector<char> buf_;
 };
 
-}  // namespace velmora::cli
+}  // namespace velmora::io

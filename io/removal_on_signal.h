@@ -1,5 +1,5 @@
-// Temporary files that must not outlive the process: when SIGINT, SIGTERM,
-// SIGHUP or SIGPIPE ends it, they are removed and the process then ends by the
+// Temporary files and directories that must not outlive the process: when
+// SIGINT, SIGTERM, SIGHUP or SIGPIPE ends it, they are removed and the process then ends by the
 // same signal with its default action, so the caller sees the usual status
 // (128 + the signal's number in a shell). A signal the process was started
 // with ignored stays ignored.
@@ -9,11 +9,13 @@
 
 #include <signal.h>
 
-namespace velmora::cli {
+namespace velmora::io {
 
 // Registers a path to remove (the handlers are installed on the first call);
-// returns its slot, or -1 when every slot is taken or the path too long.
-int removeOnSignal(const std::string& path);
+// returns its slot, or -1 when every slot is taken or the path too long. A
+// directory is emptied of the files in it (it holds no directories of its
+// own) and then removed.
+int removeOnSignal(const std::string& path, bool directory = false);
 
 // The path is no longer to be removed.
 void keepOnSignal(int slot);
@@ -31,4 +33,4 @@ private:
     sigset_t saved_;  // the mask before
 };
 
-}  // namespace velmora::cli
+}  // namespace velmora::io

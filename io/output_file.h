@@ -1,15 +1,17 @@
-// Where the command line writes a file it was asked for.
+// Where a front-end writes the files it was asked for: the command line's
+// every output, the workbench's report. One run's outputs appear together or
+// not at all, and nothing but the target named is ever replaced.
 #pragma once
 
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "cli/io_names.h"
-#include "cli/fd_stream.h"
+#include "io/fd_stream.h"
 
-namespace velmora::cli {
+namespace velmora::io {
 
 // An output file by path.
 //
@@ -71,6 +73,56 @@ private:
     bool committed_ = false;
 };
 
+// A directory of files by path, every file in it written whole before any
+// appears.
+//
+// A path where nothing is yet gets a directory built under a hidden name
+// beside it and renamed to it when done, so that it appears complete or not
+// at all. An existing directory (or one a symbolic link leads to) keeps its
+// identity, its mode and every file the run does not write: the new files
+// are built in a hidden directory inside it, on its own file system, and
+// renamed into it one by one at commit with the signals held, replacing the
+// files of the same names. A name there that is not a regular file (a
+// directory, a link, a device) is refused before anything is renamed, never
+// replaced. Anything else at the path is refused when it is opened.
+//
+// While the hidden directory exists, SIGINT, SIGTERM, SIGHUP and SIGPIPE
+// remove it and what it holds before they end the process.
+class OutputDirectory {
+public:
+    // Throws Failure(OutputUnwritable) naming the path when it cannot.
+    explicit OutputDirectory(std::string path);
+    // Removes the hidden directory and its files unless publish() succeeded.
+    ~OutputDirectory();
+    OutputDirectory(const OutputDirectory&) = delete;
+    OutputDirectory& operator=(const OutputDirectory&) = delete;
+
+    const std::string& path() const { return path_; }
+    // Empty until the directory has been opened.
+    const std::string& tempPath() const { return temp_; }
+
+    // Writes the file name (a plain name, no '/') into the hidden directory
+    // and syncs it; throws Failure(OutputUnwritable) naming path/name.
+    void write(const std::string& name, std::string_view contents);
+    // Checks that every file may take its place; throws as write().
+    void finish();
+    // Renames the files, or the directory, in.
+    void publish();
+
+private:
+    [[noreturn]] void unwritable(const std::string& what) const;
+
+    std::string path_;    // as given, for messages
+    std::string target_;  // the directory the files go to (or that is made)
+    std::string temp_;
+    bool existing_ = false;  // the files are renamed into target_ one by one
+    int tempFd_ = -1, targetFd_ = -1;
+    int slot_ = -1;
+    std::vector<std::string> names_;
+    bool finished_ = false;
+    bool committed_ = false;
+};
+
 // How messages name standard output.
 inline constexpr const char* STDOUT_NAME = "<stdout>";
 
@@ -107,13 +159,20 @@ public:
     // with the rest.
     explicit RunOutputs(std::ostream& standardOutput);
     // The destination for path ("-": standard output), opened at once, so that
-    // an unwritable target stops the run before anything is written.
+    // an unwritable target stops the run before anything is written. A path
+    // that is the same file as one added before throws Failure(SameFileTwice).
     Output& add(const std::string& path);
+    // A directory of files built beside path (see OutputDirectory).
+    OutputDirectory& addDirectory(const std::string& path);
+    // Every output finished and checked, then all renamed in with the
+    // signals above held, so that no signal falls between two of them.
     void commit();
 
 private:
     std::ostream& standard_;
     std::vector<std::unique_ptr<Output>> outputs_;
+    std::vector<std::unique_ptr<OutputDirectory>> directories_;
+    std::vector<std::string> paths_;  // of the files added, for the check
 };
 
 // A file a run names: an output's path ("-": standard output) or an input's
@@ -130,7 +189,8 @@ struct NamedFile {
 // the file standard output was sent to), before anything is written. Only
 // regular files, and paths where one would be made, are compared: a device,
 // FIFO or socket is written as a stream, and "-" twice is the caller's
-// StandardOutputShared.
+// StandardOutputShared. A file with an empty option is shown by its path
+// alone.
 void checkFilesDistinct(const std::vector<NamedFile>& files);
 
-}  // namespace velmora::cli
+}  // namespace velmora::io

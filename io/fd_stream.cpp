@@ -1,10 +1,10 @@
-#include "cli/fd_stream.h"
+#include "io/fd_stream.h"
 
 #include <cerrno>
 
 #include <unistd.h>
 
-namespace velmora::cli {
+namespace velmora::io {
 namespace {
 
 constexpr std::size_t BUFFER = 1 << 16;
@@ -64,4 +64,4 @@ int FdStreamBuf::sync()
     return drain() ? 0 : -1;
 }
 
-}  // namespace velmora::cli
+}  // namespace velmora::io
