@@ -19,6 +19,7 @@
 #include "analysis/channel/rating.h"
 #include "io/typed_names.h"
 #include "analysis/core/units.h"
+#include "analysis/profiles/structure_control.h"
 #include "analysis/structures/weir.h"
 
 namespace velmora::cli {
@@ -92,14 +93,9 @@ std::string unitOf(std::string_view name, const Units& units)
     return {};
 }
 
-std::string_view regimeText(const std::string& regime, Language lang)
+std::string regimeText(const std::string& regime, Language lang)
 {
-    if (regime == "submerged") return label(Label::RegimeSubmerged, lang);
-    if (regime == "gate-flow") return label(Label::RegimeGateFlow, lang);
-    if (regime == "gate-flow-submerged") return label(Label::RegimeGateFlowSubmerged, lang);
-    if (regime == "weir-flow") return label(Label::RegimeWeirFlow, lang);
-    if (regime == "weir-flow-submerged") return label(Label::RegimeWeirFlowSubmerged, lang);
-    return label(Label::RegimeFree, lang);
+    return analysis::regimeWords(regime, lang);
 }
 
 nlohmann::json jsonNumber(double v)

@@ -18,6 +18,7 @@
 #include "render/chart.h"
 #include "workbench/chart_view.h"
 #include "analysis/structures/culvert.h"
+#include "analysis/profiles/structure_control.h"
 #include "workbench/fields.h"
 #include "analysis/core/labels.h"
 #include "workbench/language.h"
@@ -91,12 +92,7 @@ QString regimeText(const std::string& regime, Language lang)
 {
     if (regime == "inlet-control") return qs(label(Label::CulvertInletControl, lang));
     if (regime == "outlet-control") return qs(label(Label::CulvertOutletControl, lang));
-    if (regime == "submerged") return qs(label(Label::RegimeSubmerged, lang));
-    if (regime == "gate-flow") return qs(label(Label::RegimeGateFlow, lang));
-    if (regime == "gate-flow-submerged") return qs(label(Label::RegimeGateFlowSubmerged, lang));
-    if (regime == "weir-flow") return qs(label(Label::RegimeWeirFlow, lang));
-    if (regime == "weir-flow-submerged") return qs(label(Label::RegimeWeirFlowSubmerged, lang));
-    return qs(label(Label::RegimeFree, lang));
+    return QString::fromStdString(analysis::regimeWords(regime, lang));
 }
 
 QString flowMessage(const StructureFlow& f, StructureInputs::Kind kind, const Units& u, Language lang)
