@@ -125,7 +125,7 @@ Law gateFlow(const GateInput& in, double e, double H, double H0, double tw)
     law.add("Cc", cc);
     const double Qfree = mu * nb * e * std::sqrt(2 * g * H0);
     const double hc = cc * e;
-    const double hc2 = sequentOf(hc, Qfree, nb, g);
+    const double hc2 = given(in.channelSequent) ? in.channelSequent : sequentOf(hc, Qfree, nb, g);
     law.add("hc", hc);
     law.add("hc_sequent", hc2);
     double sigma = 1;
@@ -311,6 +311,20 @@ StructureFlow Gate::openingFor(double Q, double H, double tw, double& opening) c
     if (!f.error) f.Q = Q;
     f.coefficients.insert(f.coefficients.begin(), NamedValue{"e", e});
     return f;
+}
+
+StructureFlow Gate::drownedAtDischarge(double Q, double tw, double sequent) const
+{
+    GateInput in = in_;
+    in.channelSequent = sequent;
+    return Gate(in).atDischarge(Q, tw);
+}
+
+StructureFlow Gate::drownedAtHead(double H, double tw, double sequent) const
+{
+    GateInput in = in_;
+    in.channelSequent = sequent;
+    return Gate(in).atHead(H, tw);
 }
 
 }  // namespace velmora::analysis

@@ -233,5 +233,65 @@ TEST(Culvert, StructureFaceMeasuresTheTailwaterFromTheInletInvert)
     EXPECT_EQ(s.kind(), "culvert");
 }
 
+// Where the approximate outlet-control method starts to hold (0.75 D) the
+// backwater headwater joins it across a transition: for every inlet of a
+// 1.2 m concrete pipe, 30 m long on a flat bed, the headwater rises with
+// the discharge in steps of 0.001 m3/s and never by more than 1%.
+TEST(Culvert, OutletControlJoinsAtThreeQuartersOfTheRise)
+{
+    for (const char* inlet : {"square-edge-headwall", "groove-end-headwall", "groove-end-projecting", "beveled-45"}) {
+        CulvertSpec s;
+        s.inlet = inlet;
+        s.diameter = 1.2;
+        s.length = 30;
+        const Culvert c(s);
+        double last = 0;
+        bool transition = false;
+        for (int k = 500; k <= 1500; ++k) {
+            const StructureFlow f = c.headwaterFor(0.001 * k, std::nan(""));
+            ASSERT_FALSE(f.error) << inlet << " at " << 0.001 * k;
+            if (last > 0) {
+                EXPECT_GE(f.head, last) << inlet << " at " << 0.001 * k;
+                EXPECT_LE(f.head - last, 0.01 * last) << inlet << " at " << 0.001 * k;
+            }
+            const double full = coefficient(f, "full");
+            transition = transition || (full > 0 && full < 1);
+            last = f.head;
+        }
+        EXPECT_TRUE(transition) << inlet;
+    }
+}
+
+// A headwater asked for is the one answered, or there is none; a headwater
+// at or below the inlet invert is never a result.
+TEST(Culvert, HeadwaterAnsweredIsTheOneAsked)
+{
+    CulvertSpec flat;
+    flat.inlet = "square-edge-headwall";
+    flat.diameter = 1.2;
+    flat.length = 30;
+    CulvertSpec steep = flat;
+    steep.slope = 0.01;
+    struct Case {
+        CulvertSpec spec;
+        double tailwater;
+    };
+    for (const Case& c : {Case{flat, std::nan("")}, Case{steep, 0.9}, Case{steep, std::nan("")}}) {
+        const Culvert culvert(c.spec);
+        for (double head : {0.5, 0.72, 0.85, 0.9, 1.5, 2.5}) {
+            const StructureFlow f = culvert.dischargeFor(head, c.tailwater);
+            if (f.error) continue;
+            EXPECT_NEAR(f.head, head, 1e-6 * head) << c.spec.slope << " " << head;
+            EXPECT_NEAR(culvert.headwaterFor(f.Q, c.tailwater).head, head, 1e-6 * head);
+        }
+    }
+    EXPECT_NEAR(Culvert(flat).dischargeFor(0.85, std::nan("")).head, 0.85, 1e-6);
+    CulvertSpec cliff = flat;
+    cliff.slope = 1;
+    const StructureFlow below = Culvert(cliff).headwaterFor(0.2, std::nan(""));
+    ASSERT_TRUE(below.error);
+    EXPECT_EQ(*below.error, ErrorKind::CulvertHeadBelowInvert);
+}
+
 }  // namespace
 }  // namespace velmora::analysis
