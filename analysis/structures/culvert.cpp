@@ -255,7 +255,36 @@ Culvert::Parts Culvert::compute(double Q, double tw) const
     p.tailwater = tw;
     p.HWi = inletHead(p.Q1, p);
     p.HWo = outletHead(p.Q1, tw, p);
+    if (std::isnan(p.HWo) && std::isfinite(tw)) p.HWo = carriedOutletHead(p.Q1, tw, p.HWi);
     return p;
+}
+
+// On a steep barrel the backwater from the tailwater reaches the inlet up
+// to some discharge, and above it the jump is swept into the barrel and the
+// inlet controls; there the outlet's last headwater stands above the inlet
+// equation's (which carries a smaller entrance loss). So that the headwater
+// rises with the discharge without a step, the outlet's last headwater is
+// carried on, rising at half the inlet equation's rate, until the inlet
+// equation reaches it: the transition. NaN where the outlet never controls.
+double Culvert::carriedOutletHead(double Q1, double tw, double HWi) const
+{
+    Parts scratch;
+    double hi = Q1, lo = Q1;
+    bool found = false;
+    for (int k = 0; k < 60 && !found; ++k) {
+        hi = lo;
+        lo *= 0.5;
+        found = std::isfinite(outletHead(lo, tw, scratch));
+    }
+    if (!found) return NaN;
+    for (int k = 0; k < 40; ++k) {  // to a part in 1e12 of the discharge
+        const double mid = (lo + hi) / 2;
+        (std::isfinite(outletHead(mid, tw, scratch)) ? lo : hi) = mid;
+    }
+    const double lastOutlet = outletHead(lo, tw, scratch);
+    const double inletThere = inletHead(lo, scratch);
+    const double carried = lastOutlet + 0.5 * (HWi - inletThere);
+    return carried > HWi ? carried : NaN;
 }
 
 StructureFlow Culvert::flowOf(const Parts& p) const

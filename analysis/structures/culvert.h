@@ -95,6 +95,7 @@ private:
     double unsubmergedHead(double Q1, double X, Parts* p) const;
     double outletHead(double Q1, double tailwaterDepth, Parts& p) const;
     double backwaterHead(double Q1, double tailwaterDepth, double dc) const;
+    double carriedOutletHead(double Q1, double tailwaterDepth, double HWi) const;
     double criticalDepth(double Q1) const;
     double frictionSlope(double Q1, double A, double P) const;
     StructureFlow flowOf(const Parts& p) const;

@@ -1,6 +1,8 @@
 #include "analysis/structures/culvert.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -234,32 +236,43 @@ TEST(Culvert, StructureFaceMeasuresTheTailwaterFromTheInletInvert)
 }
 
 // Where the approximate outlet-control method starts to hold (0.75 D) the
-// backwater headwater joins it across a transition: for every inlet of a
-// 1.2 m concrete pipe, 30 m long on a flat bed, the headwater rises with
-// the discharge in steps of 0.001 m3/s and never by more than 1%.
-TEST(Culvert, OutletControlJoinsAtThreeQuartersOfTheRise)
+// backwater headwater joins it across a transition, and on a steep barrel
+// whose tailwater stops reaching the inlet the outlet's headwater hands over
+// to the inlet's without a step: for every inlet of a 1.2 m concrete pipe,
+// 30 m long, flat and at 1% under 0.9 m of tailwater, the headwater rises
+// with the discharge in steps of 0.001 m3/s and never by more than 1%.
+TEST(Culvert, HeadwaterRisesWithoutStepsAcrossEverySwitch)
 {
-    for (const char* inlet : {"square-edge-headwall", "groove-end-headwall", "groove-end-projecting", "beveled-45"}) {
-        CulvertSpec s;
-        s.inlet = inlet;
-        s.diameter = 1.2;
-        s.length = 30;
-        const Culvert c(s);
-        double last = 0;
-        bool transition = false;
-        for (int k = 500; k <= 1500; ++k) {
-            const StructureFlow f = c.headwaterFor(0.001 * k, std::nan(""));
-            ASSERT_FALSE(f.error) << inlet << " at " << 0.001 * k;
-            if (last > 0) {
-                EXPECT_GE(f.head, last) << inlet << " at " << 0.001 * k;
-                EXPECT_LE(f.head - last, 0.01 * last) << inlet << " at " << 0.001 * k;
+    struct Case {
+        double slope, tailwater;
+        bool backwaterTransition;  // the 0.75 D transition is met on the way
+    };
+    for (const Case c : {Case{0, std::nan(""), true}, Case{0.01, 0.9, false}})
+        for (const char* inlet : {"square-edge-headwall", "groove-end-headwall", "groove-end-projecting", "beveled-45"}) {
+            CulvertSpec s;
+            s.inlet = inlet;
+            s.diameter = 1.2;
+            s.length = 30;
+            s.slope = c.slope;
+            const Culvert culvert(s);
+            double last = 0;
+            bool transition = false;
+            std::vector<std::string> regimes;
+            for (int k = 600; k <= 1200; ++k) {
+                const StructureFlow f = culvert.headwaterFor(0.001 * k, c.tailwater);
+                ASSERT_FALSE(f.error) << inlet << " at " << 0.001 * k;
+                if (last > 0) {
+                    EXPECT_GT(f.head, last) << inlet << " at " << 0.001 * k;
+                    EXPECT_LE(f.head - last, 0.01 * last) << inlet << " at " << 0.001 * k;
+                }
+                const double full = coefficient(f, "full");
+                transition = transition || (full > 0 && full < 1);
+                if (regimes.empty() || regimes.back() != f.regime) regimes.push_back(f.regime);
+                last = f.head;
             }
-            const double full = coefficient(f, "full");
-            transition = transition || (full > 0 && full < 1);
-            last = f.head;
+            EXPECT_EQ(transition, c.backwaterTransition) << inlet;
+            if (c.slope > 0) EXPECT_EQ(regimes, (std::vector<std::string>{"outlet-control", "inlet-control"})) << inlet;
         }
-        EXPECT_TRUE(transition) << inlet;
-    }
 }
 
 // A headwater asked for is the one answered, or there is none; a headwater

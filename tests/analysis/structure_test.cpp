@@ -297,6 +297,19 @@ TEST(Continuity, EveryLawAcrossItsSwitches)
     }
 }
 
+// Where no head passes a discharge the law says why, not how far it looked.
+TEST(Continuity, NoHeadFoundGivesTheLawsReason)
+{
+    WeirInput notch;
+    notch.crest = WeirCrest::VNotch;
+    const StructureFlow nappe = Weir(notch).atDischarge(0.1, 0.1);
+    ASSERT_TRUE(nappe.error);
+    EXPECT_EQ(*nappe.error, ErrorKind::VNotchSubmerged);
+    const StructureFlow drowned = weirOf(WeirCrest::Broad, 5, 1)->atDischarge(0.01, 0.99);
+    ASSERT_TRUE(drowned.error);
+    EXPECT_EQ(*drowned.error, ErrorKind::WeirSubmergenceBeyondTable);
+}
+
 // A head so great that the discharge overflows is an error, not a result.
 TEST(Continuity, OverflowIsAnError)
 {
