@@ -25,6 +25,7 @@
 #include "cli/drawing.h"
 #include "cli/flow_report.h"
 #include "engine/text_number.h"
+#include "analysis/core/number_text.h"
 #include "analysis/core/units.h"
 
 namespace velmora::cli {
@@ -366,7 +367,7 @@ int ReachCommand::run(std::istream& in, std::ostream& out, std::ostream& err, La
     for (const ReachProfile& p : profiles) {
         if (p.ok()) continue;
         err << errorText(ErrorKind::ReachProfileNotComputed, lang,
-                         {p.name, shortNumber(p.Q) + " " + std::string(units.discharge),
+                         {p.name, sixDigits(p.Q) + " " + std::string(units.discharge),
                           reach.errorText(p, lang, units.length)})
             << '\n';
         failed = true;

@@ -19,6 +19,7 @@
 #include "analysis/core/number_text.h"
 #include "workbench/chart_view.h"
 #include "analysis/structures/culvert.h"
+#include "analysis/profiles/structure_control.h"
 #include "workbench/fields.h"
 #include "analysis/core/labels.h"
 #include "workbench/language.h"

@@ -442,6 +442,14 @@ WaterProfile computeProfile(const Section& section, const ProfileInput& in)
 
     const Meeting meeting = placeJump(c, sub.get(), sup.get(), L, hk, out.notes);
     out.jump = meeting.jump;
+    if (out.jump && out.jump->place == JumpPlace::Drowned && sub) {
+        // the gate above a drowned jump passes Q under its submerged law,
+        // the depth the profile reaches at it as its tailwater
+        PathCursor h{sub->steps.size()};
+        const double atGate = sub->depthAt(0, h);
+        for (analysis::ControlDepth& control : out.controls)
+            analysis::drownUpstreamGate(control, in.Q, atGate, out.jump->y2);
+    }
     impl->steps = (sub ? sub->steps.size() : 0) + (sup ? sup->steps.size() : 0);
     out.impl = impl;
     showBranches(out, *impl, in, sub, sup, meeting);

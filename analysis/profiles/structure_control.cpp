@@ -29,6 +29,8 @@ ControlDepth controlDepth(const StructureControl& control, ControlEnd end, doubl
     const Structure& s = *control.structure;
     out.structure = s.kind();
     out.reference = s.referenceHeight();
+    out.source = control.structure;
+    out.headGiven = !std::isnan(control.head);
     if (end == ControlEnd::Downstream) {
         out.flow = s.atDischarge(Q, control.tailwater);
         if (!out.flow.error) out.depth = out.reference + out.flow.head;
@@ -63,6 +65,19 @@ ControlDepth controlDepth(const StructureControl& control, ControlEnd end, doubl
     }
     out.depth = *cc * gate->input().opening;
     return out;
+}
+
+bool drownUpstreamGate(ControlDepth& c, double Q, double depthAtGate, double sequent)
+{
+    const auto* gate = dynamic_cast<const Gate*>(c.source.get());
+    if (c.end != ControlEnd::Upstream || !c.ok() || !gate) return false;
+    const double tailwater = depthAtGate - c.reference;
+    StructureFlow drowned = c.headGiven ? gate->drownedAtHead(c.flow.head, tailwater, sequent)
+                                        : gate->drownedAtDischarge(Q, tailwater, sequent);
+    if (drowned.error || !drowned.regime.ends_with("submerged")) return false;
+    c.flow = std::move(drowned);
+    if (const std::optional<double> cc = c.flow.coefficient("Cc")) c.depth = *cc * gate->input().opening;
+    return true;
 }
 
 std::string controlText(const ControlDepth& c, Language lang, std::string_view lengthUnit)

@@ -40,11 +40,21 @@ struct ControlDepth {
     double reference = 0;   // referenceHeight()
     double depth = std::numeric_limits<double>::quiet_NaN();
     StructureFlow flow;
+    // the structure itself, and whether an upstream gate's head was given
+    std::shared_ptr<const Structure> source;
+    bool headGiven = false;
 
     bool ok() const { return !flow.error.has_value() && std::isfinite(depth); }
 };
 
 ControlDepth controlDepth(const StructureControl& control, ControlEnd end, double Q);
+
+// An upstream gate whose jump is drowned by the depth the profile reaches
+// at it: its head is the submerged law's, with that depth as its tailwater
+// and the jet's sequent depth in the channel (a head given stays, the law's
+// regime at it is taken). False where the
+// law has no drowned flow there (the control stays as it was).
+bool drownUpstreamGate(ControlDepth& control, double Q, double depthAtGate, double sequent);
 
 // "下游水深由堰控制（自由出流）：..." / "downstream depth set by the weir (free): head ..., depth ..."
 std::string controlText(const ControlDepth& control, Language lang, std::string_view lengthUnit = "m");

@@ -27,7 +27,7 @@ struct Culvert::Parts {
     double Q = NaN, Q1 = NaN, tailwater = NaN;
     double X = NaN, dc = NaN, Hc = NaN, HWi = NaN;
     double V = NaN, kf = NaN, ho = NaN, H = NaN, HWo = NaN;
-    bool full = true;
+    double full = 1;  // the share of the full-barrel estimate: 0 the backwater, 1 full, between them the transition
 };
 
 CulvertCheck checkCulvert(const CulvertSpec& s)
@@ -153,9 +153,25 @@ double Culvert::outletHead(double Q1, double tw, Parts& p) const
     p.ho = std::isfinite(tw) ? std::max(tw, (dc + D_) / 2) : (dc + D_) / 2;
     p.H = (ke_ + p.kf) * velocityHead + exitLoss;
     const double approximate = p.H + p.ho - spec_.length * spec_.slope;
-    p.full = (std::isfinite(tw) && tw >= D_) || approximate >= APPROXIMATE_OUTLET_LIMIT * D_;
-    if (p.full) return approximate;
-    return backwaterHead(Q1, tw, dc);
+    if ((std::isfinite(tw) && tw >= D_) || approximate >= (APPROXIMATE_OUTLET_LIMIT + OUTLET_TRANSITION) * D_) {
+        p.full = 1;
+        return approximate;
+    }
+    const double backwater = backwaterHead(Q1, tw, dc);
+    if (approximate < APPROXIMATE_OUTLET_LIMIT * D_) {
+        p.full = 0;
+        return backwater;
+    }
+    // The two methods disagree where the approximate one starts to hold:
+    // from the backwater headwater to the approximate one across the
+    // transition, never below the backwater (the water cannot stand lower
+    // for the barrel filling), so the headwater rises with the discharge.
+    if (!std::isfinite(backwater)) {
+        p.full = 1;
+        return approximate;
+    }
+    p.full = (approximate / D_ - APPROXIMATE_OUTLET_LIMIT) / OUTLET_TRANSITION;
+    return backwater + p.full * std::max(0.0, approximate - backwater);
 }
 
 // The water surface through a barrel that runs partly full, stepped
@@ -233,7 +249,36 @@ Culvert::Parts Culvert::compute(double Q, double tw) const
     p.tailwater = tw;
     p.HWi = inletHead(p.Q1, p);
     p.HWo = outletHead(p.Q1, tw, p);
+    if (std::isnan(p.HWo) && std::isfinite(tw)) p.HWo = carriedOutletHead(p.Q1, tw, p.HWi);
     return p;
+}
+
+// On a steep barrel the backwater from the tailwater reaches the inlet up
+// to some discharge, and above it the jump is swept into the barrel and the
+// inlet controls; there the outlet's last headwater stands above the inlet
+// equation's (which carries a smaller entrance loss). So that the headwater
+// rises with the discharge without a step, the outlet's last headwater is
+// carried on, rising at half the inlet equation's rate, until the inlet
+// equation reaches it: the transition. NaN where the outlet never controls.
+double Culvert::carriedOutletHead(double Q1, double tw, double HWi) const
+{
+    Parts scratch;
+    double hi = Q1, lo = Q1;
+    bool found = false;
+    for (int k = 0; k < 60 && !found; ++k) {
+        hi = lo;
+        lo *= 0.5;
+        found = std::isfinite(outletHead(lo, tw, scratch));
+    }
+    if (!found) return NaN;
+    for (int k = 0; k < 40; ++k) {  // to a part in 1e12 of the discharge
+        const double mid = (lo + hi) / 2;
+        (std::isfinite(outletHead(mid, tw, scratch)) ? lo : hi) = mid;
+    }
+    const double lastOutlet = outletHead(lo, tw, scratch);
+    const double inletThere = inletHead(lo, scratch);
+    const double carried = lastOutlet + 0.5 * (HWi - inletThere);
+    return carried > HWi ? carried : NaN;
 }
 
 StructureFlow Culvert::flowOf(const Parts& p) const
@@ -264,7 +309,7 @@ StructureFlow Culvert::flowOf(const Parts& p) const
         {"V", p.V},
         {"ho", p.ho},
         {"H", p.H},
-        {"full", p.full ? 1.0 : 0.0},
+        {"full", p.full},
         {"HWo", p.HWo},
         {"HW/D", f.head / D_},
         {"D", D_},
@@ -274,6 +319,13 @@ StructureFlow Culvert::flowOf(const Parts& p) const
     };
     if (!std::isfinite(f.head) || !std::isfinite(p.HWi)) {
         f.error = ErrorKind::NumberTooLarge;
+        return f;
+    }
+    // the slope term of the inlet equations can take the headwater below
+    // the invert on a barrel far steeper than they were fitted to
+    if (!(f.head > 0)) {
+        f.error = ErrorKind::CulvertHeadBelowInvert;
+        f.errorValues = {f.head, spec_.slope};
         return f;
     }
     if (inletControl && p.HWi / D_ > INLET_HEAD_RATIO_MAX) {
@@ -347,7 +399,16 @@ StructureFlow Culvert::dischargeFor(double head, double tw) const
         fail.error = ErrorKind::NoConvergence;
         return fail;
     }
-    return flowOf(compute(Q, tw));
+    StructureFlow found = flowOf(compute(Q, tw));
+    // the headwater answered must be the one asked for: where the laws leave
+    // a step (the outlet losing control to a supercritical barrel) no
+    // discharge gives it
+    if (!found.error && !(std::fabs(found.head - head) <= 1e-6 * head)) {
+        fail.error = ErrorKind::CulvertHeadInStep;
+        fail.errorValues = {head, std::min(found.head, f(r.first) + head), std::max(found.head, f(r.second) + head)};
+        return fail;
+    }
+    return found;
 }
 
 StructureFlow Culvert::atDischarge(double Q, double tailwater) const

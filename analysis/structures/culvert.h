@@ -50,6 +50,9 @@ inline constexpr double CORRUGATED_METAL_N = 0.024;
 // 0.75 D (HDS-5); below it the barrel runs partly full over its whole
 // length and the headwater comes from a backwater computation through it.
 inline constexpr double APPROXIMATE_OUTLET_LIMIT = 0.75;
+// Above that limit the backwater headwater is carried over into the
+// approximate one across this much more of HW/D.
+inline constexpr double OUTLET_TRANSITION = 0.10;
 
 // What is wrong with a description, if anything; details fill the
 // message's "{}" (the quantity's symbol and the value given).
@@ -92,6 +95,7 @@ private:
     double unsubmergedHead(double Q1, double X, Parts* p) const;
     double outletHead(double Q1, double tailwaterDepth, Parts& p) const;
     double backwaterHead(double Q1, double tailwaterDepth, double dc) const;
+    double carriedOutletHead(double Q1, double tailwaterDepth, double HWi) const;
     double criticalDepth(double Q1) const;
     double frictionSlope(double Q1, double A, double P) const;
     StructureFlow flowOf(const Parts& p) const;

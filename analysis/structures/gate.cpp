@@ -18,20 +18,38 @@ using namespace laws;
 namespace {
 
 // Vertical contraction coefficient of a sluice gate on a flat bed against
-// e/H (Zhukovsky's table).
+// e/H: Zhukovsky's table as Wu Chigong (ed.), Hydraulics (吴持恭《水力学》)
+// gives it for plane gates (0.611 is the limit of a small opening).
 constexpr std::array<Point, 15> SLUICE_CC{{{0.00, 0.611}, {0.10, 0.615}, {0.15, 0.618}, {0.20, 0.620},
                                            {0.25, 0.622}, {0.30, 0.625}, {0.35, 0.628}, {0.40, 0.630},
                                            {0.45, 0.638}, {0.50, 0.645}, {0.55, 0.650}, {0.60, 0.660},
                                            {0.65, 0.675}, {0.70, 0.690}, {0.75, 0.705}}};
 
-// Vertical contraction coefficient of a radial gate against the lip angle
-// in degrees (the textbooks' table for radial gates).
+// Vertical contraction coefficient of a radial gate against the angle theta
+// between the leaf's tangent at the lip and the sill, in degrees. Source: Wu
+// Chigong (ed.), Hydraulics (吴持恭《水力学》), the table of the vertical
+// contraction coefficient of radial gates on a flat bed; 0.620 at 90 degrees
+// is the plane gate's value.
 constexpr std::array<Point, 12> RADIAL_CC{{{35, 0.789}, {40, 0.766}, {45, 0.742}, {50, 0.720}, {55, 0.698},
                                            {60, 0.678}, {65, 0.662}, {70, 0.646}, {75, 0.635}, {80, 0.627},
                                            {85, 0.622}, {90, 0.620}}};
 
-// Gate flow up to this e/H on a flat bed, weir flow above.
+// Submergence coefficient sigma_s of gate flow on a flat bed against
+// (hs - hc'') / (H - hc''), the tailwater's rise above the sequent depth of
+// the contracted jet over what is left of the head. Source: the chart of
+// sigma_s for gates on a flat bed in Wu Chigong (ed.), Hydraulics (吴持恭
+// 《水力学》), read at the points it is printed to; 1 where the tailwater
+// just reaches the sequent depth, 0 where it reaches the head.
+constexpr std::array<Point, 8> GATE_SIGMA{{{0.0, 1.00}, {0.1, 0.86}, {0.2, 0.78}, {0.3, 0.71}, {0.5, 0.59},
+                                           {0.7, 0.45}, {0.9, 0.23}, {1.0, 0.00}}};
+
+// Gate flow up to this e/H on a flat bed (the textbooks' criterion), weir
+// flow above.
 constexpr double GATE_FLOW_LIMIT = 0.65;
+// The two laws disagree there by a few per cent: over this much more of e/H
+// the gate law gives way to the smaller of the two, and above it the
+// smaller governs (the weir, well before the leaf leaves the water).
+constexpr double GATE_WEIR_TRANSITION = 0.10;
 
 double lipAngleOf(const GateInput& in)
 {
@@ -59,22 +77,11 @@ WeirInput weirUnderGate(const GateInput& in)
     return w;
 }
 
-Law gateLaw(const GateInput& in, double e, double H, double H0, double tw)
+// Gate flow through the opening (past e/H = 0.65 only as the transition's
+// other end).
+Law gateFlow(const GateInput& in, double e, double H, double H0, double tw)
 {
     const double r = e / H;
-    if (r >= 1) {
-        Law law;
-        law.flow.error = ErrorKind::GateOpeningNotBelowDepth;
-        law.flow.errorValues = {e, H};
-        return law;
-    }
-    if (r > GATE_FLOW_LIMIT) {
-        // the leaf is clear of the nappe: a broad-crested weir on the flat bed
-        Law law = broadWeir(weirUnderGate(in), H, H0, tw);
-        law.flow.coefficients.insert(law.flow.coefficients.begin(), NamedValue{"e_over_H", r});
-        law.flow.regime = law.flow.regime == "submerged" ? "weir-flow-submerged" : "weir-flow";
-        return law;
-    }
     Law law;
     law.add("e_over_H", r);
     const double nb = in.bays * in.width;
@@ -118,7 +125,7 @@ Law gateLaw(const GateInput& in, double e, double H, double H0, double tw)
     law.add("Cc", cc);
     const double Qfree = mu * nb * e * std::sqrt(2 * g * H0);
     const double hc = cc * e;
-    const double hc2 = sequentOf(hc, Qfree, nb, g);
+    const double hc2 = given(in.channelSequent) ? in.channelSequent : sequentOf(hc, Qfree, nb, g);
     law.add("hc", hc);
     law.add("hc_sequent", hc2);
     double sigma = 1;
@@ -132,39 +139,53 @@ Law gateLaw(const GateInput& in, double e, double H, double H0, double tw)
             law.flow.errorValues = {tw, H};
             return law;
         }
-        // The drowned jet by energy to the vena contracta and momentum from
-        // it to the tailwater, with the velocity coefficient that gives mu
-        // in free flow; sigma_s is the ratio to the free discharge (1 where
-        // the tailwater just reaches the sequent depth).
-        const double phi = mu / (cc * std::sqrt(std::max(1 - hc / H0, 1e-12)));
-        const double qf = Qfree / nb;
-        const auto depthOver = [&](double q) {
-            return std::sqrt(std::max(tw * tw - 2 * q * q / g * (1 / hc - 1 / tw), 0.0));
-        };
-        const auto excess = [&](double q) {
-            return q - hc * phi * std::sqrt(2 * g * std::max(H0 - depthOver(q), 0.0));
-        };
-        // the momentum balance may hold twice: the root nearest the free
-        // discharge is the one that joins it continuously
-        double q = qf;
-        if (excess(qf) > 0) {
-            double above = qf;
-            for (int k = 1; k <= 200; ++k) {
-                const double below = qf * (1 - 0.005 * k);
-                if (excess(below) <= 0) {
-                    q = rootBetween(excess, below, above);
-                    break;
-                }
-                above = below;
-            }
-        }
-        sigma = q / qf;
-        law.add("hz", depthOver(q));
+        const double drowned = (tw - hc2) / (H - hc2);
+        law.add("drowned_ratio", drowned);
+        sigma = interpolate(GATE_SIGMA, drowned);
         law.flow.regime = "gate-flow-submerged";
     }
     if (law.flow.regime == "gate-flow-submerged") law.add("sigma", sigma);
     law.flow.Q = sigma * Qfree;
     return law;
+}
+
+// Weir flow over the flat bed, the leaf clear of the nappe. On a flat bed
+// the broad-crested weir's m = 0.385 is the critical-flow limit of the head
+// over the sill itself, (2/3)^1.5 / sqrt(2): an approach velocity head on
+// top of it would take the flow to the approach channel's own critical
+// depth, so the weir's head here is the depth H.
+Law weirFlow(const GateInput& in, double H, double tw)
+{
+    Law law = broadWeir(weirUnderGate(in), H, H, tw);
+    law.flow.coefficients.insert(law.flow.coefficients.begin(), NamedValue{"e_over_H", 0});
+    law.flow.regime = law.flow.regime == "submerged" ? "weir-flow-submerged" : "weir-flow";
+    return law;
+}
+
+Law gateLaw(const GateInput& in, double e, double H, double H0, double tw)
+{
+    const double r = e / H;
+    if (r >= 1) {
+        Law law;
+        law.flow.error = ErrorKind::GateOpeningNotBelowDepth;
+        law.flow.errorValues = {e, H};
+        return law;
+    }
+    Law gate = gateFlow(in, e, H, H0, tw);
+    if (r <= GATE_FLOW_LIMIT) return gate;
+    Law weir = weirFlow(in, H, tw);
+    weir.flow.coefficients.front().value = r;
+    if (gate.failed()) return weir;
+    if (weir.failed()) return gate;
+    const double w = std::min(1.0, (r - GATE_FLOW_LIMIT) / GATE_WEIR_TRANSITION);
+    const double smaller = std::min(gate.flow.Q, weir.flow.Q);
+    if (w == 1 && weir.flow.Q <= gate.flow.Q) return weir;
+    const bool submerged = gate.flow.regime == "gate-flow-submerged" || weir.flow.regime == "weir-flow-submerged";
+    gate.add("Q_gate_flow", gate.flow.Q);
+    gate.add("Q_weir_flow", weir.flow.Q);
+    gate.flow.Q += w * (smaller - gate.flow.Q);
+    gate.flow.regime = submerged ? "gate-weir-transition-submerged" : "gate-weir-transition";
+    return gate;
 }
 
 }  // namespace
@@ -191,6 +212,11 @@ Gate::Gate(GateInput in) : in_(std::move(in)) {}
 
 namespace {
 
+bool weirFlowOf(const StructureFlow& f)
+{
+    return f.regime.starts_with("weir-flow");
+}
+
 double gateApproachArea(const GateInput& in, double H)
 {
     return approachWidthOf(in.approachWidth, in.bays * in.width) * H;
@@ -210,10 +236,11 @@ StructureFlow gateAtHead(const GateInput& in, double e, double H, double tw)
     });
     if (!given(H0)) return failure(ErrorKind::StructureApproachTooSmall, {H, approachWidthOf(in.approachWidth, in.bays * in.width)});
     Law law = gateLaw(in, e, H, H0, tw);
-    if (!law.failed()) addApproach(law.flow, H0, law.flow.Q / area, in.common.alpha > 0);
+    if (!law.failed()) addApproach(law.flow, H0, law.flow.Q / area, in.common.alpha > 0 && !weirFlowOf(law.flow));
     StructureFlow f = std::move(law).finish(in.common.allowExtrapolation);
     f.head = H;
     f.tailwater = tw;
+    overflowIsError(f);
     if (f.error) f.Q = NaN;
     return f;
 }
@@ -245,10 +272,15 @@ StructureFlow Gate::atDischarge(double Q, double tw) const
     const double floor = std::max(e, given(tw) ? tw : 0.0);
     double H = NaN;
     headFor(excess, start, floor, H);
-    if (!given(H) || !(std::fabs(excess(H)) <= 0.005 * Q))
+    if (!given(H) || !(std::fabs(excess(H)) <= 0.005 * Q)) {
+        // the law's own reason where it has one at a head above the tailwater
+        const double probe = std::max(start, floor * 1.01 + 1e-12);
+        const StructureFlow why = gateLaw(in_, e, probe, H0of(probe), tw).flow;
+        if (why.error) return failure(*why.error, why.errorValues);
         return failure(ErrorKind::StructureHeadNotFound, {start * std::pow(2.0, 80), Q});
+    }
     Law law = gateLaw(in_, e, H, H0of(H), tw);
-    if (!law.failed()) addApproach(law.flow, H0of(H), Q / gateApproachArea(in_, H), alpha > 0);
+    if (!law.failed()) addApproach(law.flow, H0of(H), Q / gateApproachArea(in_, H), alpha > 0 && !weirFlowOf(law.flow));
     StructureFlow f = std::move(law).finish(in_.common.allowExtrapolation);
     f.head = H;
     f.tailwater = tw;
@@ -279,6 +311,20 @@ StructureFlow Gate::openingFor(double Q, double H, double tw, double& opening) c
     if (!f.error) f.Q = Q;
     f.coefficients.insert(f.coefficients.begin(), NamedValue{"e", e});
     return f;
+}
+
+StructureFlow Gate::drownedAtDischarge(double Q, double tw, double sequent) const
+{
+    GateInput in = in_;
+    in.channelSequent = sequent;
+    return Gate(in).atDischarge(Q, tw);
+}
+
+StructureFlow Gate::drownedAtHead(double H, double tw, double sequent) const
+{
+    GateInput in = in_;
+    in.channelSequent = sequent;
+    return Gate(in).atHead(H, tw);
 }
 
 }  // namespace velmora::analysis

@@ -21,6 +21,9 @@ struct GateInput {
     std::optional<AbutmentShape> abutment;
     double mu = NOT_GIVEN, cc = NOT_GIVEN, sigma = NOT_GIVEN, epsilon = NOT_GIVEN, m = NOT_GIVEN;
     LawCommon common;
+    // The sequent depth of the jet in the channel below, where the caller
+    // knows that channel (a profile's); NaN: a rectangle of the gate's width.
+    double channelSequent = NOT_GIVEN;
 };
 
 // The first problem of the input, if any (a StructureFlow with only its
@@ -36,6 +39,10 @@ public:
     std::string kind() const override { return "gate"; }
     // The opening that passes Q at the head as gate flow (e/H up to 0.65).
     StructureFlow openingFor(double Q, double head, double tailwater, double& opening) const;
+    // The head that passes Q, or the discharge at a head, with the jump
+    // below drowned in a channel where the jet's sequent depth is `sequent`.
+    StructureFlow drownedAtDischarge(double Q, double tailwater, double sequent) const;
+    StructureFlow drownedAtHead(double head, double tailwater, double sequent) const;
     const GateInput& input() const { return in_; }
 
 private:

@@ -54,10 +54,13 @@ StructureFlow orificeFlow(const OrificeInput& in, double H, double tw, double& m
     mu = given(in.mu) ? in.mu : THIN_PLATE_MU;
     if (given(s.height) && H < s.height / 2) return failure(ErrorKind::OrificeTopOutOfWater, {H, s.height / 2});
     if (given(tw) && tw >= H) return failure(ErrorKind::StructureTailwaterAboveHead, {tw, H});
-    // drowned once the tailwater covers the top of the opening (its centre
-    // where its height is not known)
-    submerged = given(tw) && tw > (given(s.height) ? s.height / 2 : 0);
-    f.regime = submerged ? "submerged" : "free";
+    // Free while the tailwater stays below the centre, drowned (the level
+    // difference z drives it) once it covers the top of the opening; in
+    // between, the tailwater above the centre takes its height off the head,
+    // which joins the two published laws without a step.
+    const double cover = given(s.height) ? s.height / 2 : 0;
+    submerged = given(tw) && tw > 0;
+    f.regime = !submerged ? "free" : tw >= cover ? "submerged" : "transition";
     f.coefficients.push_back({"mu", mu});
     f.coefficients.push_back({"A", A});
     if (given(s.height)) f.coefficients.push_back({"H_over_d", H / s.height});
@@ -78,6 +81,8 @@ StructureFlow Orifice::atHead(double H, double tw) const
     f.head = H;
     f.tailwater = tw;
     f.Q = mu * A * std::sqrt(2 * in_.common.g * (submerged ? H - tw : H));
+    overflowIsError(f);
+    if (f.error) f.Q = NaN;
     return f;
 }
 
@@ -89,9 +94,8 @@ StructureFlow Orifice::atDischarge(double Q, double tw) const
     const double mu = given(in_.mu) ? in_.mu : THIN_PLATE_MU;
     const double v = Q / (mu * s.area);
     const double drop = v * v / (2 * in_.common.g);
-    const double cover = given(s.height) ? s.height / 2 : 0;
-    // submerged (the level difference is the drop) where the tailwater covers the opening
-    const double H = given(tw) && tw > cover ? tw + drop : drop;
+    // the tailwater above the centre adds to the head what it takes off the fall
+    const double H = given(tw) && tw > 0 ? tw + drop : drop;
     StructureFlow f = atHead(H, tw);
     if (!f.error) f.Q = Q;
     return f;

@@ -116,6 +116,14 @@ Law broadWeir(const WeirInput& in, double H, double H0, double tw);
 // The approach velocity head's total head and velocity among the coefficients, when shown.
 void addApproach(StructureFlow& f, double H0, double v0, bool shown);
 
+// A discharge or head that overflowed to infinity is no result.
+inline void overflowIsError(StructureFlow& f)
+{
+    if (f.error || (std::isfinite(f.Q) && !std::isnan(f.head) && std::isfinite(f.head))) return;
+    f.error = ErrorKind::NumberTooLarge;
+    f.errorValues.clear();
+}
+
 // g and alpha of any law; a given coefficient positive, sigma, epsilon and Cc at most 1.
 std::optional<StructureFlow> checkCommon(const LawCommon& c);
 std::optional<StructureFlow> checkCoefficients(std::initializer_list<double> positive, std::initializer_list<double> fractions);

@@ -45,6 +45,10 @@ std::string regimeWords(std::string_view regime, Language lang)
     if (regime == "gate-flow-submerged") return std::string(label(Label::RegimeGateFlowSubmerged, lang));
     if (regime == "weir-flow") return std::string(label(Label::RegimeWeirFlow, lang));
     if (regime == "weir-flow-submerged") return std::string(label(Label::RegimeWeirFlowSubmerged, lang));
+    if (regime == "transition") return std::string(label(Label::RegimeTransition, lang));
+    if (regime == "gate-weir-transition") return std::string(label(Label::RegimeGateWeirTransition, lang));
+    if (regime == "gate-weir-transition-submerged")
+        return std::string(label(Label::RegimeGateWeirTransitionSubmerged, lang));
     return std::string(label(Label::RegimeFree, lang));
 }
 

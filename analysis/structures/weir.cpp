@@ -19,28 +19,49 @@ using namespace laws;
 namespace {
 
 // Submergence coefficient of a broad-crested weir against hs/H0, free up to
-// 0.80 (the standard table of the Chinese textbooks, e.g. Wu Chigong,
-// Hydraulics, the table of sigma for broad-crested weirs).
+// 0.80. Source: Wu Chigong (ed.), Hydraulics (吴持恭《水力学》), the table
+// of sigma_s for broad-crested weirs; the same in Li Wei (ed.), Handbook of
+// Hydraulic Calculations (李炜《水力计算手册》).
 constexpr std::array<Point, 19> BROAD_SIGMA{{{0.80, 1.00}, {0.81, 0.995}, {0.82, 0.99}, {0.83, 0.98}, {0.84, 0.97},
                                              {0.85, 0.96}, {0.86, 0.95}, {0.87, 0.93}, {0.88, 0.90}, {0.89, 0.87},
                                              {0.90, 0.84}, {0.91, 0.82}, {0.92, 0.78}, {0.93, 0.74}, {0.94, 0.70},
                                              {0.95, 0.65}, {0.96, 0.59}, {0.97, 0.50}, {0.98, 0.40}}};
 constexpr double BROAD_FREE_LIMIT = 0.80;
 
-// Submergence coefficient of a practical (WES) weir against hs/H0, from the
-// same textbooks' table for practical weirs.
-constexpr std::array<Point, 16> PRACTICAL_SIGMA{{{0.0, 1.0}, {0.05, 0.997}, {0.10, 0.985}, {0.15, 0.972},
-                                                 {0.20, 0.957}, {0.25, 0.935}, {0.30, 0.906}, {0.40, 0.856},
-                                                 {0.50, 0.776}, {0.60, 0.713}, {0.70, 0.621}, {0.80, 0.470},
-                                                 {0.90, 0.319}, {0.95, 0.200}, {0.975, 0.100}, {0.995, 0.025}}};
+// Submergence coefficient of a practical (WES) weir against hs/H0. Source:
+// Wu Chigong (ed.), Hydraulics (吴持恭《水力学》), the table of sigma_s for
+// practical weirs (from 0.05, 0.997; the free value 1 at the crest is its
+// limit): sigma_s stays above 0.93 up to hs/H0 = 0.5 and falls steeply
+// only past 0.8.
+constexpr std::array<Point, 13> PRACTICAL_SIGMA{{{0.0, 1.0}, {0.05, 0.997}, {0.20, 0.985}, {0.30, 0.972},
+                                                 {0.40, 0.957}, {0.50, 0.935}, {0.60, 0.906}, {0.70, 0.856},
+                                                 {0.80, 0.776}, {0.90, 0.621}, {0.95, 0.470}, {0.975, 0.319},
+                                                 {0.995, 0.100}}};
 
-// m / md of a high WES crest (P/Hd >= 1.33) against H0/Hd, read from the
-// standard curve of the discharge coefficient at heads other than the design
-// head; md = 0.502 at the design head.
-constexpr std::array<Point, 7> WES_RATIO{
-    {{0.2, 0.850}, {0.4, 0.896}, {0.6, 0.934}, {0.8, 0.968}, {1.0, 1.000}, {1.2, 1.022}, {1.4, 1.038}}};
-constexpr double WES_MD = 0.502;
+// Beyond the last row of a submergence table the weir is drowned: with the
+// caller's leave, sigma_s runs on straight to 0 where no fall is left
+// (hs = H0), so the discharge keeps falling to nothing instead of stopping.
+double sigmaBeyond(std::span<const Point> table, double submergence)
+{
+    const auto [x, y] = table.back();
+    if (submergence <= x) return interpolate(table, submergence);
+    return std::max(0.0, y * (1 - submergence) / (1 - x));
+}
 
+// Discharge coefficient m of a high WES crest (P1/Hd >= 1.33) against
+// H0/Hd. Source: the curve of m at heads other than the design head for a
+// high WES crest in Wu Chigong (ed.), Hydraulics (吴持恭《水力学》), read at
+// every 0.2 of H0/Hd as the design handbooks print it: 0.502 at the design
+// head, 0.416 at 0.2, 0.542 at 1.6.
+constexpr std::array<Point, 8> WES_M{{{0.2, 0.416}, {0.4, 0.442}, {0.6, 0.466}, {0.8, 0.485}, {1.0, 0.502},
+                                      {1.2, 0.516}, {1.4, 0.530}, {1.6, 0.542}}};
+
+// Where the jump below a practical weir has just been drowned, the table's
+// sigma_s at that submergence and the free value 1 disagree: sigma_s is
+// blended in as the tailwater rises this fraction of H0 above the sequent
+// depth. Below a sharp crest Bazin's sigma_s is blended in likewise as the
+// fall z drops from 0.7 P2 (the published limit) by this fraction of P2.
+constexpr double DROWNING_TRANSITION = 0.1;
 
 // The velocity coefficient at the toe of a practical weir.
 constexpr double TOE_PHI = 0.95;
@@ -74,12 +95,9 @@ Law broadWeir(const WeirInput& in, double H, double H0, double tw)
         if (sigma < 1) law.flow.regime = "submerged";
     } else if (given(tw) && submergence > BROAD_FREE_LIMIT) {
         law.add("hs_over_H0", submergence);
-        if (submergence > BROAD_SIGMA.back().first) {
-            law.flow.error = ErrorKind::WeirSubmergenceBeyondTable;
-            law.flow.errorValues = {submergence, BROAD_SIGMA.back().first};
-            return law;
-        }
-        sigma = interpolate(BROAD_SIGMA, submergence);
+        if (submergence > BROAD_SIGMA.back().first)
+            law.outOfRange(ErrorKind::WeirSubmergenceBeyondTable, {submergence, BROAD_SIGMA.back().first});
+        sigma = sigmaBeyond(BROAD_SIGMA, submergence);
         law.flow.regime = "submerged";
     }
     if (sigma != 1 || law.flow.regime == "submerged") law.add("sigma", sigma);
@@ -105,16 +123,14 @@ Law practicalWeir(const WeirInput& in, double H0, double tw)
         }
         const double ratio = H0 / in.designHead;
         law.add("H0_over_Hd", ratio);
-        if (ratio < WES_RATIO.front().first || ratio > WES_RATIO.back().first)
-            law.outOfRange(ErrorKind::StructureRatioOutOfRange,
-                           {ratio, WES_RATIO.front().first, WES_RATIO.back().first, double(RatioH0OverHd)});
-        const double slope0 = (WES_RATIO[1].second - WES_RATIO[0].second) / (WES_RATIO[1].first - WES_RATIO[0].first);
-        const double slope1 = (WES_RATIO[6].second - WES_RATIO[5].second) / (WES_RATIO[6].first - WES_RATIO[5].first);
+        const Point first = WES_M.front(), last = WES_M.back();
+        if (ratio < first.first || ratio > last.first)
+            law.outOfRange(ErrorKind::StructureRatioOutOfRange, {ratio, first.first, last.first, double(RatioH0OverHd)});
         // beyond the curve, its end slopes carry on (an extrapolation, flagged above)
-        const double r = ratio < WES_RATIO.front().first ? WES_RATIO.front().second + slope0 * (ratio - WES_RATIO.front().first)
-                         : ratio > WES_RATIO.back().first ? WES_RATIO.back().second + slope1 * (ratio - WES_RATIO.back().first)
-                                                          : interpolate(WES_RATIO, ratio);
-        m = WES_MD * r;
+        const Point second = WES_M[1], before = WES_M[WES_M.size() - 2];
+        m = ratio < first.first  ? first.second + (second.second - first.second) / (second.first - first.first) * (ratio - first.first)
+            : ratio > last.first ? last.second + (last.second - before.second) / (last.first - before.first) * (ratio - last.first)
+                                 : interpolate(WES_M, ratio);
     }
     law.add("m", m);
     const double submergence = given(tw) ? tw / H0 : NaN;
@@ -129,7 +145,7 @@ Law practicalWeir(const WeirInput& in, double H0, double tw)
     } else if (given(tw) && tw > 0) {
         // submerged only where the jump below is drowned too: the tailwater
         // depth above the sequent depth of the depth at the toe
-        bool drowned = true;
+        double drowning = 1;  // 0 free, 1 drowned, between them the transition
         const double P2 = given(in.downstreamHeight) ? in.downstreamHeight : in.height;
         if (given(P2)) {
             const double q = Qfree / nb;
@@ -139,20 +155,17 @@ Law practicalWeir(const WeirInput& in, double H0, double tw)
             const double hc2 = sequentOf(hc, Qfree, nb, g);
             law.add("hc", hc);
             law.add("hc_sequent", hc2);
-            drowned = P2 + tw > hc2;
+            drowning = std::clamp((P2 + tw - hc2) / (DROWNING_TRANSITION * H0), 0.0, 1.0);
         }
-        if (drowned) {
+        if (drowning > 0) {
             law.add("hs_over_H0", submergence);
-            if (submergence > PRACTICAL_SIGMA.back().first) {
-                law.flow.error = ErrorKind::WeirSubmergenceBeyondTable;
-                law.flow.errorValues = {submergence, PRACTICAL_SIGMA.back().first};
-                return law;
-            }
-            sigma = interpolate(PRACTICAL_SIGMA, submergence);
-            law.flow.regime = "submerged";
+            if (submergence > PRACTICAL_SIGMA.back().first)
+                law.outOfRange(ErrorKind::WeirSubmergenceBeyondTable, {submergence, PRACTICAL_SIGMA.back().first});
+            sigma = 1 - drowning * (1 - sigmaBeyond(PRACTICAL_SIGMA, submergence));
+            law.flow.regime = drowning < 1 ? "transition" : "submerged";
         }
     }
-    if (law.flow.regime == "submerged") law.add("sigma", sigma);
+    if (law.flow.regime != "free") law.add("sigma", sigma);
     law.flow.Q = sigma * Qfree;
     return law;
 }
@@ -177,6 +190,8 @@ Law sharpWeir(const WeirInput& in, double H, double tw)
             if (Hm < 0.1 || Hm > 0.6)
                 law.outOfRange(ErrorKind::StructureHeadOutOfRange,
                                {H, 0.1 / in.common.metresPerUnit, 0.6 / in.common.metresPerUnit});
+            // the formula was fitted to heads up to twice the weir height
+            if (H / P > 2) law.outOfRange(ErrorKind::StructureRatioOutOfRange, {H / P, 0, 2, double(RatioHOverP)});
         } else {
             // Rehbock's formula without end contractions (in metres), for
             // H >= 0.025 m and H/P <= 2
@@ -196,15 +211,19 @@ Law sharpWeir(const WeirInput& in, double H, double tw)
         if (sigma < 1) law.flow.regime = "submerged";
     } else if (given(tw) && tw > 0) {
         // submerged once the tailwater is above the crest and the fall z
-        // is less than 0.7 of the downstream height; sigma by Bazin
+        // is less than 0.7 of the downstream height; sigma by Bazin (Wu
+        // Chigong, Hydraulics), at most the free 1 (just over the crest it
+        // reads 1.05), blended in over the transition below z = 0.7 P2
         const double z = H - tw;
         law.add("z_over_P2", z / P2);
-        if (z / P2 < 0.7) {
-            sigma = 1.05 * (1 + 0.2 * tw / P2) * std::cbrt(z / H);
-            law.flow.regime = "submerged";
+        const double drowning = std::clamp((0.7 - z / P2) / DROWNING_TRANSITION, 0.0, 1.0);
+        if (drowning > 0) {
+            const double bazin = std::min(1.0, 1.05 * (1 + 0.2 * tw / P2) * std::cbrt(z / H));
+            sigma = 1 - drowning * (1 - bazin);
+            law.flow.regime = drowning < 1 ? "transition" : "submerged";
         }
     }
-    if (law.flow.regime == "submerged") law.add("sigma", sigma);
+    if (law.flow.regime != "free") law.add("sigma", sigma);
     law.add("H0", H);
     law.flow.Q = sigma * m * nb * std::sqrt(2 * g) * std::pow(H, 1.5);
     return law;
@@ -328,6 +347,7 @@ StructureFlow Weir::atHead(double H, double tw) const
     StructureFlow f = std::move(law).finish(in_.common.allowExtrapolation);
     f.head = H;
     f.tailwater = tw;
+    overflowIsError(f);
     if (f.error) f.Q = NaN;
     return f;
 }
@@ -350,8 +370,13 @@ StructureFlow Weir::atDischarge(double Q, double tw) const
     const double floor = given(tw) && tw > 0 ? tw : 0;
     double H = NaN;
     headFor(excess, start, floor, H);
-    if (!given(H) || !(std::fabs(excess(H)) <= 0.005 * Q))
+    if (!given(H) || !(std::fabs(excess(H)) <= 0.005 * Q)) {
+        // the law's own reason where it has one at a head above the tailwater
+        const double probe = std::max(start, floor * 1.01 + 1e-12);
+        StructureFlow why = weirLaw(in_, probe, H0of(probe), tw).flow;
+        if (why.error) return failure(*why.error, why.errorValues);
         return failure(ErrorKind::StructureHeadNotFound, {std::max(start, 1.0) * std::pow(2.0, 80), Q});
+    }
     Law law = weirLaw(in_, H, H0of(H), tw);
     if (!law.failed()) addApproach(law.flow, H0of(H), Q / approachArea(in_, H), takesApproachVelocity(in_));
     StructureFlow f = std::move(law).finish(in_.common.allowExtrapolation);

@@ -1044,7 +1044,9 @@ def gate(head: Optional[ArrayLike] = None, Q: Optional[ArrayLike] = None, *, ope
     """Discharge under a sluice or radial gate on a flat bed at each upstream
     depth, or the depth for each discharge, as ``velmora-calc gate`` computes
     them: gate flow up to e/H = 0.65 (regime "gate-flow" or
-    "gate-flow-submerged"), weir flow above ("weir-flow", ...).
+    "gate-flow-submerged"), then a short transition to the smaller of gate
+    and weir flow ("gate-weir-transition", ...), weir flow above
+    ("weir-flow", ...).
 
     head       upstream depth H over the sill, m; or Q, m3/s
     opening    gate opening e, m; width b of one bay, m

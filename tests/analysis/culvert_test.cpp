@@ -1,6 +1,8 @@
 #include "analysis/structures/culvert.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -231,6 +233,77 @@ TEST(Culvert, StructureFaceMeasuresTheTailwaterFromTheInletInvert)
     EXPECT_NEAR(viaFace.head, c.headwaterFor(0.9, 1.5).head, 1e-12);
     EXPECT_NEAR(viaFace.tailwater, 1.29, 1e-12);
     EXPECT_EQ(s.kind(), "culvert");
+}
+
+// Where the approximate outlet-control method starts to hold (0.75 D) the
+// backwater headwater joins it across a transition, and on a steep barrel
+// whose tailwater stops reaching the inlet the outlet's headwater hands over
+// to the inlet's without a step: for every inlet of a 1.2 m concrete pipe,
+// 30 m long, flat and at 1% under 0.9 m of tailwater, the headwater rises
+// with the discharge in steps of 0.001 m3/s and never by more than 1%.
+TEST(Culvert, HeadwaterRisesWithoutStepsAcrossEverySwitch)
+{
+    struct Case {
+        double slope, tailwater;
+        bool backwaterTransition;  // the 0.75 D transition is met on the way
+    };
+    for (const Case c : {Case{0, std::nan(""), true}, Case{0.01, 0.9, false}})
+        for (const char* inlet : {"square-edge-headwall", "groove-end-headwall", "groove-end-projecting", "beveled-45"}) {
+            CulvertSpec s;
+            s.inlet = inlet;
+            s.diameter = 1.2;
+            s.length = 30;
+            s.slope = c.slope;
+            const Culvert culvert(s);
+            double last = 0;
+            bool transition = false;
+            std::vector<std::string> regimes;
+            for (int k = 600; k <= 1200; ++k) {
+                const StructureFlow f = culvert.headwaterFor(0.001 * k, c.tailwater);
+                ASSERT_FALSE(f.error) << inlet << " at " << 0.001 * k;
+                if (last > 0) {
+                    EXPECT_GT(f.head, last) << inlet << " at " << 0.001 * k;
+                    EXPECT_LE(f.head - last, 0.01 * last) << inlet << " at " << 0.001 * k;
+                }
+                const double full = coefficient(f, "full");
+                transition = transition || (full > 0 && full < 1);
+                if (regimes.empty() || regimes.back() != f.regime) regimes.push_back(f.regime);
+                last = f.head;
+            }
+            EXPECT_EQ(transition, c.backwaterTransition) << inlet;
+            if (c.slope > 0) EXPECT_EQ(regimes, (std::vector<std::string>{"outlet-control", "inlet-control"})) << inlet;
+        }
+}
+
+// A headwater asked for is the one answered, or there is none; a headwater
+// at or below the inlet invert is never a result.
+TEST(Culvert, HeadwaterAnsweredIsTheOneAsked)
+{
+    CulvertSpec flat;
+    flat.inlet = "square-edge-headwall";
+    flat.diameter = 1.2;
+    flat.length = 30;
+    CulvertSpec steep = flat;
+    steep.slope = 0.01;
+    struct Case {
+        CulvertSpec spec;
+        double tailwater;
+    };
+    for (const Case& c : {Case{flat, std::nan("")}, Case{steep, 0.9}, Case{steep, std::nan("")}}) {
+        const Culvert culvert(c.spec);
+        for (double head : {0.5, 0.72, 0.85, 0.9, 1.5, 2.5}) {
+            const StructureFlow f = culvert.dischargeFor(head, c.tailwater);
+            if (f.error) continue;
+            EXPECT_NEAR(f.head, head, 1e-6 * head) << c.spec.slope << " " << head;
+            EXPECT_NEAR(culvert.headwaterFor(f.Q, c.tailwater).head, head, 1e-6 * head);
+        }
+    }
+    EXPECT_NEAR(Culvert(flat).dischargeFor(0.85, std::nan("")).head, 0.85, 1e-6);
+    CulvertSpec cliff = flat;
+    cliff.slope = 1;
+    const StructureFlow below = Culvert(cliff).headwaterFor(0.2, std::nan(""));
+    ASSERT_TRUE(below.error);
+    EXPECT_EQ(*below.error, ErrorKind::CulvertHeadBelowInvert);
 }
 
 }  // namespace

@@ -110,6 +110,33 @@ TEST(ProfileControl, UpstreamGateStartsAtTheContractedDepth)
     EXPECT_NE(r.out.find("gate, gate flow, free</text>"), std::string::npos);
 }
 
+// A gate whose jump the tailwater drowns (a broad weir 2 km below holds
+// 3.007 m at the gate, above the jet's sequent depth 2.760 m in this
+// trapezoidal channel): its head is the submerged law's, higher than the
+// free one, and the summary, the drawing and the JSON all say submerged.
+TEST(ProfileControl, DrownedGateTakesTheSubmergedLaw)
+{
+    const Args trapezoid{"profile", "--section", "trapezoid", "--Q", "30", "--n", "0.025", "--F", "5", "--i",
+                         "0.0004", "--m", "1.5", "--alpha", "1.05", "--length", "2000", "--step", "20",
+                         "--downstream-control", "weir:crest=broad,width=5,height=1", "--upstream-control",
+                         "gate:opening=0.8,width=5"};
+    const nlohmann::json free = jsonRun({"gate", "--opening", "0.8", "--width", "5", "--Q", "30"});
+    const nlohmann::json p = jsonRun(trapezoid);
+    ASSERT_FALSE(p.is_null() || free.is_null());
+    EXPECT_EQ(p["jump"]["place"], "drowned");
+    const nlohmann::json& gate = p["upstream_control"];
+    EXPECT_EQ(gate["regime"], "gate-flow-submerged");
+    EXPECT_GT(gate["head"].get<double>(), free["head"].get<double>() * 1.05);
+    EXPECT_LT(gate["coefficients"]["sigma"].get<double>(), 1.0);
+    Args drawn = trapezoid;
+    drawn.insert(drawn.end(), {"--svg", "-", "--output", "/dev/null"});
+    const auto r = runCli(drawn);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("below the gate (gate flow, submerged)"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("gate flow, free"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("gate, gate flow, submerged</text>"), std::string::npos);
+}
+
 struct Refused {
     Args controls;
     int status;
