@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 
 #include "python/binding.h"
 #include "io/model.h"
@@ -28,6 +29,14 @@ Model modelFrom(const std::string& geometry, const std::string& units, std::opti
         m.g = *g;
     }
     return m;
+}
+
+std::size_t threadLimit(int threads)
+{
+    if (threads < 0 || threads > MAX_THREADS)
+        invalid("threads must be 1 to " + std::to_string(MAX_THREADS) + ", or None for every core, not " +
+                std::to_string(threads));
+    return static_cast<std::size_t>(threads);
 }
 
 }  // namespace velmora::python
