@@ -74,6 +74,13 @@ private:
 inline constexpr int MAX_THREADS = 1024;
 std::size_t threadLimit(int threads);
 
+// A pickled object's state: this module's version, then the object's own
+// items. stateItems gives those items of a state written by this version,
+// and raises ValueError for another version's (whose answers could differ)
+// and for anything that is not such a state of `what`.
+py::object pickledState(const py::tuple& items);
+py::tuple stateItems(const py::object& state, std::size_t count, const char* what);
+
 // Runs body(begin, end) over [0, count) on up to `threads` threads (0: one
 // per core), the calling one among them; small counts stay on the calling
 // thread. The ranges are fixed by count and the thread count alone and each

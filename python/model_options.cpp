@@ -3,6 +3,7 @@
 
 #include "python/binding.h"
 #include "io/model.h"
+#include "version.h"
 
 namespace velmora::python {
 
@@ -29,6 +30,27 @@ Model modelFrom(const std::string& geometry, const std::string& units, std::opti
         m.g = *g;
     }
     return m;
+}
+
+py::object pickledState(const py::tuple& items)
+{
+    py::list all;
+    all.append(std::string(VERSION));
+    for (const py::handle item : items) all.append(item);
+    return py::tuple(all);
+}
+
+py::tuple stateItems(const py::object& state, std::size_t count, const char* what)
+{
+    if (!py::isinstance<py::tuple>(state)) refuse(ErrorKind::PickleStateInvalid, what);
+    const auto all = state.cast<py::tuple>();
+    if (all.size() == 0 || !py::isinstance<py::str>(all[0])) refuse(ErrorKind::PickleStateInvalid, what);
+    const auto version = all[0].cast<std::string>();
+    if (version != VERSION) throw py::value_error(errorText(ErrorKind::PickleVersionMismatch, Language::English, std::vector<std::string>{version, std::string(VERSION)}));
+    if (all.size() != count + 1) refuse(ErrorKind::PickleStateInvalid, what);
+    py::list items;
+    for (std::size_t k = 1; k < all.size(); ++k) items.append(all[k]);
+    return py::tuple(items);
 }
 
 std::size_t threadLimit(int threads)

@@ -157,11 +157,12 @@ void defineReach(py::module_& mod)
                                    return names;
                                })
         .def_property_readonly("length_unit", [](const PyReach& r) { return std::string(r.units->length); })
-        .def(py::pickle([](const PyReach& r) { return py::make_tuple(py::bytes(r.text), std::string(r.units->key)); },
-                        [](const py::tuple& state) {
-                            if (state.size() != 2) invalid("not the state of a reach");
-                            return fromJson(state[0].cast<std::string>(), state[1].cast<std::string>());
-                        }))
+        .def(py::pickle(
+            [](const PyReach& r) { return pickledState(py::make_tuple(py::bytes(r.text), std::string(r.units->key))); },
+            [](const py::object& pickled) {
+                const py::tuple state = stateItems(pickled, 2, "reach");
+                return fromJson(state[0].cast<std::string>(), state[1].cast<std::string>());
+            }))
         .def("solve", [](const PyReach& r, const std::string& lang) {
             const Language l = language(lang);
             std::vector<ReachProfile> profiles;

@@ -237,7 +237,7 @@ py::array_t<double> pointsOf(const Surveyed& s)
 // The recipe as a tuple of Python values: the points as an (N, 3) array of
 // station, elevation and n (NaN where none was given), their lines, whether
 // n was a column, then the options.
-py::tuple stateOf(const Surveyed& s)
+py::object stateOf(const Surveyed& s)
 {
     const SurveyedRecipe& r = s.recipe;
     py::array_t<double> rows({static_cast<py::ssize_t>(r.points.points.size()), py::ssize_t{3}});
@@ -247,18 +247,20 @@ py::tuple stateOf(const Surveyed& s)
         rows.mutable_at(k, 1) = p.elevation;
         rows.mutable_at(k, 2) = p.n;
     }
-    return py::make_tuple(rows, r.points.lines, r.points.hasN, r.n, r.banks, r.alpha, r.units, r.g);
+    return pickledState(py::make_tuple(rows, r.points.lines, r.points.hasN, r.n, r.banks, r.alpha, r.units, r.g));
 }
 
-Surveyed fromState(const py::tuple& state)
+constexpr const char* SURVEYED = "surveyed section";
+
+Surveyed fromState(const py::object& pickled)
 {
-    if (state.size() != 8) invalid("not the state of a surveyed section");
+    const py::tuple state = stateItems(pickled, 8, SURVEYED);
     const auto rows = state[0].cast<Doubles>();
     io::PointsFile points;
     points.lines = state[1].cast<std::vector<std::size_t>>();
     points.hasN = state[2].cast<bool>();
     if (rows.ndim() != 2 || rows.shape(1) != 3 || static_cast<std::size_t>(rows.shape(0)) != points.lines.size())
-        invalid("not the state of a surveyed section");
+        refuse(ErrorKind::PickleStateInvalid, SURVEYED);
     for (std::size_t k = 0; k < points.lines.size(); ++k)
         points.points.push_back({rows.at(k, 0), rows.at(k, 1), rows.at(k, 2)});
     return build(std::move(points), state[3].cast<std::optional<double>>(), state[4].cast<Banks>(),

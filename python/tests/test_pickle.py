@@ -156,24 +156,39 @@ def test_a_profile_keeps_its_summary_and_length():
 
 
 def test_a_state_that_is_not_one_is_refused():
-    surveyed = velmora._core.Surveyed
-    reach = velmora._core.Reach
-    good = velmora.SurveyedSection(TWO_TERRACES, n=0.03)._s.__getstate__()
-    backwards = (good[0][::-1].copy(),) + good[1:]
-    for state in [(1,), good[:7], (np.zeros((3, 2)),) + good[1:], (good[0], [1, 2]) + good[2:], backwards,
-                  good[:6] + ("mars",) + good[7:]]:
-        blank = surveyed.__new__(surveyed)
-        with pytest.raises((ValueError, TypeError)):
-            blank.__setstate__(state)
+    surveyed, reach = velmora._core.Surveyed, velmora._core.Reach
+    version, *good = velmora.SurveyedSection(TWO_TERRACES, n=0.03)._s.__getstate__()
+    backwards = [good[0][::-1].copy()] + good[1:]
     text = json.dumps(drop_reach()).encode()
-    for state in [(text,), (b"{", "si"), (b"{}", "si"), (text, "mars"), (text.replace(b'"n": 0.02', b'"n": -1'),
-                                                                         "si")]:
-        blank = reach.__new__(reach)
-        with pytest.raises((ValueError, TypeError)):
+    cases = [
+        (surveyed, "not a tuple"), (surveyed, ()), (surveyed, (version,)), (surveyed, (version, *good[:7])),
+        (surveyed, (version, np.zeros((3, 2)), *good[1:])), (surveyed, (version, good[0], [1, 2], *good[2:])),
+        (surveyed, (version, *backwards)), (surveyed, (version, *good[:6], "mars", good[7])),
+        (reach, (version, text)), (reach, (version, b"{", "si")), (reach, (version, b"{}", "si")),
+        (reach, (version, text, "mars")), (reach, (version, text.replace(b'"n": 0.02', b'"n": -1'), "si")),
+    ]
+    for kind, state in cases:
+        blank = kind.__new__(kind)
+        with pytest.raises(ValueError):
             blank.__setstate__(state)
+
+
+@pytest.mark.parametrize("obj", [lambda: velmora.SurveyedSection(TWO_TERRACES, n=0.03)._s,
+                                 lambda: velmora.Reach(drop_reach())._r])
+def test_another_versions_object_is_refused_by_name(obj):
+    """Its answers could differ in the last digits: the client and every
+    worker must run the same version."""
+    o = obj()
+    version, *items = o.__getstate__()
+    assert version == velmora.__version__
+    blank = type(o).__new__(type(o))
+    with pytest.raises(ValueError, match=f"pickled by velmora 0.0.1 and this is velmora {velmora.__version__}"):
+        blank.__setstate__(("0.0.1", *items))
 
 
 def test_a_refused_state_says_why():
     blank = velmora._core.Reach.__new__(velmora._core.Reach)
     with pytest.raises(ValueError, match="profiles"):
-        blank.__setstate__((b'{"sections": []}', "si"))
+        blank.__setstate__((velmora.__version__, b'{"sections": []}', "si"))
+    with pytest.raises(ValueError, match="not the pickled state of a reach"):
+        blank.__setstate__((velmora.__version__,))
