@@ -112,3 +112,14 @@ def test_a_small_array_on_many_threads_is_still_right():
     one = velmora.depths("trapezoid", [5, 10, 15], 0.014, 2, 0.001, 1.5, threads=1)
     many = velmora.depths("trapezoid", [5, 10, 15], 0.014, 2, 0.001, 1.5, threads=1024)
     np.testing.assert_array_equal(one.h0, many.h0)
+
+
+@pytest.mark.parametrize("model", [{}, {"geometry": "exact"}, {"method": "converged"}])
+def test_a_long_rating_table_split_by_rows_is_the_depths_of_its_discharges(model):
+    t = velmora.rating_table("u", 0.014, 1.2, 0.001, theta0=150, Q_from=0.01, Q_to=30, steps=10000, threads=3,
+                             **model)
+    r = velmora.depths("u", t["Q"], 0.014, 1.2, 0.001, theta0=150, **model)
+    assert t["Q"][0] == 0.01 and t["Q"][-1] == 30 and np.all(np.diff(t["Q"]) > 0)
+    np.testing.assert_array_equal(t["h0"], r.h0)
+    np.testing.assert_array_equal(t["hk"], r.hk)
+    np.testing.assert_array_equal(t["error"], r.error)
