@@ -176,9 +176,15 @@ def main(argv: Optional[Sequence[str]] = None) -> int:
     args = parser.parse_args(argv)
     if args.members < 1 or args.batch < 1:
         parser.error("--members and --batch must be at least 1")
+    if not 0 <= args.sigma < 5:
+        parser.error("--sigma must be from 0 to 5")
 
-    doc = load_river(args.reach)
-    base = velmora.Reach(doc, units=args.units)
+    try:
+        doc = load_river(args.reach)
+        base = velmora.Reach(doc, units=args.units)
+    except (OSError, ValueError) as e:  # a file that is not there or not a reach: its message, no traceback
+        print(f"{args.reach}: {e}", file=sys.stderr)
+        return 1
     if args.profile not in base.profiles:
         parser.error(f"the reach has no profile {args.profile!r}; it has {', '.join(base.profiles)}")
     factors = sample_factors(args.members, args.seed, args.sigma)
