@@ -76,8 +76,9 @@ std::size_t threadLimit(int threads);
 
 // A pickled object's state: this module's version, then the object's own
 // items. stateItems gives those items of a state written by this version,
-// and raises ValueError for another version's (whose answers could differ)
-// and for anything that is not such a state of `what`.
+// and raises ValueError (InvalidArgument, naming the cause) for another
+// version's, whose answers could differ, and for anything that is not such
+// a state of `what`.
 py::object pickledState(const py::tuple& items);
 py::tuple stateItems(const py::object& state, std::size_t count, const char* what);
 

@@ -42,12 +42,16 @@ py::object pickledState(const py::tuple& items)
 
 py::tuple stateItems(const py::object& state, std::size_t count, const char* what)
 {
-    if (!py::isinstance<py::tuple>(state)) refuse(ErrorKind::PickleStateInvalid, what);
+    const std::string notOne = std::string("this is not the pickled state of a ") + what;
+    if (!py::isinstance<py::tuple>(state)) invalid(notOne);
     const auto all = state.cast<py::tuple>();
-    if (all.size() == 0 || !py::isinstance<py::str>(all[0])) refuse(ErrorKind::PickleStateInvalid, what);
+    if (all.size() == 0 || !py::isinstance<py::str>(all[0])) invalid(notOne);
     const auto version = all[0].cast<std::string>();
-    if (version != VERSION) throw py::value_error(errorText(ErrorKind::PickleVersionMismatch, Language::English, std::vector<std::string>{version, std::string(VERSION)}));
-    if (all.size() != count + 1) refuse(ErrorKind::PickleStateInvalid, what);
+    if (version != VERSION)
+        invalid("the " + std::string(what) + " was pickled by velmora " + version + " and this is velmora " +
+                std::string(VERSION) + ": install the same version on the client and every worker, so that "
+                "the answers are the same to the bit");
+    if (all.size() != count + 1) invalid(notOne);
     py::list items;
     for (std::size_t k = 1; k < all.size(); ++k) items.append(all[k]);
     return py::tuple(items);

@@ -260,7 +260,7 @@ Surveyed fromState(const py::object& pickled)
     points.lines = state[1].cast<std::vector<std::size_t>>();
     points.hasN = state[2].cast<bool>();
     if (rows.ndim() != 2 || rows.shape(1) != 3 || static_cast<std::size_t>(rows.shape(0)) != points.lines.size())
-        refuse(ErrorKind::PickleStateInvalid, SURVEYED);
+        invalid(std::string("this is not the pickled state of a ") + SURVEYED);
     for (std::size_t k = 0; k < points.lines.size(); ++k)
         points.points.push_back({rows.at(k, 0), rows.at(k, 1), rows.at(k, 2)});
     return build(std::move(points), state[3].cast<std::optional<double>>(), state[4].cast<Banks>(),

@@ -182,7 +182,7 @@ def test_another_versions_object_is_refused_by_name(obj):
     version, *items = o.__getstate__()
     assert version == velmora.__version__
     blank = type(o).__new__(type(o))
-    with pytest.raises(ValueError, match=f"pickled by velmora 0.0.1 and this is velmora {velmora.__version__}"):
+    with pytest.raises(ValueError, match=f"was pickled by velmora 0.0.1 and this is velmora {velmora.__version__}: install the same version"):
         blank.__setstate__(("0.0.1", *items))
 
 
