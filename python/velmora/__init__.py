@@ -45,6 +45,14 @@ Sections, by name or by code::
     5 u          F = radius of the bottom arc, theta0 = its central angle
     6 circle     F = radius of the pipe
 
+Every object and result pickles and deep-copies, so that Dask,
+multiprocessing and concurrent.futures can send it to other processes: a
+:class:`SurveyedSection` or :class:`Reach` travels as what it was built from
+and is built again on arrival, giving the same answers to the bit; it must
+arrive at the same version of velmora (another raises ``ValueError``). The
+array functions take ``threads=``, the most threads a large array is split
+over (None: one per core), with the same results on any number.
+
 A channel the engine cannot solve does not raise: its results are NaN and
 its ``error`` holds the kind of error (0 for none), whose message
 :func:`error_message` gives. :class:`ErrorKind` names every kind; its
