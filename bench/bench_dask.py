@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""The ensemble example's members (the README's river, n scaled by a
-sampled factor, built and solved) on a LocalCluster of worker processes
+"""The ensemble example's members (the example river, docs/examples/
+reach.json, n scaled by a sampled factor, built and solved) on a
+LocalCluster of worker processes
 against the serial loop in this process, in turn, round after round, since
 this machine's speed drifts. The cluster is started and every worker has
 imported velmora and solved one member before the rounds begin: on a real
@@ -64,7 +65,7 @@ def main():
             same = serial.tobytes() == spread.tobytes()
     ratios = [s / c for s, c in zip(serial_times, cluster_times)]
     load = os.getloadavg()
-    print(f"members             {args.members:,} of the README's river (Q100), batches of {args.batch}; "
+    print(f"members             {args.members:,} of the example river (Q100), batches of {args.batch}; "
           f"{os.cpu_count()} cores, load average {load[0]:.1f} {load[1]:.1f} {load[2]:.1f}; "
           f"medians of {args.rounds} rounds")
     print(f"serial loop         {statistics.median(serial_times):.2f} s "

@@ -161,7 +161,7 @@ def connect(address: Optional[str], workers: int):
 def main(argv: Optional[Sequence[str]] = None) -> int:
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("scheduler", nargs="?", help="address of a Dask scheduler (default: a LocalCluster)")
-    parser.add_argument("--reach", default=RIVER, help="the reach file (default: the README's river)")
+    parser.add_argument("--reach", default=RIVER, help="the reach file (default: the example river (docs/examples/reach.json))")
     parser.add_argument("--units", default="si", choices=("si", "us"))
     parser.add_argument("--profile", default="Q100", help="the profile whose levels are sampled")
     parser.add_argument("--members", type=int, default=200)

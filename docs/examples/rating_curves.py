@@ -81,7 +81,7 @@ def attempt(name: str, text: str, options: Dict[str, Any]) -> Tuple[str, str, st
 
 
 def write_demo(folder: str, count: int, seed: int = 1) -> None:
-    """count variants of the README's river, n scaled by factors about 1."""
+    """count variants of the example river (docs/examples/reach.json), n scaled by factors about 1."""
     with open(os.path.join(HERE, "reach.json"), encoding="utf-8") as f:
         doc = json.load(f)
     os.makedirs(folder, exist_ok=True)
@@ -109,7 +109,7 @@ def main(argv: Optional[Sequence[str]] = None) -> int:
     parser.add_argument("--workers", type=int, default=os.cpu_count() or 1,
                         help="worker processes of the LocalCluster")
     parser.add_argument("--serial", action="store_true", help="solve in this process, without Dask")
-    parser.add_argument("--demo", type=int, metavar="N", help="first write N variants of the README's river")
+    parser.add_argument("--demo", type=int, metavar="N", help="first write N variants of the example river (docs/examples/reach.json)")
     args = parser.parse_args(argv)
     if not 1 <= args.steps <= 1000:
         parser.error("--steps must be 1 to 1000")

@@ -93,7 +93,7 @@ def with_weir():
 
 
 REACHES = {
-    "the README's river, a file": lambda: velmora.Reach(RIVER),
+    "the example river, a file": lambda: velmora.Reach(RIVER),
     "the same in US units": lambda: velmora.Reach(RIVER, units="us"),
     "a dict, mixed flow over a drop": lambda: velmora.Reach(drop_reach()),
     "a weir between sections": lambda: velmora.Reach(with_weir()),
