@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""velmora.depths(..., method="converged") on 1,000,000 trapezoidal channels
-against the vectorized NumPy Newton iteration of numpy_newton.py (roots to
-1e-14), with the classic velmora.depths beside them, all three timed in the
+"""velmora.depths(..., method="converged") on 1,000,000 trapezoidal channels,
+on every core and on one thread, against the vectorized NumPy Newton
+iteration of numpy_newton.py (roots to 1e-14), with the classic
+velmora.depths beside them, all four timed in the
 same run, round after round, since this machine's speed drifts. Prints the
 median of each and of the per-round ratios, and how far the converged depths
 lie from NumPy's. Run with the built package on the path:
@@ -42,6 +43,7 @@ def main():
     runs = {
         "numpy": lambda: newton_depths(*args_of, alpha=velmora.DEFAULT_ALPHA, g=velmora.GRAVITY),
         "converged": lambda: velmora.depths("trapezoid", *args_of, method="converged"),
+        "converged1": lambda: velmora.depths("trapezoid", *args_of, method="converged", threads=1),
         "classic": lambda: velmora.depths("trapezoid", *args_of),
     }
     wall = {name: [] for name in runs}
@@ -67,14 +69,18 @@ def main():
     def ratio(a, b, times):
         return median([x / y for x, y in zip(times[a], times[b])])
 
+    load = os.getloadavg()
     print(f"channels            {args.channels:,} trapezoids and rectangles ({int(np.count_nonzero(solved)):,} "
-          f"solved), {os.cpu_count()} cores, {args.rounds} rounds; medians")
+          f"solved), {os.cpu_count()} cores, load average {load[0]:.1f} {load[1]:.1f} {load[2]:.1f}, "
+          f"{args.rounds} rounds; medians")
     for name, label in (("numpy", "NumPy Newton"), ("converged", "velmora converged"),
-                        ("classic", "velmora classic")):
+                        ("converged1", "converged, 1 thread"), ("classic", "velmora classic")):
         print(f"{label:19} {median(wall[name]):.3f} s wall ({median(wall[name]) / args.channels * 1e6:.3f} us "
               f"per channel), {median(cpu[name]):.3f} s processor time")
     print(f"converged vs NumPy  {ratio('numpy', 'converged', wall):.1f}x faster in wall time (goal: at least 5x), "
           f"{ratio('numpy', 'converged', cpu):.1f}x in processor time")
+    print(f"converged, 1 thread {ratio('numpy', 'converged1', wall):.1f}x NumPy's wall time; every core against one "
+          f"thread {ratio('converged1', 'converged', wall):.2f}x")
     print(f"classic vs NumPy    {ratio('numpy', 'classic', wall):.2f}x in wall time")
     print(f"largest relative difference of hk, ik, h0, converged against NumPy: {worst:.1e} (goal: 1e-12)")
     print(f"largest relative difference of the classic h0 from NumPy's: {classic_gap:.1e}")

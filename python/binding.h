@@ -15,6 +15,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "analysis/channel/channel_model.h"
@@ -68,15 +69,31 @@ private:
     bool single_;
 };
 
-// Runs body(begin, end) over [0, count) on up to one thread per core, the
-// calling one among them; small counts stay on the calling thread. What body
-// throws on any thread is thrown again on the calling one.
+// The most threads a loop may take: 0 (the caller gave none) for one per
+// core; a count below 1 or above MAX_THREADS raises ValueError.
+inline constexpr int MAX_THREADS = 1024;
+std::size_t threadLimit(int threads);
+
+// A pickled object's state: this module's version, then the object's own
+// items. stateItems gives those items of a state written by this version,
+// and raises ValueError (InvalidArgument, naming the cause) for another
+// version's, whose answers could differ, and for anything that is not such
+// a state of `what`.
+py::object pickledState(const py::tuple& items);
+py::tuple stateItems(const py::object& state, std::size_t count, const char* what);
+
+// Runs body(begin, end) over [0, count) on up to `threads` threads (0: one
+// per core), the calling one among them; small counts stay on the calling
+// thread. The ranges are fixed by count and the thread count alone and each
+// element is computed on its own, so that results do not depend on how
+// many threads there were. What body throws on any thread is thrown again
+// on the calling one.
 template <typename Body>
-void parallelFor(std::size_t count, Body body)
+void parallelFor(std::size_t count, std::size_t threads, Body body)
 {
     constexpr std::size_t MIN_PER_THREAD = 4096;
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t threads = std::clamp<std::size_t>(count / MIN_PER_THREAD, 1, cores);
+    const std::size_t cores = threads > 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+    threads = std::clamp<std::size_t>(count / MIN_PER_THREAD, 1, cores);
     std::vector<std::exception_ptr> errors(threads);
     const auto run = [&](std::size_t t) {
         try {
@@ -99,6 +116,13 @@ void parallelFor(std::size_t count, Body body)
     for (std::thread& h : helpers) h.join();
     for (const std::exception_ptr& e : errors)
         if (e) std::rethrow_exception(e);
+}
+
+// On one thread per core.
+template <typename Body>
+void parallelFor(std::size_t count, Body body)
+{
+    parallelFor(count, 0, std::move(body));
 }
 
 template <typename T>

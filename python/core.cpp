@@ -76,9 +76,10 @@ py::bytes fixedWidth(const std::vector<std::string>& texts, std::size_t& width)
 py::dict depths(const Codes& section, const Doubles& Q, const Doubles& n, const Doubles& F, const Doubles& i,
                 const Doubles& m, const Doubles& theta0, const Doubles& alpha, std::size_t count, bool texts,
                 const std::string& geometry, const std::string& units, std::optional<double> g,
-                const std::string& method)
+                const std::string& method, int threads)
 {
     const Model model = modelFrom(geometry, units, g, method);
+    const std::size_t limit = threadLimit(threads);
     const ChannelColumns in = columns(section, Q, n, F, i, m, theta0, alpha, count);
     auto hk = output<double>(count), ik = output<double>(count), h0 = output<double>(count);
     auto error = output<std::int32_t>(count);
@@ -132,7 +133,7 @@ py::dict depths(const Codes& section, const Doubles& Q, const Doubles& n, const 
     };
     {
         py::gil_scoped_release unlocked;
-        parallelFor(count, [&](std::size_t begin, std::size_t end) {
+        parallelFor(count, limit, [&](std::size_t begin, std::size_t end) {
             if (model.method == Method::Converged) return convergedRange(begin, end);
             CalcState s;
             for (std::size_t k = begin; k < end; ++k) {
@@ -162,9 +163,11 @@ py::dict depths(const Codes& section, const Doubles& Q, const Doubles& n, const 
 
 py::dict describeFlows(const Codes& section, const Doubles& depth, const Doubles& Q, const Doubles& F,
                        const Doubles& m, const Doubles& theta0, const Doubles& alpha, std::size_t count,
-                       const std::string& geometry, const std::string& units, std::optional<double> g)
+                       const std::string& geometry, const std::string& units, std::optional<double> g,
+                       int threads)
 {
     const Model model = modelFrom(geometry, units, g);
+    const std::size_t limit = threadLimit(threads);
     Doubles zero(1);
     zero.mutable_data()[0] = 0;  // n and i play no part in the flow at a given depth
     const ChannelColumns in = columns(section, Q, zero, F, zero, m, theta0, alpha, count);
@@ -174,7 +177,7 @@ py::dict describeFlows(const Codes& section, const Doubles& depth, const Doubles
     std::int32_t* errorOut = error.mutable_data();
     {
         py::gil_scoped_release unlocked;
-        parallelFor(count, [&](std::size_t begin, std::size_t end) {
+        parallelFor(count, limit, [&](std::size_t begin, std::size_t end) {
             CalcState s;
             for (std::size_t k = begin; k < end; ++k) {
                 ErrorKind e = in.record(k, s);
@@ -210,10 +213,11 @@ Unknown unknownNamed(const std::string& name)
 py::dict solveFor(const std::string& unknown, const Codes& section, const Doubles& depth, const Doubles& Q,
                   const Doubles& n, const Doubles& F, const Doubles& i, const Doubles& m, const Doubles& theta0,
                   const Doubles& alpha, std::size_t count, const std::string& geometry, const std::string& units,
-                  std::optional<double> g, const std::string& method)
+                  std::optional<double> g, const std::string& method, int threads)
 {
     const Unknown what = unknownNamed(unknown);
     const Model model = modelFrom(geometry, units, g, method);
+    const std::size_t limit = threadLimit(threads);
     // as on the command line: the exact sections' parameter is not sought
     if (what == Unknown::SectionParameter && model.geometry == Geometry::Exact)
         invalid("the unknown F is not solved for with geometry \"exact\"");
@@ -225,7 +229,7 @@ py::dict solveFor(const std::string& unknown, const Codes& section, const Double
     std::int32_t* errorOut = error.mutable_data();
     {
         py::gil_scoped_release unlocked;
-        parallelFor(count, [&](std::size_t begin, std::size_t end) {
+        parallelFor(count, limit, [&](std::size_t begin, std::size_t end) {
             CalcState s;
             for (std::size_t k = begin; k < end; ++k) {
                 ErrorKind e = in.record(k, s);
@@ -252,9 +256,10 @@ py::dict solveFor(const std::string& unknown, const Codes& section, const Double
 
 py::dict ratingTable(int section, double n, double F, double i, double m, double theta0, double alpha, bool byDepth,
                      double from, double to, int steps, const std::string& geometry, const std::string& units,
-                     std::optional<double> g, const std::string& method)
+                     std::optional<double> g, const std::string& method, int threads)
 {
     const Model model = modelFrom(geometry, units, g, method);
+    const std::size_t limit = threadLimit(threads);
     if (steps < 0 || steps > MAX_RATING_STEPS)
         invalid("steps must be 0 to " + std::to_string(MAX_RATING_STEPS) + ", not " + std::to_string(steps));
     std::vector<RatingRow> rows;
@@ -267,8 +272,15 @@ py::dict ratingTable(int section, double n, double F, double i, double m, double
         s.i = i;
         s.m = m;
         s.theta0 = theta0;
+        // Every row is computed on its own from its value of the range, so
+        // that a row is the same whichever thread takes it.
+        const std::vector<double> values = linearRange(from, to, steps);
+        rows.resize(values.size());
         py::gil_scoped_release unlocked;
-        rows = velmora::ratingTable(s, model, byDepth, from, to, steps);
+        parallelFor(values.size(), limit, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t k = begin; k < end; ++k)
+                rows[k] = velmora::ratingTable(s, model, byDepth, values[k], values[k], 0).front();
+        });
     } else {
         for (double x : linearRange(from, to, steps)) {
             RatingRow r;

@@ -21,8 +21,10 @@ py::dict culvert(const std::string& barrel, const std::string& material, const s
                  std::optional<double> diameter, std::optional<double> span, std::optional<double> rise,
                  double barrels, double length, double slope, std::optional<double> n, std::optional<double> ke,
                  const Doubles& values, bool byHead, std::optional<double> tailwater, bool allowExtrapolation,
-                 const std::string& units, std::optional<double> g, double downstreamVelocity)
+                 const std::string& units, std::optional<double> g, double downstreamVelocity,
+                 int threads)
 {
+    const std::size_t limit = threadLimit(threads);
     analysis::CulvertSpec s;
     if (barrel != "circular" && barrel != "box") invalid("barrel must be \"circular\" or \"box\", not \"" + barrel + "\"");
     if (material != "concrete" && material != "cmp")
@@ -62,7 +64,7 @@ py::dict culvert(const std::string& barrel, const std::string& material, const s
     std::vector<StructureFlow> flows(count);
     {
         py::gil_scoped_release unlocked;
-        parallelFor(count, [&](std::size_t from, std::size_t to) {
+        parallelFor(count, limit, [&](std::size_t from, std::size_t to) {
             for (std::size_t k = from; k < to; ++k)
                 flows[k] = byHead ? c.dischargeFor(in[k], tw) : c.headwaterFor(in[k], tw);
         });

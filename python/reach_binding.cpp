@@ -35,9 +35,12 @@ const Units& unitsNamed(std::string key)
 
 // The reach the text describes, checked as the command line checks it; its
 // first fault raises ValueError with the catalogue's message.
+// The text it was read from is kept: read again, it gives the same reach to
+// the bit, which is how a pickled reach travels.
 struct PyReach {
     std::shared_ptr<const RiverReach> reach;
     const Units* units = &SI_UNITS;
+    std::string text;
 };
 
 PyReach fromJson(const std::string& text, const std::string& unitsKey)
@@ -47,7 +50,7 @@ PyReach fromJson(const std::string& text, const std::string& unitsKey)
     if (const ReachProblem* p = std::get_if<ReachProblem>(&read)) throw py::value_error(p->message(Language::English));
     ReachInput& input = std::get<ReachInput>(read);
     if (const auto p = checkReach(input)) throw py::value_error(p->message(Language::English));
-    return {std::make_shared<const RiverReach>(std::move(input)), &units};
+    return {std::make_shared<const RiverReach>(std::move(input)), &units, text};
 }
 
 PyReach fromFile(const std::string& path, const std::string& unitsKey)
@@ -154,6 +157,12 @@ void defineReach(py::module_& mod)
                                    return names;
                                })
         .def_property_readonly("length_unit", [](const PyReach& r) { return std::string(r.units->length); })
+        .def(py::pickle(
+            [](const PyReach& r) { return pickledState(py::make_tuple(py::bytes(r.text), std::string(r.units->key))); },
+            [](const py::object& pickled) {
+                const py::tuple state = stateItems(pickled, 2, "reach");
+                return fromJson(state[0].cast<std::string>(), state[1].cast<std::string>());
+            }))
         .def("solve", [](const PyReach& r, const std::string& lang) {
             const Language l = language(lang);
             std::vector<ReachProfile> profiles;

@@ -130,8 +130,9 @@ std::unique_ptr<analysis::Structure> build(const std::string& kind, const Option
 }
 
 py::dict structure(const std::string& kind, const py::dict& options, const Doubles& values, bool byHead,
-                   const Doubles& tailwater, const std::string& unitsKey, const std::string& lang)
+                   const Doubles& tailwater, const std::string& unitsKey, const std::string& lang, int threads)
 {
+    const std::size_t limit = threadLimit(threads);
     const Units* units = unitsKey == "us" ? &US_UNITS : unitsKey == "si" ? &SI_UNITS : nullptr;
     if (!units) invalid("units must be \"si\" or \"us\", not \"" + unitsKey + "\"");
     if (lang != "en" && lang != "zh") invalid("lang must be \"en\" or \"zh\", not \"" + lang + "\"");
@@ -143,8 +144,14 @@ py::dict structure(const std::string& kind, const py::dict& options, const Doubl
     const auto count = static_cast<std::size_t>(values.size());
     const Column<double> tw(tailwater, count, "tailwater");
     std::vector<StructureFlow> flows(count);
-    for (std::size_t k = 0; k < count; ++k)
-        flows[k] = byHead ? s->atHead(values.data()[k], tw[k]) : s->atDischarge(values.data()[k], tw[k]);
+    const double* given = values.data();
+    {
+        py::gil_scoped_release unlocked;
+        parallelFor(count, limit, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t k = begin; k < end; ++k)
+                flows[k] = byHead ? s->atHead(given[k], tw[k]) : s->atDischarge(given[k], tw[k]);
+        });
+    }
 
     std::vector<std::string> names;
     for (const StructureFlow& f : flows)
@@ -186,7 +193,8 @@ py::dict structure(const std::string& kind, const py::dict& options, const Doubl
 void defineStructures(py::module_& mod)
 {
     mod.def("structure", &structure, py::arg("kind"), py::arg("options"), py::arg("values"), py::arg("by_head"),
-            py::arg("tailwater"), py::arg("units"), py::arg("lang"));
+            py::arg("tailwater"), py::arg("units"), py::arg("lang"),
+            py::arg("threads") = 0);
 }
 
 }  // namespace velmora::python

@@ -32,6 +32,7 @@ Surveyed build(io::PointsFile points, std::optional<double> n, const Banks& bank
                const std::string& units, std::optional<double> g)
 {
     Surveyed out;
+    out.recipe = {points, n, banks, alpha, units, g};
     const Model model = modelFrom("classic", units, g);
     out.g = model.g;
     if (alpha) {
@@ -181,14 +182,15 @@ py::dict normals(const Surveyed& s, double Q, double i)
     return r;
 }
 
-py::dict elements(const Surveyed& s, const Doubles& depth, std::size_t count)
+py::dict elements(const Surveyed& s, const Doubles& depth, std::size_t count, int threads)
 {
+    const std::size_t limit = threadLimit(threads);
     const Column<double> h(depth, count, "depth");
     NamedArrays<8> out({"A", "chi", "B", "R", "K", "alpha", "centroid_depth", "level"}, count);
     const SurveyedSection& section = *s.section;
     {
         py::gil_scoped_release unlocked;
-        parallelFor(count, [&](std::size_t begin, std::size_t end) {
+        parallelFor(count, limit, [&](std::size_t begin, std::size_t end) {
             for (std::size_t k = begin; k < end; ++k) {
                 const double d = h[k];
                 if (!(d > 0) || !std::isfinite(d)) {
@@ -232,6 +234,40 @@ py::array_t<double> pointsOf(const Surveyed& s)
     return a;
 }
 
+// The recipe as a tuple of Python values: the points as an (N, 3) array of
+// station, elevation and n (NaN where none was given), their lines, whether
+// n was a column, then the options.
+py::object stateOf(const Surveyed& s)
+{
+    const SurveyedRecipe& r = s.recipe;
+    py::array_t<double> rows({static_cast<py::ssize_t>(r.points.points.size()), py::ssize_t{3}});
+    for (std::size_t k = 0; k < r.points.points.size(); ++k) {
+        const SurveyPoint& p = r.points.points[k];
+        rows.mutable_at(k, 0) = p.station;
+        rows.mutable_at(k, 1) = p.elevation;
+        rows.mutable_at(k, 2) = p.n;
+    }
+    return pickledState(py::make_tuple(rows, r.points.lines, r.points.hasN, r.n, r.banks, r.alpha, r.units, r.g));
+}
+
+constexpr const char* SURVEYED = "surveyed section";
+
+Surveyed fromState(const py::object& pickled)
+{
+    const py::tuple state = stateItems(pickled, 8, SURVEYED);
+    const auto rows = state[0].cast<Doubles>();
+    io::PointsFile points;
+    points.lines = state[1].cast<std::vector<std::size_t>>();
+    points.hasN = state[2].cast<bool>();
+    if (rows.ndim() != 2 || rows.shape(1) != 3 || static_cast<std::size_t>(rows.shape(0)) != points.lines.size())
+        invalid(std::string("this is not the pickled state of a ") + SURVEYED);
+    for (std::size_t k = 0; k < points.lines.size(); ++k)
+        points.points.push_back({rows.at(k, 0), rows.at(k, 1), rows.at(k, 2)});
+    return build(std::move(points), state[3].cast<std::optional<double>>(), state[4].cast<Banks>(),
+                 state[5].cast<std::optional<double>>(), state[6].cast<std::string>(),
+                 state[7].cast<std::optional<double>>());
+}
+
 }  // namespace
 
 double surveyedGravity(const Surveyed& s, std::optional<double> g)
@@ -262,8 +298,9 @@ void defineSurveyed(py::module_& mod)
         .def("solve", &solve)
         .def("solve_for", &solveFor)
         .def("normal_depths", &normals)
-        .def("elements", &elements)
-        .def("rating_table", &rating);
+        .def("elements", &elements, py::arg("depth"), py::arg("count"), py::arg("threads") = 0)
+        .def("rating_table", &rating)
+        .def(py::pickle(&stateOf, &fromState));
     mod.def("surveyed_from_array", &fromArray);
     mod.def("surveyed_from_file", &fromFile);
 }

@@ -45,6 +45,14 @@ Sections, by name or by code::
     5 u          F = radius of the bottom arc, theta0 = its central angle
     6 circle     F = radius of the pipe
 
+Every object and result pickles and deep-copies, so that Dask,
+multiprocessing and concurrent.futures can send it to other processes: a
+:class:`SurveyedSection` or :class:`Reach` travels as what it was built from
+and is built again on arrival, giving the same answers to the bit; it must
+arrive at the same version of velmora (another raises ``ValueError``). The
+array functions take ``threads=``, the most threads a large array is split
+over (None: one per core), with the same results on any number.
+
 A channel the engine cannot solve does not raise: its results are NaN and
 its ``error`` holds the kind of error (0 for none), whose message
 :func:`error_message` gives. :class:`ErrorKind` names every kind; its
@@ -237,6 +245,15 @@ def _model(geometry: str, units: str, g: Optional[float]) -> Tuple[str, str, Opt
     return geometry, units, None if g is None else _single("g", g)
 
 
+def _threads(threads: Any) -> int:
+    """threads as the compiled loops take it: 0 for one per core."""
+    if threads is None:
+        return 0
+    if isinstance(threads, bool) or not isinstance(threads, (int, np.integer)) or not 1 <= threads <= 1024:
+        raise _invalid(f"threads must be a whole number from 1 to 1024, or None for every core, not {threads!r}")
+    return int(threads)
+
+
 def _method(method: Any) -> str:
     if not isinstance(method, str):
         raise _invalid(f"method must be a string, not {method!r}")
@@ -266,7 +283,7 @@ class DepthResult(NamedTuple):
 def depths(section: Section, Q: ArrayLike, n: ArrayLike, F: ArrayLike, i: ArrayLike, m: ArrayLike = 0.0,
            theta0: ArrayLike = 0.0, alpha: Optional[ArrayLike] = None, texts: bool = False, *,
            geometry: str = "classic", units: str = "si", g: Optional[float] = None,
-           method: str = "classic") -> DepthResult:
+           method: str = "classic", threads: Optional[int] = None) -> DepthResult:
     """Critical depth, critical slope and normal depth of each channel.
 
     section  name ("rect", "trapezoid", "triangle", "parabola", "u", "circle")
@@ -286,6 +303,9 @@ def depths(section: Section, Q: ArrayLike, n: ArrayLike, F: ArrayLike, i: ArrayL
              alpha Q^2 B = g A^3, ik = Q^2 / K(hk)^2 at that depth and h0 the
              root of Q = K sqrt(i), each to the last few binary digits (the
              texts are the four decimals of these)
+    threads  the most threads to split a large array over (None: one per
+             core); every thread takes at least 4,096 channels, and the
+             results are the same to the bit on any number of them
 
     Returns a :class:`DepthResult` of arrays hk (m), ik, h0 (m), error (int),
     NaN where there is no value; scalars in give NumPy scalars out. The same
@@ -296,7 +316,8 @@ def depths(section: Section, Q: ArrayLike, n: ArrayLike, F: ArrayLike, i: ArrayL
     model = _model(geometry, units, g)
     flat, shape, count = _channels(section, Q=Q, n=n, F=F, i=i, m=m, theta0=theta0, alpha=_alpha(alpha))
     r = _core.depths(flat["section"], flat["Q"], flat["n"], flat["F"], flat["i"], flat["m"],
-                     flat["theta0"], flat["alpha"], count, bool(texts), *model, _method(method))
+                     flat["theta0"], flat["alpha"], count, bool(texts), *model, _method(method),
+                     _threads(threads))
     text_arrays = None
     if texts:
         def unpack(key: str) -> Any:
@@ -310,7 +331,7 @@ def depths(section: Section, Q: ArrayLike, n: ArrayLike, F: ArrayLike, i: ArrayL
 
 def describe_flow(section: Section, depth: ArrayLike, Q: ArrayLike, F: ArrayLike, m: ArrayLike = 0.0,
                   theta0: ArrayLike = 0.0, alpha: Optional[ArrayLike] = None, *, geometry: str = "classic",
-                  units: str = "si", g: Optional[float] = None) -> Dict[str, Any]:
+                  units: str = "si", g: Optional[float] = None, threads: Optional[int] = None) -> Dict[str, Any]:
     """Hydraulic elements and flow at a given depth of each channel.
 
     depth is in m; the other arguments are as for :func:`depths`. Returns a
@@ -322,12 +343,13 @@ def describe_flow(section: Section, depth: ArrayLike, Q: ArrayLike, F: ArrayLike
     above a pipe's crown or, with geometry "classic", where the parabola's
     perimeter series stops describing it; NEGATIVE_DISCHARGE, a dimension
     the section cannot have, INVALID_ALPHA).
-    geometry, units and g are the model's (ft, ft2, ft/s with units="us").
+    geometry, units and g are the model's (ft, ft2, ft/s with units="us");
+    threads as for :func:`depths`.
     """
     model = _model(geometry, units, g)
     flat, shape, count = _channels(section, depth=depth, Q=Q, F=F, m=m, theta0=theta0, alpha=_alpha(alpha))
     r = _core.describe_flow(flat["section"], flat["depth"], flat["Q"], flat["F"], flat["m"],
-                            flat["theta0"], flat["alpha"], count, *model)
+                            flat["theta0"], flat["alpha"], count, *model, _threads(threads))
     return {name: _shaped(a, shape) for name, a in r.items()}
 
 
@@ -335,7 +357,7 @@ def solve_for(unknown: str, section: Section, depth: ArrayLike, Q: Optional[Arra
               n: Optional[ArrayLike] = None, F: Optional[ArrayLike] = None, i: Optional[ArrayLike] = None,
               m: ArrayLike = 0.0, theta0: ArrayLike = 0.0, alpha: Optional[ArrayLike] = None, *,
               geometry: str = "classic", units: str = "si", g: Optional[float] = None,
-              method: str = "classic") -> Dict[str, Any]:
+              method: str = "classic", threads: Optional[int] = None) -> Dict[str, Any]:
     """The value of one input that makes ``depth`` (m) the normal depth.
 
     unknown is "Q" (discharge, m3/s), "i" (bed slope), "n" (roughness) or "F"
@@ -349,6 +371,7 @@ def solve_for(unknown: str, section: Section, depth: ArrayLike, Q: Optional[Arra
     solved for with geometry="exact" (ValueError). With method="converged"
     the answer is checked by the converged depths, whose normal depth must
     be the given one to 1e-9 (relative), and hk is their critical depth.
+    threads as for :func:`depths`.
     """
     if unknown not in ("Q", "i", "n", "F"):
         raise _invalid(f"the unknown must be Q, i, n or F, not {unknown!r}")
@@ -356,7 +379,8 @@ def solve_for(unknown: str, section: Section, depth: ArrayLike, Q: Optional[Arra
     flat, shape, count = _channels(section, depth=depth, Q=Q, n=n, F=F, i=i, m=m, theta0=theta0,
                                    alpha=_alpha(alpha))
     r = _core.solve_for(unknown, flat["section"], flat["depth"], flat["Q"], flat["n"], flat["F"],
-                        flat["i"], flat["m"], flat["theta0"], flat["alpha"], count, *model, _method(method))
+                        flat["i"], flat["m"], flat["theta0"], flat["alpha"], count, *model, _method(method),
+                        _threads(threads))
     return {name: _shaped(a, shape) for name, a in r.items()}
 
 
@@ -364,7 +388,7 @@ def rating_table(section: Union[str, int], n: float, F: float, i: float, m: floa
                  alpha: Optional[float] = None, *, Q_from: Optional[float] = None, Q_to: Optional[float] = None,
                  depth_from: Optional[float] = None, depth_to: Optional[float] = None, steps: int = 10,
                  geometry: str = "classic", units: str = "si", g: Optional[float] = None,
-                 method: str = "classic") -> Dict[str, NDArray[Any]]:
+                 method: str = "classic", threads: Optional[int] = None) -> Dict[str, NDArray[Any]]:
     """A rating table of one channel as arrays, steps + 1 rows.
 
     Give either Q_from and Q_to (discharges, m3/s: the normal and critical
@@ -374,7 +398,8 @@ def rating_table(section: Union[str, int], n: float, F: float, i: float, m: floa
     at h0), Fr (at h0) and error (int ErrorKind, 0 for none); a row the
     engine cannot compute has NaN where it has no value. geometry, units and
     g are the model's, as for ``velmora-calc table``; method="converged"
-    gives every row's depths converged, as :func:`depths` does.
+    gives every row's depths converged, as :func:`depths` does; threads, as
+    for :func:`depths`, splits a long table's rows.
     """
     model = _model(geometry, units, g)
     by_depth, start, stop = _range(Q_from, Q_to, depth_from, depth_to)
@@ -390,7 +415,7 @@ def rating_table(section: Union[str, int], n: float, F: float, i: float, m: floa
         numbers[name] = float(a)
     return _core.rating_table(int(code), numbers["n"], numbers["F"], numbers["i"], numbers["m"],
                               numbers["theta0"], numbers["alpha"], by_depth, numbers["from"], numbers["to"],
-                              _steps(steps), *model, _method(method))
+                              _steps(steps), *model, _method(method), _threads(threads))
 
 
 def _range(Q_from: Optional[float], Q_to: Optional[float], depth_from: Optional[float],
@@ -562,15 +587,15 @@ class SurveyedSection:
         ft3/s."""
         return _as_arrays(self._s.normal_depths(_single("Q", Q), _single("i", i)))
 
-    def elements(self, depth: ArrayLike) -> Dict[str, Any]:
+    def elements(self, depth: ArrayLike, *, threads: Optional[int] = None) -> Dict[str, Any]:
         """The section at depth(s) (a number or an array): a dict of arrays
         A flow area (m2), chi wetted perimeter (m), B water-surface width (m),
         R hydraulic radius (m), K conveyance (m3/s, Q = K sqrt(Sf)), alpha the
         energy coefficient, centroid_depth (m below the surface) and level
         (water-surface elevation, m); ft, ft2 and ft3/s with units="us". NaN
-        for a depth that is not positive."""
+        for a depth that is not positive. threads as for :func:`depths`."""
         h = _numbers("depth", depth)
-        r = self._s.elements(np.ascontiguousarray(h).reshape(-1), int(h.size))
+        r = self._s.elements(np.ascontiguousarray(h).reshape(-1), int(h.size), _threads(threads))
         return {name: _shaped(a, h.shape) for name, a in r.items()}
 
     def rating_table(self, i: float, *, Q_from: Optional[float] = None, Q_to: Optional[float] = None,
@@ -929,7 +954,7 @@ def culvert(inlet: str, length: float, *, barrel: str = "circular", material: st
             barrels: int = 1, slope: float = 0.0, n: Optional[float] = None, ke: Optional[float] = None,
             Q: Optional[ArrayLike] = None, head: Optional[ArrayLike] = None, tailwater: Optional[float] = None,
             allow_extrapolation: bool = False, units: str = "si", g: Optional[float] = None,
-            downstream_velocity: float = 0.0) -> Dict[str, Any]:
+            downstream_velocity: float = 0.0, threads: Optional[int] = None) -> Dict[str, Any]:
     """The headwater of a culvert for each discharge Q, or the discharge for
     each headwater ``head`` (measured from the inlet invert), as
     ``velmora-calc culvert`` computes them: inlet control by the FHWA HDS-5
@@ -946,6 +971,7 @@ def culvert(inlet: str, length: float, *, barrel: str = "circular", material: st
     "outlet-control") and error (the message, "" where computed) as object
     arrays, and the ke and n used. A fault of the culvert itself (a
     dimension that is not positive, an unknown inlet) raises ValueError.
+    threads as for :func:`depths`.
     """
     if (Q is None) == (head is None):
         raise _invalid("give exactly one of Q and head")
@@ -957,7 +983,8 @@ def culvert(inlet: str, length: float, *, barrel: str = "circular", material: st
                       None if n is None else float(n), None if ke is None else float(ke),
                       np.ascontiguousarray(given.reshape(-1)), head is not None,
                       None if tailwater is None else float(tailwater), bool(allow_extrapolation),
-                      str(units).strip().lower(), None if g is None else float(g), float(downstream_velocity))
+                      str(units).strip().lower(), None if g is None else float(g), float(downstream_velocity),
+                      _threads(threads))
     out: Dict[str, Any] = {}
     for key in ("Q", "head", "HWi", "HWo", "X", "V", "extrapolated"):
         out[key] = np.asarray(r[key]).reshape(shape)
@@ -967,7 +994,7 @@ def culvert(inlet: str, length: float, *, barrel: str = "circular", material: st
     out["n"] = float(r["n"])
     return out
 def _structure(kind: str, options: Dict[str, Any], head: Optional[ArrayLike], Q: Optional[ArrayLike],
-               tailwater: Optional[ArrayLike], units: str, lang: str) -> Dict[str, Any]:
+               tailwater: Optional[ArrayLike], units: str, lang: str, threads: Optional[int] = None) -> Dict[str, Any]:
     if (head is None) == (Q is None):
         raise _invalid("give head or Q, not both" if head is not None else "give head or Q")
     given = head if head is not None else Q
@@ -978,7 +1005,8 @@ def _structure(kind: str, options: Dict[str, Any], head: Optional[ArrayLike], Q:
     for key, value in options.items():
         if value is not None and not isinstance(value, str):
             options[key] = _single(key, value)
-    r = _core.structure(kind, options, flat, head is not None, tw, str(units).strip().lower(), lang)
+    r = _core.structure(kind, options, flat, head is not None, tw, str(units).strip().lower(), lang,
+                        _threads(threads))
     out: Dict[str, Any] = {
         "Q": _shaped(r["Q"], shape),
         "head": _shaped(r["head"], shape),
@@ -1000,7 +1028,7 @@ def weir(crest: str, head: Optional[ArrayLike] = None, Q: Optional[ArrayLike] = 
          abutment: Optional[str] = None, m: Optional[float] = None, epsilon: Optional[float] = None,
          sigma: Optional[float] = None, mu: Optional[float] = None, g: Optional[float] = None,
          alpha: Optional[float] = None, units: str = "si", allow_extrapolation: bool = False,
-         lang: str = "en") -> Dict[str, Any]:
+         lang: str = "en", threads: Optional[int] = None) -> Dict[str, Any]:
     """Discharge over a weir at each head, or the head for each discharge,
     as ``velmora-calc weir`` computes them.
 
@@ -1023,14 +1051,15 @@ def weir(crest: str, head: Optional[ArrayLike] = None, Q: Optional[ArrayLike] = 
     ("free", "submerged"), extrapolated, coefficients (a dict of arrays by
     name: m, epsilon, sigma, H0, v0, ...; NaN where a row has none), error
     (int ErrorKind, 0 for none) and message. A head outside a formula's
-    range is an error unless allow_extrapolation.
+    range is an error unless allow_extrapolation. threads as for
+    :func:`depths`.
     """
     options: Dict[str, Any] = dict(crest=crest, width=width, bays=bays, height=height, entrance=entrance,
                                    downstream_height=downstream_height, approach_width=approach_width,
                                    design_head=design_head, notch_angle=notch_angle, pier=pier, abutment=abutment,
                                    m=m, epsilon=epsilon, sigma=sigma, mu=mu, g=g, alpha=alpha,
                                    allow_extrapolation=1.0 if allow_extrapolation else 0.0)
-    return _structure("weir", options, head, Q, tailwater, units, lang)
+    return _structure("weir", options, head, Q, tailwater, units, lang, threads)
 
 
 def gate(head: Optional[ArrayLike] = None, Q: Optional[ArrayLike] = None, *, opening: float,
@@ -1040,7 +1069,7 @@ def gate(head: Optional[ArrayLike] = None, Q: Optional[ArrayLike] = None, *, ope
          mu: Optional[float] = None, cc: Optional[float] = None, sigma: Optional[float] = None,
          epsilon: Optional[float] = None, m: Optional[float] = None, g: Optional[float] = None,
          alpha: Optional[float] = None, units: str = "si", allow_extrapolation: bool = False,
-         lang: str = "en") -> Dict[str, Any]:
+         lang: str = "en", threads: Optional[int] = None) -> Dict[str, Any]:
     """Discharge under a sluice or radial gate on a flat bed at each upstream
     depth, or the depth for each discharge, as ``velmora-calc gate`` computes
     them: gate flow up to e/H = 0.65 (regime "gate-flow" or
@@ -1062,12 +1091,13 @@ def gate(head: Optional[ArrayLike] = None, Q: Optional[ArrayLike] = None, *, ope
                                    pivot_height=pivot_height, pier=pier, abutment=abutment, mu=mu, cc=cc,
                                    sigma=sigma, epsilon=epsilon, m=m, g=g, alpha=alpha,
                                    allow_extrapolation=1.0 if allow_extrapolation else 0.0)
-    return _structure("gate", options, head, Q, tailwater, units, lang)
+    return _structure("gate", options, head, Q, tailwater, units, lang, threads)
 
 
 def orifice(head: Optional[ArrayLike] = None, Q: Optional[ArrayLike] = None, *, area: Optional[float] = None,
             diameter: Optional[float] = None, mu: Optional[float] = None, tailwater: Optional[ArrayLike] = None,
-            g: Optional[float] = None, units: str = "si", lang: str = "en") -> Dict[str, Any]:
+            g: Optional[float] = None, units: str = "si", lang: str = "en",
+            threads: Optional[int] = None) -> Dict[str, Any]:
     """Discharge of an orifice at each head over its centre, or the head for
     each discharge, as ``velmora-calc orifice`` computes them: free
     Q = mu A sqrt(2 g H), submerged (tailwater over the top of the opening)
@@ -1076,4 +1106,4 @@ def orifice(head: Optional[ArrayLike] = None, Q: Optional[ArrayLike] = None, *, 
     Returns the dict :func:`weir` returns (coefficients mu, A, H_over_d, z).
     """
     options: Dict[str, Any] = dict(area=area, diameter=diameter, mu=mu, g=g)
-    return _structure("orifice", options, head, Q, tailwater, units, lang)
+    return _structure("orifice", options, head, Q, tailwater, units, lang, threads)

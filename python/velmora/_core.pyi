@@ -8,11 +8,12 @@ from numpy.typing import NDArray
 def culvert(barrel: str, material: str, inlet: str, diameter: Optional[float], span: Optional[float],
             rise: Optional[float], barrels: float, length: float, slope: float, n: Optional[float],
             ke: Optional[float], values: NDArray[np.float64], by_head: bool, tailwater: Optional[float],
-            allow_extrapolation: bool, units: str, g: Optional[float], downstream_velocity: float) -> Dict[str, Any]: ...
+            allow_extrapolation: bool, units: str, g: Optional[float], downstream_velocity: float,
+            threads: int) -> Dict[str, Any]: ...
 
 # the structure laws over flat arrays of heads or discharges
 def structure(kind: str, options: Dict[str, Any], values: Any, by_head: bool, tailwater: Any, units: str,
-              lang: str) -> Dict[str, Any]: ...
+              lang: str, threads: int = 0) -> Dict[str, Any]: ...
 
 # a profile of one channel; the controls as "weir:key=value,..." texts
 def profile(code: int, Q: float, n: float, F: float, i: float, m: float, theta0: float, alpha: float,

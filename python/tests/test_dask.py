@@ -1,0 +1,55 @@
+"""The Dask example's ensemble on a LocalCluster of two worker processes:
+the levels are the serial loop's to the bit, and the package's objects
+solve on the workers as they do here."""
+
+import importlib.util
+import os
+import sys
+
+import cloudpickle
+import numpy as np
+from dask.distributed import Client, LocalCluster
+
+import velmora
+
+EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs", "examples")
+
+
+def example(name):
+    """An example script as a module; its functions are sent to the workers
+    by value, as they are when the script runs as __main__."""
+    spec = importlib.util.spec_from_file_location(name, os.path.join(EXAMPLES, name + ".py"))
+    module = importlib.util.module_from_spec(spec)
+    sys.modules[name] = module
+    spec.loader.exec_module(module)
+    cloudpickle.register_pickle_by_value(module)
+    return module
+
+
+def solve_surveyed(section):
+    return section.solve(3, 0.001)
+
+
+def test_a_two_process_cluster_gives_the_serial_answers_to_the_bit(bits):
+    ensemble = example("ensemble")
+    doc = ensemble.load_river()
+    factors = ensemble.sample_factors(5, seed=3, sigma=0.2)
+    serial = ensemble.ensemble_levels(doc, factors, "Q100")
+    # the members differ, and a factor of 1 is the river as the README gives it
+    assert np.ptp(serial[:, 0]) > 0.1
+    bits(ensemble.solve_members(doc, [1.0], "Q100")[0], velmora.Reach(ensemble.RIVER).solve()[1]["level"])
+
+    reaches = [velmora.Reach(ensemble.scaled(doc, f)) for f in factors[:2]]
+    section = velmora.SurveyedSection([[0, 3], [1, 1.01], [100, 1], [101, 0], [103, 0], [104, 1], [200, 1.01],
+                                       [201, 3]], n=0.03, banks=(1, 104))
+    with LocalCluster(n_workers=2, threads_per_worker=1, processes=True, dashboard_address=None) as cluster, \
+            Client(cluster) as client:
+        workers = client.run(os.getpid)
+        assert len(set(workers.values())) == 2 and os.getpid() not in workers.values()
+        on_cluster = ensemble.ensemble_levels(doc, factors, "Q100", client=client, batch=2)
+        # the objects themselves, pickled to the workers and the answers back
+        solved = client.gather(client.map(velmora.Reach.solve, reaches))
+        surveyed = client.submit(solve_surveyed, section).result()
+    bits(serial, on_cluster)
+    bits([r.solve() for r in reaches], solved)
+    bits(section.solve(3, 0.001), surveyed)
