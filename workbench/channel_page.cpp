@@ -60,7 +60,7 @@ SectionKind kindOf(int index)
 
 }  // namespace
 
-QString ChannelPage::title() const
+QString ChannelPage::pageTitle()
 {
     return tr("断面计算");
 }
@@ -121,11 +121,7 @@ ChannelPage::ChannelPage(QWidget* parent) : WorkbenchPage(parent)
         names_[k] = new QLabel(channelBox);
         names_[k]->setBuddy(inputs_[k]);
         units_[k] = new QLabel(channelBox);
-        problems_[k] = new QLabel(channelBox);
-        problems_[k]->setObjectName(inputs_[k]->objectName() + QStringLiteral("Problem"));
-        problems_[k]->setWordWrap(true);
-        problems_[k]->setStyleSheet(QStringLiteral("color: #c0392b;"));
-        problems_[k]->hide();
+        problems_[k] = messageLine(channelBox, inputs_[k]->objectName() + QStringLiteral("Problem"));
         grid->addWidget(names_[k], row, 0);
         grid->addWidget(inputs_[k], row, 1);
         grid->addWidget(units_[k], row, 2);
@@ -172,11 +168,7 @@ ChannelPage::ChannelPage(QWidget* parent) : WorkbenchPage(parent)
     depth_ = new QLineEdit(inverseBox);
     depth_->setObjectName(QStringLiteral("depth"));
     depth_->setToolTip(tr("给定的正常水深；留空则不反算"));
-    depthProblem_ = new QLabel(inverseBox);
-    depthProblem_->setObjectName(QStringLiteral("depthProblem"));
-    depthProblem_->setWordWrap(true);
-    depthProblem_->setStyleSheet(QStringLiteral("color: #c0392b;"));
-    depthProblem_->hide();
+    depthProblem_ = messageLine(inverseBox, QStringLiteral("depthProblem"));
     solvedValue_ = new QLabel(inverseBox);
     solvedValue_->setObjectName(QStringLiteral("solvedValue"));
     solvedValue_->setWordWrap(true);
@@ -216,13 +208,16 @@ ChannelPage::ChannelPage(QWidget* parent) : WorkbenchPage(parent)
     note_->setWordWrap(true);
     note_->hide();
     resultsGrid->addWidget(note_, 5, 0, 1, 4);
-    message_ = new QLabel(resultsBox);
-    message_->setObjectName(QStringLiteral("message"));
-    message_->setWordWrap(true);
-    message_->setStyleSheet(QStringLiteral("color: #c0392b;"));
-    message_->hide();
-    resultsGrid->addWidget(message_, 6, 0, 1, 4);
-    rightLayout->addWidget(resultsBox);
+    message_ = messageLine(right, QStringLiteral("message"));
+    stale_ = messageLine(right, QStringLiteral("stale"));
+    rightLayout->addWidget(message_);
+    rightLayout->addWidget(stale_);
+    // what greys when the inputs no longer give these results
+    resultsPanel_ = new QWidget(right);
+    auto* panelLayout = new QVBoxLayout(resultsPanel_);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(resultsBox);
+    rightLayout->addWidget(resultsPanel_, 1);
 
     auto* drawings = new QSplitter(Qt::Horizontal, right);
     sectionView_ = new ChartView(drawings);
@@ -231,7 +226,7 @@ ChannelPage::ChannelPage(QWidget* parent) : WorkbenchPage(parent)
     energyView_->setObjectName(QStringLiteral("energyView"));
     drawings->addWidget(sectionView_);
     drawings->addWidget(energyView_);
-    rightLayout->addWidget(drawings, 1);
+    panelLayout->addWidget(drawings, 1);
 
     outer->addWidget(left);
     outer->addWidget(right, 1);
@@ -254,6 +249,8 @@ void ChannelPage::updateLabels()
         inputs_[k]->setEnabled(read);
         names_[k]->setEnabled(read);
     }
+    // the section's own parameter, named as its box is (b, p or r), in the inverse's choice and result
+    unknown_->setItemText(3, inputName(Input::F));
 }
 
 Model ChannelPage::currentModel() const
@@ -279,7 +276,9 @@ void ChannelPage::recompute()
         if (!checkedNumber(inputs_[k], UNREADABLE[k], inputName(k), problems_[k]) && !fieldBlank(inputs_[k])) bad = true;
     }
     if (!checkedNumber(depth_, ErrorKind::UnreadableDepth, tr("正常水深"), depthProblem_) && !fieldBlank(depth_)) bad = true;
+    if (sectionReads(kind, InputField::N)) noteUnusualRoughness(inputs_[Input::N], problems_[Input::N]);
     if (bad) {
+        if (results_) showStale(resultsPanel_, true, stale_);
         emit statusMessage(tr("输入有误：请改正标红的输入框；结果仍为上次的计算结果"));
         return;
     }
@@ -304,6 +303,7 @@ void ChannelPage::recompute()
     if (!r.result.ok()) {
         message_->setText(QString::fromStdString(r.result.message(uiLanguage())));
         message_->show();
+        if (results_) showStale(resultsPanel_, true, stale_);
         emit statusMessage(message_->text());
         return;
     }
@@ -323,6 +323,7 @@ void ChannelPage::recompute()
             r.note = QString::fromStdString(seriesNoteText(*note, uiLanguage(), r.model.units->length));
     solveFor(r, input);
     message_->hide();
+    showStale(resultsPanel_, false, stale_);
     results_ = std::move(r);
     showResults();
     emit statusMessage(tr("已计算"));
@@ -369,17 +370,23 @@ void ChannelPage::showResults()
         solvedValue_->setText(QString::fromStdString(r.solvedCase.message(lang)));
     }
 
-    try {
-        const QString svg = QString::fromStdString(sectionSvg(r.result.state, {}, u));
-        const SectionFrame frame = sectionFrame(r.result.state);
-        const QString unitText = len;
-        sectionView_->setSvg(svg, [frame, unitText](QPointF p) {
-            const double x = (p.x() - frame.originX) / frame.scale, y = (frame.originY - p.y()) / frame.scale;
-            return QStringLiteral("x = %1 %3\ny = %2 %3").arg(shortNumber(x), shortNumber(y), unitText);
-        });
-    } catch (const DrawingNotFinite&) {
-        sectionView_->clear();
-    }
+    const CalcState state = r.result.state;
+    const Units* units = r.model.units;
+    const QString unit = len;
+    sectionView_->setSizedSvg(
+        [state, units, unit](QSize size) -> ChartView::Drawn {
+            try {
+                const SvgSize at{size.width(), size.height()};
+                const SectionFrame frame = sectionFrame(state, at);
+                return {QString::fromStdString(sectionSvg(state, at, *units)), [frame, unit](QPointF p) {
+                            const double x = (p.x() - frame.originX) / frame.scale, y = (frame.originY - p.y()) / frame.scale;
+                            return QStringLiteral("x = %1 %3\ny = %2 %3").arg(shortNumber(x), shortNumber(y), unit);
+                        }};
+            } catch (const DrawingNotFinite&) {
+                return {};
+            }
+        },
+        QSize(SvgSize{}.width, SvgSize{}.height));
     drawEnergy(r);
 }
 
@@ -429,7 +436,7 @@ void ChannelPage::drawEnergy(const Results& r)
     energyView_->setChart(chart);
 }
 
-StudyProblem ChannelPage::check(const nlohmann::json& in) const
+StudyProblem ChannelPage::checkInputs(const nlohmann::json& in)
 {
     StudyReader r(in, "pages.channel");
     r.choice("section", {"rect", "trapezoid", "triangle", "parabola", "u", "circle"});
@@ -460,6 +467,7 @@ void ChannelPage::load(const nlohmann::json& in)
     unknown_->setCurrentIndex(indexOf("solveFor", std::array<std::string_view, 4>{"Q", "i", "n", "F"}, 0));
     depth_->setText(QString::fromStdString(textOf(in, "depth")));
     results_.reset();
+    showStale(resultsPanel_, false, stale_);
     for (QLabel* v : values_) v->clear();
     solvedValue_->clear();
     note_->hide();

@@ -2,9 +2,11 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QWidget>
 #include <cmath>
 
 #include "analysis/core/input_texts.h"
+#include "analysis/core/usual_ranges.h"
 #include "workbench/language.h"
 
 namespace velmora::workbench {
@@ -63,6 +65,48 @@ std::optional<double> checkedNumber(QLineEdit* box, ErrorKind unreadable, const 
     }
     markField(box, {}, beside);
     return v;
+}
+
+bool noteUnusualRoughness(const QLineEdit* box, QLabel* beside)
+{
+    const std::optional<double> n = fieldNumber(box);
+    if (!n || *n <= 0 || roughnessUsual(*n) || fieldMarked(box)) return false;
+    beside->setText(errorMessage(ErrorKind::RoughnessUnusual,
+                                 std::vector<std::string>{box->text().trimmed().toStdString(), QString::number(ROUGHNESS_USUAL_MIN).toStdString(),
+                                                          QString::number(ROUGHNESS_USUAL_MAX).toStdString()}));
+    beside->show();
+    return true;
+}
+
+void showStale(QWidget* results, bool stale, QLabel* line)
+{
+    results->setEnabled(!stale);
+    results->setToolTip(stale ? errorMessage(ErrorKind::ResultsOfLastGoodInput) : QString());
+    if (line) {
+        line->setText(stale ? errorMessage(ErrorKind::ResultsOfLastGoodInput) : QString());
+        line->setVisible(stale);
+    }
+}
+
+QString unitText(std::string_view unit)
+{
+    QString out;
+    const QString u = QString::fromUtf8(unit.data(), static_cast<int>(unit.size()));
+    for (int k = 0; k < u.size(); ++k) {
+        const bool power = k > 0 && u[k - 1].isLetter() && (u[k] == QLatin1Char('2') || u[k] == QLatin1Char('3'));
+        out += power ? (u[k] == QLatin1Char('2') ? QChar(0x00B2) : QChar(0x00B3)) : u[k];
+    }
+    return out;
+}
+
+QLabel* messageLine(QWidget* parent, const QString& objectName)
+{
+    auto* line = new QLabel(parent);
+    if (!objectName.isEmpty()) line->setObjectName(objectName);
+    line->setWordWrap(true);
+    line->setStyleSheet(QStringLiteral("color: #c0392b;"));
+    line->hide();
+    return line;
 }
 
 }  // namespace velmora::workbench

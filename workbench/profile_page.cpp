@@ -155,7 +155,7 @@ private:
     mutable QStringList row_;
 };
 
-QString ProfilePage::title() const
+QString ProfilePage::pageTitle()
 {
     return tr("水面曲线");
 }
@@ -216,11 +216,7 @@ ProfilePage::ProfilePage(QWidget* parent) : WorkbenchPage(parent)
         name = new QLabel(g->parentWidget());
         name->setBuddy(box);
         unit = new QLabel(g->parentWidget());
-        problem = new QLabel(g->parentWidget());
-        problem->setObjectName(key + QStringLiteral("Problem"));
-        problem->setWordWrap(true);
-        problem->setStyleSheet(QStringLiteral("color: #c0392b;"));
-        problem->hide();
+        problem = messageLine(g->parentWidget(), key + QStringLiteral("Problem"));
         g->addWidget(name, row, 0);
         g->addWidget(box, row, 1);
         g->addWidget(unit, row, 2);
@@ -302,11 +298,7 @@ ProfilePage::ProfilePage(QWidget* parent) : WorkbenchPage(parent)
         end.valueName = new QLabel(e == 0 ? tr("下游水深 hs") : tr("闸前水深 H"), end.panel);
         end.valueName->setBuddy(end.value);
         end.valueUnit = new QLabel(end.panel);
-        end.problem = new QLabel(end.panel);
-        end.problem->setObjectName(end.value->objectName() + QStringLiteral("Problem"));
-        end.problem->setWordWrap(true);
-        end.problem->setStyleSheet(QStringLiteral("color: #c0392b;"));
-        end.problem->hide();
+        end.problem = messageLine(end.panel, end.value->objectName() + QStringLiteral("Problem"));
         pg->addWidget(end.valueName, 1, 0);
         pg->addWidget(end.value, 1, 1);
         pg->addWidget(end.valueUnit, 1, 2);
@@ -325,11 +317,7 @@ ProfilePage::ProfilePage(QWidget* parent) : WorkbenchPage(parent)
     auto* right = new QWidget(this);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
-    message_ = new QLabel(right);
-    message_->setObjectName(QStringLiteral("message"));
-    message_->setWordWrap(true);
-    message_->setStyleSheet(QStringLiteral("color: #c0392b;"));
-    message_->hide();
+    message_ = messageLine(right, QStringLiteral("message"));
     summary_ = new QLabel(right);
     summary_->setObjectName(QStringLiteral("summary"));
     summary_->setWordWrap(true);
@@ -666,7 +654,7 @@ void ProfilePage::showResults()
     }
 }
 
-StudyProblem ProfilePage::check(const nlohmann::json& in) const
+StudyProblem ProfilePage::checkInputs(const nlohmann::json& in)
 {
     StudyReader r(in, "pages.profile");
     r.boolean("useChannel");

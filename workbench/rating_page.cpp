@@ -94,7 +94,7 @@ void runTable(QPromise<RatingPage::Results>& promise, std::shared_ptr<const Rati
 
 }  // namespace
 
-QString RatingPage::title() const
+QString RatingPage::pageTitle()
 {
     return tr("流量曲线");
 }
@@ -122,11 +122,7 @@ RatingPage::RatingPage(QWidget* parent) : WorkbenchPage(parent)
         b->setToolTip(tip);
     };
     const auto problem = [&](QLabel*& l, const QString& name) {
-        l = new QLabel(inputBox);
-        l->setObjectName(name);
-        l->setWordWrap(true);
-        l->setStyleSheet(QStringLiteral("color: #c0392b;"));
-        l->hide();
+        l = messageLine(inputBox, name);
     };
     box(from_, QStringLiteral("from"), tr("范围的起点"));
     box(to_, QStringLiteral("to"), tr("范围的终点（可小于起点）"));
@@ -161,11 +157,7 @@ RatingPage::RatingPage(QWidget* parent) : WorkbenchPage(parent)
     runRow->addWidget(progress_, 1);
     runRow->addWidget(stop_);
     leftLayout->addLayout(runRow);
-    message_ = new QLabel(left);
-    message_->setObjectName(QStringLiteral("message"));
-    message_->setWordWrap(true);
-    message_->setStyleSheet(QStringLiteral("color: #c0392b;"));
-    message_->hide();
+    message_ = messageLine(left, QStringLiteral("message"));
     leftLayout->addWidget(message_);
     leftLayout->addStretch(1);
 
@@ -461,7 +453,7 @@ void RatingPage::drawCurve()
     else chart_->clear();
 }
 
-StudyProblem RatingPage::check(const nlohmann::json& in) const
+StudyProblem RatingPage::checkInputs(const nlohmann::json& in)
 {
     StudyReader r(in, "pages.rating");
     r.choice("source", {"channel", "surveyed"});

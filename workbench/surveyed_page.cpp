@@ -140,7 +140,7 @@ bool finiteNumber(const QString& text)
 
 }  // namespace
 
-QString SurveyedPage::title() const
+QString SurveyedPage::pageTitle()
 {
     return tr("天然断面");
 }
@@ -189,11 +189,7 @@ SurveyedPage::SurveyedPage(QWidget* parent) : WorkbenchPage(parent)
         exportPoints(path);
     });
     pointsLayout->addLayout(buttons);
-    pointsProblem_ = new QLabel(pointsBox);
-    pointsProblem_->setObjectName(QStringLiteral("pointsProblem"));
-    pointsProblem_->setWordWrap(true);
-    pointsProblem_->setStyleSheet(QStringLiteral("color: #c0392b;"));
-    pointsProblem_->hide();
+    pointsProblem_ = messageLine(pointsBox, QStringLiteral("pointsProblem"));
     pointsLayout->addWidget(pointsProblem_);
     leftLayout->addWidget(pointsBox, 1);
 
@@ -209,11 +205,7 @@ SurveyedPage::SurveyedPage(QWidget* parent) : WorkbenchPage(parent)
         box->setPlaceholderText(placeholder);
         auto* caption_ = new QLabel(caption, flowBox);
         caption_->setBuddy(box);
-        auto* problem = new QLabel(flowBox);
-        problem->setObjectName(name + QStringLiteral("Problem"));
-        problem->setWordWrap(true);
-        problem->setStyleSheet(QStringLiteral("color: #c0392b;"));
-        problem->hide();
+        auto* problem = messageLine(flowBox, name + QStringLiteral("Problem"));
         problems_[box] = problem;
         captions_[box] = caption_;
         grid->addWidget(caption_, row, 0);
@@ -282,13 +274,12 @@ SurveyedPage::SurveyedPage(QWidget* parent) : WorkbenchPage(parent)
     notices_->setWordWrap(true);
     notices_->hide();
     resultsGrid->addWidget(notices_, 5, 0, 1, 4);
-    message_ = new QLabel(resultsBox);
-    message_->setObjectName(QStringLiteral("message"));
-    message_->setWordWrap(true);
-    message_->setStyleSheet(QStringLiteral("color: #c0392b;"));
-    message_->hide();
+    message_ = messageLine(resultsBox, QStringLiteral("message"));
     resultsGrid->addWidget(message_, 6, 0, 1, 4);
+    stale_ = messageLine(right, QStringLiteral("stale"));
+    rightLayout->addWidget(stale_);
     rightLayout->addWidget(resultsBox);
+    resultsBox_ = resultsBox;
 
     auto* drawings = new QSplitter(Qt::Horizontal, right);
     sectionView_ = new ChartView(drawings);
@@ -522,6 +513,9 @@ void SurveyedPage::recompute()
     check(bankRight_, ErrorKind::FieldNotNumber, tr("右滩槽分界"));
     check(g_, ErrorKind::FieldNotNumber, tr("重力加速度 g"));
     check(alpha_, ErrorKind::FieldNotNumber, tr("动能修正系数 α"));
+    noteUnusualRoughness(n_, problems_[n_]);
+    // until the inputs give results again, those shown are greyed as the last good input's
+    showStale(resultsBox_, results_.has_value(), stale_);
     if (bad) {
         emit statusMessage(tr("输入有误：请改正标红的输入框；结果仍为上次的计算结果"));
         return;
@@ -552,14 +546,21 @@ void SurveyedPage::recompute()
     if (!r.input.hasQ) {
         // the ground alone: the section is drawn as the points are typed
         results_.reset();
+        showStale(resultsBox_, false, stale_);
         message_->setText(tr("给出流量 Q 后求临界水深与正常水深。"));
         message_->show();
         showResults();
-        try {
-            sectionView_->setSvg(QString::fromStdString(surveyedSvg(*r.section, {}, uiLanguage())));
-        } catch (const DrawingNotFinite&) {
-            sectionView_->clear();
-        }
+        const std::shared_ptr<const SurveyedSection> ground = r.section;
+        const Language lang = uiLanguage();
+        sectionView_->setSizedSvg(
+            [ground, lang](QSize size) -> ChartView::Drawn {
+                try {
+                    return {QString::fromStdString(surveyedSvg(*ground, {}, lang, {size.width(), size.height()})), {}};
+                } catch (const DrawingNotFinite&) {
+                    return {};
+                }
+            },
+            QSize(800, 480));
         energyView_->clear();
         return;
     }
@@ -588,6 +589,7 @@ void SurveyedPage::recompute()
         r.notices << errorMessage(ErrorKind::SurveyWallRight, QString::fromStdString(elevation(r.section->points().back())));
     message_->hide();
     results_ = std::move(r);
+    showStale(resultsBox_, false, stale_);
     showResults();
     drawSection();
     drawEnergy();
@@ -702,12 +704,18 @@ Chart energyChart(const SurveyedPage::Results& r, const QString& title, const QS
 void SurveyedPage::drawSection()
 {
     const Results& r = *results_;
-    try {
-        sectionView_->setSvg(
-            QString::fromStdString(surveyedSvg(*r.section, levelsOf(r.solution, r.input.c), uiLanguage())));
-    } catch (const DrawingNotFinite&) {
-        sectionView_->clear();
-    }
+    const std::shared_ptr<const SurveyedSection> section = r.section;
+    const SurveyedLevels levels = levelsOf(r.solution, r.input.c);
+    const Language lang = uiLanguage();
+    sectionView_->setSizedSvg(
+        [section, levels, lang](QSize size) -> ChartView::Drawn {
+            try {
+                return {QString::fromStdString(surveyedSvg(*section, levels, lang, {size.width(), size.height()})), {}};
+            } catch (const DrawingNotFinite&) {
+                return {};
+            }
+        },
+        QSize(800, 480));
 }
 
 void SurveyedPage::drawEnergy()
@@ -720,7 +728,7 @@ void SurveyedPage::drawEnergy()
     energyView_->setChart(chart);
 }
 
-StudyProblem SurveyedPage::check(const nlohmann::json& in) const
+StudyProblem SurveyedPage::checkInputs(const nlohmann::json& in)
 {
     StudyReader r(in, "pages.surveyed");
     r.textTable("points");

@@ -256,6 +256,32 @@ TEST_F(SurveyedPageTest, PointsThatMakeNoSectionAreNamedByRowAndTheLastResultsSt
     EXPECT_EQ(page()->results()->solution.hk(), hk);
 }
 
+TEST_F(SurveyedPageTest, ResultsOfARefusedInputAreGreyedAndAnOddRoughnessIsSaid)
+{
+    pasteRiver();
+    type(find<QLineEdit>(QStringLiteral("Q"), page()), QStringLiteral("180"));
+    type(find<QLineEdit>(QStringLiteral("i"), page()), QStringLiteral("0.0006"));
+    ASSERT_TRUE(page()->results());
+    QLabel* hk = find<QLabel>(QStringLiteral("result_hk"), page());
+    QLabel* stale = find<QLabel>(QStringLiteral("stale"), page());
+    EXPECT_TRUE(hk->isEnabled());
+    type(find<QLineEdit>(QStringLiteral("Q"), page()), QStringLiteral("180x"));
+    EXPECT_FALSE(hk->isEnabled());
+    EXPECT_TRUE(stale->isVisibleTo(window.get()));
+    EXPECT_EQ(stale->text().toStdString(), errorText(ErrorKind::ResultsOfLastGoodInput, Language::Chinese));
+    type(find<QLineEdit>(QStringLiteral("Q"), page()), QStringLiteral("180"));
+    EXPECT_TRUE(hk->isEnabled());
+    EXPECT_FALSE(stale->isVisibleTo(window.get()));
+    // the box's n stands for the one blank point only; 40 is computed, and said to be odd
+    type(find<QLineEdit>(QStringLiteral("n"), page()), QStringLiteral("40"));
+    QLabel* beside = find<QLabel>(QStringLiteral("nProblem"), page());
+    EXPECT_TRUE(beside->isVisibleTo(window.get()));
+    EXPECT_EQ(beside->text().toStdString(), errorText(ErrorKind::RoughnessUnusual, Language::Chinese, {"40", "0.008", "0.2"}));
+    EXPECT_TRUE(hk->isEnabled());
+    type(find<QLineEdit>(QStringLiteral("n"), page()), QStringLiteral("0.035"));
+    EXPECT_FALSE(beside->isVisibleTo(window.get()));
+}
+
 TEST_F(SurveyedPageTest, HugeAndEmptyInputsNeitherCrashNorHang)
 {
     window->showPage("surveyed");
