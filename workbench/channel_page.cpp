@@ -97,8 +97,23 @@ ChannelPage::ChannelPage(QWidget* parent) : WorkbenchPage(parent)
     auto* left = new QWidget(this);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(buildChannelInputs(left));
+    leftLayout->addWidget(buildModelChoices(left));
+    leftLayout->addWidget(buildInverse(left));
+    leftLayout->addStretch(1);
+    auto* right = new QWidget(this);
+    buildResults(right);
+    outer->addWidget(left);
+    outer->addWidget(right, 1);
+    left->setMaximumWidth(380);
 
-    // the channel
+    bindForUndo();
+    updateLabels();
+}
+
+// the channel: its shape and the six boxes
+QWidget* ChannelPage::buildChannelInputs(QWidget* left)
+{
     auto* channelBox = new QGroupBox(tr("渠道"), left);
     auto* grid = new QGridLayout(channelBox);
     section_ = new QComboBox(channelBox);
@@ -136,9 +151,12 @@ ChannelPage::ChannelPage(QWidget* parent) : WorkbenchPage(parent)
     alpha_->setToolTip(tr("动能修正系数 α"));
     grid->addWidget(new QLabel(tr("动能修正系数 α"), channelBox), row, 0);
     grid->addWidget(alpha_, row, 1);
-    leftLayout->addWidget(channelBox);
+    return channelBox;
+}
 
-    // how it is computed
+// how it is computed
+QWidget* ChannelPage::buildModelChoices(QWidget* left)
+{
     auto* modelBox = new QGroupBox(tr("计算方式"), left);
     auto* form = new QFormLayout(modelBox);
     geometry_ = new QComboBox(modelBox);
@@ -156,9 +174,12 @@ ChannelPage::ChannelPage(QWidget* parent) : WorkbenchPage(parent)
     form->addRow(tr("几何(&G)"), geometry_);
     form->addRow(tr("单位(&U)"), unitSystem_);
     form->addRow(tr("方法(&M)"), method_);
-    leftLayout->addWidget(modelBox);
+    return modelBox;
+}
 
-    // the other way round
+// the other way round: an unknown from a given normal depth
+QWidget* ChannelPage::buildInverse(QWidget* left)
+{
     auto* inverseBox = new QGroupBox(tr("由正常水深反算"), left);
     auto* inverseForm = new QFormLayout(inverseBox);
     unknown_ = new QComboBox(inverseBox);
@@ -177,32 +198,22 @@ ChannelPage::ChannelPage(QWidget* parent) : WorkbenchPage(parent)
     inverseForm->addRow(tr("正常水深(&D)"), depth_);
     inverseForm->addRow(depthProblem_);
     inverseForm->addRow(solvedValue_);
-    leftLayout->addWidget(inverseBox);
-    leftLayout->addStretch(1);
+    return inverseBox;
+}
 
-    // results and drawings
-    auto* right = new QWidget(this);
+// the results grid, the messages and the drawings
+void ChannelPage::buildResults(QWidget* right)
+{
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     auto* resultsBox = new QGroupBox(tr("结果"), right);
     auto* resultsGrid = new QGridLayout(resultsBox);
-    const std::array<std::pair<const char*, QString>, 10> rows{{
-        {"hk", tr("临界水深 hk")}, {"ik", tr("临界底坡 ik")}, {"h0", tr("正常水深 h0")},
-        {"V0", tr("正常水深处流速 V")}, {"Fr0", tr("正常水深处弗劳德数 Fr")}, {"E0", tr("正常水深处断面比能 E")},
-        {"Vk", tr("临界水深处流速 Vk")}, {"Ek", tr("临界水深处断面比能 Ek")}, {"slope", tr("底坡类型")},
-        {"regime", tr("正常水深处流态")},
-    }};
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        auto* value = new QLabel(resultsBox);
-        value->setObjectName(QStringLiteral("result_") + QString::fromLatin1(rows[k].first));
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        value->setMinimumWidth(120);
-        const int r = static_cast<int>(k % 5), c = static_cast<int>(k / 5) * 2;
-        const QString colon = uiLanguage() == Language::Chinese ? QStringLiteral("：") : QStringLiteral(":");
-        resultsGrid->addWidget(new QLabel(rows[k].second + colon, resultsBox), r, c);
-        resultsGrid->addWidget(value, r, c + 1);
-        values_[QString::fromLatin1(rows[k].first)] = value;
-    }
+    values_ = addResultRows(resultsGrid,
+                            {{"hk", tr("临界水深 hk")}, {"ik", tr("临界底坡 ik")}, {"h0", tr("正常水深 h0")},
+                             {"V0", tr("正常水深处流速 V")}, {"Fr0", tr("正常水深处弗劳德数 Fr")},
+                             {"E0", tr("正常水深处断面比能 E")}, {"Vk", tr("临界水深处流速 Vk")},
+                             {"Ek", tr("临界水深处断面比能 Ek")}, {"slope", tr("底坡类型")}, {"regime", tr("正常水深处流态")}},
+                            5, 120);
     note_ = new QLabel(resultsBox);
     note_->setObjectName(QStringLiteral("seriesNote"));
     note_->setWordWrap(true);
@@ -227,16 +238,16 @@ ChannelPage::ChannelPage(QWidget* parent) : WorkbenchPage(parent)
     drawings->addWidget(sectionView_);
     drawings->addWidget(energyView_);
     panelLayout->addWidget(drawings, 1);
+}
 
-    outer->addWidget(left);
-    outer->addWidget(right, 1);
-    left->setMaximumWidth(380);
-
+// every input recorded for undo, and a recomputation on each edit
+void ChannelPage::bindForUndo()
+{
     for (QComboBox* c : {section_, alpha_, geometry_, unitSystem_, method_, unknown_}) undo().bind(c, c->objectName());
     undo().bind(depth_, QStringLiteral("depth"));
     connect(&undo(), &UndoBinder::edited, this, [this] { recompute(); });
-    updateLabels();
 }
+
 
 void ChannelPage::updateLabels()
 {

@@ -57,6 +57,13 @@ public:
     void recompute();
 
 private:
+    // the constructor's steps
+    QWidget* buildChannelInputs(QWidget* left);
+    QWidget* buildModelChoices(QWidget* left);
+    QWidget* buildInverse(QWidget* left);
+    void buildResults(QWidget* right);
+    void bindForUndo();
+
     void updateLabels();
     Model currentModel() const;
     void showResults();

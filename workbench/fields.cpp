@@ -1,5 +1,6 @@
 #include "workbench/fields.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -86,6 +87,25 @@ void showStale(QWidget* results, bool stale, QLabel* line)
         line->setText(stale ? errorMessage(ErrorKind::ResultsOfLastGoodInput) : QString());
         line->setVisible(stale);
     }
+}
+
+QHash<QString, QLabel*> addResultRows(QGridLayout* grid, const std::vector<std::pair<const char*, QString>>& rows,
+                                      int perColumn, int valueWidth)
+{
+    QWidget* parent = grid->parentWidget();
+    const QString colon = uiLanguage() == Language::Chinese ? QStringLiteral("：") : QStringLiteral(":");
+    QHash<QString, QLabel*> values;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        auto* value = new QLabel(parent);
+        value->setObjectName(QStringLiteral("result_") + QString::fromLatin1(rows[k].first));
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        value->setMinimumWidth(valueWidth);
+        const int r = static_cast<int>(k) % perColumn, c = static_cast<int>(k) / perColumn * 2;
+        grid->addWidget(new QLabel(rows[k].second + colon, parent), r, c);
+        grid->addWidget(value, r, c + 1);
+        values[QString::fromLatin1(rows[k].first)] = value;
+    }
+    return values;
 }
 
 QString unitText(std::string_view unit)

@@ -4,12 +4,16 @@
 // box, so that a bad box never reaches a computation.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <optional>
+#include <utility>
+#include <vector>
 #include <string_view>
 
 #include "engine/errors.h"
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -45,6 +49,12 @@ bool noteUnusualRoughness(const QLineEdit* box, QLabel* beside);
 // Greys results that no longer belong to the inputs (a refused input), or
 // brings them back; `line`, where given, says whose they are.
 void showStale(QWidget* results, bool stale, QLabel* line = nullptr);
+
+// The results grid: "name：" and its value side by side, `perColumn` rows to
+// a column pair, from the grid's top row; each value a selectable label
+// named "result_<key>". The values by key.
+QHash<QString, QLabel*> addResultRows(QGridLayout* grid, const std::vector<std::pair<const char*, QString>>& rows,
+                                      int perColumn, int valueWidth);
 
 // A unit as people write it: "m3/s" as m³/s, "m/s2" as m/s².
 QString unitText(std::string_view unit);

@@ -494,6 +494,7 @@ void ProfilePage::recompute()
             continue;
         }
         if (!checkedNumber(inputs_[k], UNREADABLE[k], inputName(k), problems_[k]) && !fieldBlank(inputs_[k])) bad = true;
+        if (k == Input::N) noteUnusualRoughness(inputs_[k], problems_[k]);
     }
     const std::array<QString, 4> reachNames{tr("河段长度 L"), tr("断面间距 Δx"), tr("下游控制水深"), tr("上游控制水深")};
     std::array<std::optional<double>, 4> values;
@@ -635,23 +636,30 @@ void ProfilePage::showResults()
     ProfileSvgOptions options;
     options.lang = uiLanguage();
     options.lengthUnit = std::string(c->model.units->length);
-    try {
-        const QString svg = QString::fromStdString(profileSvg(c->profile, options));
-        const PlotFrame frame = profileSvgFrame(c->profile, options);
-        const QString hTitle = tr("水深 h"), levelTitle = tr("水位");
-        view_->setSvg(svg, [c, frame, len, hTitle, levelTitle](QPointF at) -> QString {
-            if (!frame.inside(at.x(), at.y())) return {};
-            const double x = std::clamp(frame.valueX(at.x()), 0.0, c->length);
-            const ProfilePoint p = c->profile.pointAt(x);
-            QString text = QStringLiteral("x = %1 %2\nz = %3 %2").arg(num(p.x), len, num(p.z));
-            if (p.wet)
-                text += QStringLiteral("\n%1 = %2 %3\n%4 = %5 %3  (%6)")
-                            .arg(hTitle, num(p.h), len, levelTitle, num(p.level), qs(profileClassName(p.kind)));
-            return text;
-        });
-    } catch (const DrawingNotFinite&) {
-        view_->clear();
-    }
+    const QString hTitle = tr("水深 h"), levelTitle = tr("水位");
+    const QSize fixed(options.size.width, options.size.height);
+    view_->setSizedSvg(
+        [c, options, len, hTitle, levelTitle](QSize size) mutable -> ChartView::Drawn {
+            // drawn for the panel, but never so small that its words crowd
+            options.size = {std::max(size.width(), 560), std::max(size.height(), 300)};
+            try {
+                const PlotFrame frame = profileSvgFrame(c->profile, options);
+                return {QString::fromStdString(profileSvg(c->profile, options)),
+                        [c, frame, len, hTitle, levelTitle](QPointF at) -> QString {
+                            if (!frame.inside(at.x(), at.y())) return {};
+                            const double x = std::clamp(frame.valueX(at.x()), 0.0, c->length);
+                            const ProfilePoint p = c->profile.pointAt(x);
+                            QString text = QStringLiteral("x = %1 %2\nz = %3 %2").arg(num(p.x), len, num(p.z));
+                            if (p.wet)
+                                text += QStringLiteral("\n%1 = %2 %3\n%4 = %5 %3  (%6)")
+                                            .arg(hTitle, num(p.h), len, levelTitle, num(p.level), qs(profileClassName(p.kind)));
+                            return text;
+                        }};
+            } catch (const DrawingNotFinite&) {
+                return {};
+            }
+        },
+        fixed);
 }
 
 StudyProblem ProfilePage::checkInputs(const nlohmann::json& in)

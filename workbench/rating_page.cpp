@@ -371,7 +371,7 @@ void RatingPage::showResults()
     const Results& r = *results_;
     const Units& u = *r.units;
     const Language lang = uiLanguage();
-    table_->setHorizontalHeaderLabels({tr("流量 Q (%1)").arg(qs(u.discharge)), tr("正常水深 h0 (%1)").arg(qs(u.length)),
+    table_->setHorizontalHeaderLabels({tr("流量 Q (%1)").arg(unitText(u.discharge)), tr("正常水深 h0 (%1)").arg(qs(u.length)),
                                        tr("临界水深 hk (%1)").arg(qs(u.length)), tr("流速 V (%1)").arg(qs(u.velocity)),
                                        tr("弗劳德数 Fr"), tr("说明")});
     table_->setRowCount(static_cast<int>(r.rows.size()));

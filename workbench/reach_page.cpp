@@ -510,7 +510,7 @@ ReachPage::ReachPage(QWidget* parent) : WorkbenchPage(parent)
     lowerLayout->addWidget(sectionView_, 1, 0, 1, 2);
     lowerLayout->addWidget(table_, 1, 2, 1, 2);
     lowerLayout->setColumnStretch(1, 1);
-    lowerLayout->setColumnStretch(3, 2);
+    lowerLayout->setColumnStretch(3, 1);
     right->addWidget(upper);
     right->addWidget(lower);
     split->addWidget(left);
@@ -975,34 +975,43 @@ void ReachPage::showResults()
     ReachSvgOptions o;
     o.lang = uiLanguage();
     o.lengthUnit = r.unit.toStdString();
-    try {
-        const QString svg = QString::fromStdString(reachProfileSvg(*r.reach, r.profiles, o));
-        const PlotFrame frame = reachProfileSvgFrame(*r.reach, r.profiles, o);
-        const std::shared_ptr<const RiverReach> reach = r.reach;
-        const std::vector<ReachProfile> profiles = r.profiles;
-        const QString unit = r.unit;
-        longView_->setSvg(svg, [reach, profiles, frame, unit](QPointF at) -> QString {
-            if (!frame.inside(at.x(), at.y())) return {};
-            const double x = frame.valueX(at.x());
-            std::size_t k = 0;
-            for (std::size_t s = 1; s < reach->size(); ++s)
-                if (std::abs(reach->x(s) - x) < std::abs(reach->x(k) - x)) k = s;
-            QString text = QStringLiteral("%1  x = %2 %3\n").arg(qs(reach->name(k)), num(reach->x(k)), unit);
-            text += tr("河底") + QStringLiteral(" %1 %2").arg(num(reach->section(k).datum()), unit);
-            for (const ReachProfile& p : profiles)
-                if (p.ok() && k < p.points.size())
-                    text += QStringLiteral("\n%1: %2 %3").arg(QString::fromStdString(p.name), num(p.points[k].level), unit);
-            return text;
-        });
-    } catch (const DrawingNotFinite&) {
-        longView_->clear();
-    }
+    const std::shared_ptr<const RiverReach> reach = r.reach;
+    const std::vector<ReachProfile> profiles = r.profiles;
+    const QString unit = r.unit, bed = tr("河底");
+    const QSize fixed(o.size.width, o.size.height);
+    longView_->setSizedSvg(
+        [reach, profiles, o, unit, bed](QSize size) mutable -> ChartView::Drawn {
+            // drawn for the panel, but never so small that its words crowd
+            o.size = {std::max(size.width(), 560), std::max(size.height(), 280)};
+            try {
+                const PlotFrame frame = reachProfileSvgFrame(*reach, profiles, o);
+                return {QString::fromStdString(reachProfileSvg(*reach, profiles, o)),
+                        [reach, profiles, frame, unit, bed](QPointF at) -> QString {
+                            if (!frame.inside(at.x(), at.y())) return {};
+                            const double x = frame.valueX(at.x());
+                            std::size_t k = 0;
+                            for (std::size_t s = 1; s < reach->size(); ++s)
+                                if (std::abs(reach->x(s) - x) < std::abs(reach->x(k) - x)) k = s;
+                            QString text = QStringLiteral("%1  x = %2 %3\n").arg(qs(reach->name(k)), num(reach->x(k)), unit);
+                            text += bed + QStringLiteral(" %1 %2").arg(num(reach->section(k).datum()), unit);
+                            for (const ReachProfile& p : profiles)
+                                if (p.ok() && k < p.points.size())
+                                    text += QStringLiteral("\n%1: %2 %3")
+                                                .arg(QString::fromStdString(p.name), num(p.points[k].level), unit);
+                            return text;
+                        }};
+            } catch (const DrawingNotFinite&) {
+                return {};
+            }
+        },
+        fixed);
 
     const int which = std::max(0, shownProfile_->currentIndex());
     const QString len = r.unit, vel = r.unit + QStringLiteral("/s");
     table_->clear();
     table_->setColumnCount(12);
-    table_->setHorizontalHeaderLabels({tr("断面"), tr("桩号 x (%1)").arg(len), tr("流量 Q"), tr("水位 (%1)").arg(len),
+    table_->setHorizontalHeaderLabels({tr("断面"), tr("桩号 x (%1)").arg(len),
+                                       tr("流量 Q (%1)").arg(r.unit + QStringLiteral("³/s")), tr("水位 (%1)").arg(len),
                                        tr("水深 (%1)").arg(len), tr("临界水位 (%1)").arg(len),
                                        tr("能量水位 (%1)").arg(len), tr("断面比能 E (%1)").arg(len),
                                        tr("流速 V (%1)").arg(vel), tr("弗劳德数 Fr"), tr("摩阻坡度 Sf"), tr("流态")});
@@ -1040,7 +1049,7 @@ void ReachPage::showSection()
     const std::vector<ReachProfile> profiles = r.profiles;
     sectionView_->setSizedSvg(
         [reach, k, profiles, o, text](QSize size) mutable -> ChartView::Drawn {
-            o.size = {size.width(), size.height()};
+            o.size = {std::max(size.width(), 420), std::max(size.height(), 300)};
             try {
                 return {QString::fromStdString(reachSectionSvg(*reach, k, profiles, o)), [text](QPointF) { return text; }};
             } catch (const DrawingNotFinite&) {

@@ -307,10 +307,10 @@ void StructuresPage::updateCaptions()
     const bool culvert = inputs_->kind() == StructureInputs::Culvert;
     for (int k = 0; k < BOX_COUNT; ++k) names_[k]->setText(boxName(k));
     unitLabels_[HEAD]->setText(qs(u.length));
-    unitLabels_[Q]->setText(qs(u.discharge));
+    unitLabels_[Q]->setText(unitText(u.discharge));
     unitLabels_[TAILWATER]->setText(qs(u.length));
-    unitLabels_[FROM]->setText(culvert ? qs(u.discharge) : qs(u.length));
-    unitLabels_[TO]->setText(culvert ? qs(u.discharge) : qs(u.length));
+    unitLabels_[FROM]->setText(culvert ? unitText(u.discharge) : qs(u.length));
+    unitLabels_[TO]->setText(culvert ? unitText(u.discharge) : qs(u.length));
     const bool byHead = solve_->currentIndex() == 0;
     for (int k : {HEAD, Q}) {
         const bool given = (k == HEAD) == byHead;
@@ -405,7 +405,7 @@ QString StructuresPage::headLine(const Computed& c, Language lang) const
     const QString len = QLatin1Char(' ') + qs(u.length);
     QStringList lines;
     if (c.kind == StructureInputs::Culvert) {
-        lines << qs(label(Label::CulvertDischarge, lang)) + num(c.flow.Q) + QLatin1Char(' ') + qs(u.discharge);
+        lines << qs(label(Label::CulvertDischarge, lang)) + num(c.flow.Q) + QLatin1Char(' ') + unitText(u.discharge);
         lines << qs(label(Label::CulvertHeadwater, lang)) + num(c.flow.head) + len;
         lines << qs(label(Label::CulvertInletHeadwater, lang)) + num(c.flow.coefficient("HWi").value_or(NAN)) + len;
         const double HWo = c.flow.coefficient("HWo").value_or(NAN);
@@ -417,7 +417,7 @@ QString StructuresPage::headLine(const Computed& c, Language lang) const
                                          : qs(label(Label::CulvertNoOutletControl, lang)));
         return lines.join(QLatin1Char('\n'));
     }
-    lines << qs(label(Label::StructureDischarge, lang)) + num(c.flow.Q) + QLatin1Char(' ') + qs(u.discharge);
+    lines << qs(label(Label::StructureDischarge, lang)) + num(c.flow.Q) + QLatin1Char(' ') + unitText(u.discharge);
     const Label head = c.kind == StructureInputs::Weir   ? Label::StructureHeadWeir
                        : c.kind == StructureInputs::Gate ? Label::StructureHeadGate
                                                          : Label::StructureHeadOrifice;

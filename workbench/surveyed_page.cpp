@@ -246,21 +246,11 @@ SurveyedPage::SurveyedPage(QWidget* parent) : WorkbenchPage(parent)
     rightLayout->setContentsMargins(0, 0, 0, 0);
     auto* resultsBox = new QGroupBox(tr("结果"), right);
     auto* resultsGrid = new QGridLayout(resultsBox);
-    const std::array<std::pair<const char*, QString>, 8> rows{{
-        {"hk", tr("临界水深 hk")}, {"ik", tr("临界底坡 ik")}, {"h0", tr("正常水深 h0")}, {"slope", tr("底坡类型")},
-        {"V0", tr("正常水深处流速 V")}, {"Fr0", tr("正常水深处弗劳德数 Fr")}, {"E0", tr("正常水深处断面比能 E")},
-        {"regime", tr("正常水深处流态")},
-    }};
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        auto* value = new QLabel(resultsBox);
-        value->setObjectName(QStringLiteral("result_") + QString::fromLatin1(rows[k].first));
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        value->setMinimumWidth(110);
-        const int r = static_cast<int>(k % 4), c = static_cast<int>(k / 4) * 2;
-        resultsGrid->addWidget(new QLabel(rows[k].second + QStringLiteral("："), resultsBox), r, c);
-        resultsGrid->addWidget(value, r, c + 1);
-        values_[QString::fromLatin1(rows[k].first)] = value;
-    }
+    values_ = addResultRows(resultsGrid,
+                            {{"hk", tr("临界水深 hk")}, {"ik", tr("临界底坡 ik")}, {"h0", tr("正常水深 h0")},
+                             {"slope", tr("底坡类型")}, {"V0", tr("正常水深处流速 V")}, {"Fr0", tr("正常水深处弗劳德数 Fr")},
+                             {"E0", tr("正常水深处断面比能 E")}, {"regime", tr("正常水深处流态")}},
+                            4, 110);
     depths_ = new QTableWidget(0, 5, resultsBox);
     depths_->setObjectName(QStringLiteral("depths"));
     depths_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -691,6 +681,18 @@ Chart energyChart(const SurveyedPage::Results& r, const QString& title, const QS
         emax = std::max(emax, s.criticals[k].E);
     }
     chart.series.push_back(minima);
+    // the normal depths too, as the 断面计算 page marks them
+    ChartSeries normals;
+    normals.line = false;
+    normals.markers = true;
+    normals.colour = "#1f5fa8";
+    for (std::size_t k = 0; k < s.normals.size(); ++k) {
+        const double E = specificEnergy(*r.section, s.normals[k], c.Q, c.g, c.alpha);
+        if (!std::isfinite(E)) continue;
+        normals.points.push_back({E, s.normals[k]});
+        normals.labels.push_back(s.normals.size() == 1 || s.normals[k] == s.h0() ? "h0" : "h0" + std::to_string(k + 1));
+    }
+    if (!normals.points.empty()) chart.series.push_back(normals);
     ChartWindow w = chartWindow(chart);
     w.xmin = 0;
     w.xmax = std::min(w.xmax, std::max(emax, top) * 1.6);

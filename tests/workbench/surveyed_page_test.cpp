@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTableWidget>
 #include <QUndoStack>
+#include <algorithm>
 #include <cmath>
 
 #include <QPushButton>
@@ -262,6 +263,13 @@ TEST_F(SurveyedPageTest, ResultsOfARefusedInputAreGreyedAndAnOddRoughnessIsSaid)
     type(find<QLineEdit>(QStringLiteral("Q"), page()), QStringLiteral("180"));
     type(find<QLineEdit>(QStringLiteral("i"), page()), QStringLiteral("0.0006"));
     ASSERT_TRUE(page()->results());
+    // the E(h) curve marks the normal depth beside the critical one
+    const ChartView* energy = find<ChartView>(QStringLiteral("energyView"), page());
+    ASSERT_TRUE(energy->hasChart());
+    std::vector<std::string> marks;
+    for (const ChartSeries& series : energy->chart()->series) marks.insert(marks.end(), series.labels.begin(), series.labels.end());
+    EXPECT_NE(std::find(marks.begin(), marks.end(), "hk"), marks.end());
+    EXPECT_NE(std::find(marks.begin(), marks.end(), "h0"), marks.end());
     QLabel* hk = find<QLabel>(QStringLiteral("result_hk"), page());
     QLabel* stale = find<QLabel>(QStringLiteral("stale"), page());
     EXPECT_TRUE(hk->isEnabled());
