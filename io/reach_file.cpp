@@ -97,7 +97,8 @@ const Json& required(const Json& object, std::string_view key, const Place& plac
 
 double number(const Json& j, const Place& place)
 {
-    if (!j.is_number()) fault(ErrorKind::ReachFileNotNumber, place);
+    // a document from memory may hold what no text can: a number that is not finite
+    if (!j.is_number() || !std::isfinite(j.get<double>())) fault(ErrorKind::ReachFileNotNumber, place);
     return j.get<double>();
 }
 
@@ -389,7 +390,15 @@ std::variant<ReachInput, ReachProblem> readReachJson(std::string_view text, cons
             return ReachProblem{ErrorKind::ReachFileNotJson, {"0"}};
         }
         if (watch.duplicate()) return ReachProblem{ErrorKind::ReachFileDuplicateKey, {*watch.duplicate()}};
+        return readReachDocument(j, units);
+    } catch (const Fault& f) {
+        return f.problem;
+    }
+}
 
+std::variant<ReachInput, ReachProblem> readReachDocument(const Json& j, const Units& units)
+{
+    try {
         const Place top;
         object(j, top, {"g", "regime", "friction", "sections", "profiles", "downstream", "upstream", "structures"});
         ReachInput in;

@@ -27,6 +27,8 @@
 #include <string_view>
 #include <variant>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "analysis/reach/reach.h"
 #include "analysis/core/units.h"
 
@@ -41,5 +43,9 @@ inline constexpr int MAX_REACH_FILE_DEPTH = 32;
 // n / 1.486, the roughness of the metric Manning formula the sections
 // compute with. Whether the input makes a reach is checkReach's business.
 std::variant<ReachInput, ReachProblem> readReachJson(std::string_view text, const Units& units);
+
+// The same from a document already in memory (a window's boxes gathered):
+// the same keys and the same faults, a null standing for a number not given.
+std::variant<ReachInput, ReachProblem> readReachDocument(const nlohmann::json& document, const Units& units);
 
 }  // namespace velmora

@@ -62,7 +62,7 @@ SectionKind kindOf(int index)
 
 }  // namespace
 
-QString ChannelPage::title() const
+QString ChannelPage::pageTitle()
 {
     return tr("断面计算");
 }
@@ -99,8 +99,23 @@ ChannelPage::ChannelPage(QWidget* parent) : WorkbenchPage(parent)
     auto* left = new QWidget(this);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(buildChannelInputs(left));
+    leftLayout->addWidget(buildModelChoices(left));
+    leftLayout->addWidget(buildInverse(left));
+    leftLayout->addStretch(1);
+    auto* right = new QWidget(this);
+    buildResults(right);
+    outer->addWidget(left);
+    outer->addWidget(right, 1);
+    left->setMaximumWidth(380);
 
-    // the channel
+    bindForUndo();
+    updateLabels();
+}
+
+// the channel: its shape and the six boxes
+QWidget* ChannelPage::buildChannelInputs(QWidget* left)
+{
     auto* channelBox = new QGroupBox(tr("渠道"), left);
     auto* grid = new QGridLayout(channelBox);
     section_ = new QComboBox(channelBox);
@@ -123,11 +138,7 @@ ChannelPage::ChannelPage(QWidget* parent) : WorkbenchPage(parent)
         names_[k] = new QLabel(channelBox);
         names_[k]->setBuddy(inputs_[k]);
         units_[k] = new QLabel(channelBox);
-        problems_[k] = new QLabel(channelBox);
-        problems_[k]->setObjectName(inputs_[k]->objectName() + QStringLiteral("Problem"));
-        problems_[k]->setWordWrap(true);
-        problems_[k]->setStyleSheet(QStringLiteral("color: #c0392b;"));
-        problems_[k]->hide();
+        problems_[k] = messageLine(channelBox, inputs_[k]->objectName() + QStringLiteral("Problem"));
         grid->addWidget(names_[k], row, 0);
         grid->addWidget(inputs_[k], row, 1);
         grid->addWidget(units_[k], row, 2);
@@ -142,9 +153,12 @@ ChannelPage::ChannelPage(QWidget* parent) : WorkbenchPage(parent)
     alpha_->setToolTip(tr("动能修正系数 α"));
     grid->addWidget(new QLabel(tr("动能修正系数 α"), channelBox), row, 0);
     grid->addWidget(alpha_, row, 1);
-    leftLayout->addWidget(channelBox);
+    return channelBox;
+}
 
-    // how it is computed
+// how it is computed
+QWidget* ChannelPage::buildModelChoices(QWidget* left)
+{
     auto* modelBox = new QGroupBox(tr("计算方式"), left);
     auto* form = new QFormLayout(modelBox);
     geometry_ = new QComboBox(modelBox);
@@ -162,9 +176,12 @@ ChannelPage::ChannelPage(QWidget* parent) : WorkbenchPage(parent)
     form->addRow(tr("几何(&G)"), geometry_);
     form->addRow(tr("单位(&U)"), unitSystem_);
     form->addRow(tr("方法(&M)"), method_);
-    leftLayout->addWidget(modelBox);
+    return modelBox;
+}
 
-    // the other way round
+// the other way round: an unknown from a given normal depth
+QWidget* ChannelPage::buildInverse(QWidget* left)
+{
     auto* inverseBox = new QGroupBox(tr("由正常水深反算"), left);
     auto* inverseForm = new QFormLayout(inverseBox);
     unknown_ = new QComboBox(inverseBox);
@@ -174,11 +191,7 @@ ChannelPage::ChannelPage(QWidget* parent) : WorkbenchPage(parent)
     depth_ = new QLineEdit(inverseBox);
     depth_->setObjectName(QStringLiteral("depth"));
     depth_->setToolTip(tr("给定的正常水深；留空则不反算"));
-    depthProblem_ = new QLabel(inverseBox);
-    depthProblem_->setObjectName(QStringLiteral("depthProblem"));
-    depthProblem_->setWordWrap(true);
-    depthProblem_->setStyleSheet(QStringLiteral("color: #c0392b;"));
-    depthProblem_->hide();
+    depthProblem_ = messageLine(inverseBox, QStringLiteral("depthProblem"));
     solvedValue_ = new QLabel(inverseBox);
     solvedValue_->setObjectName(QStringLiteral("solvedValue"));
     solvedValue_->setWordWrap(true);
@@ -187,44 +200,37 @@ ChannelPage::ChannelPage(QWidget* parent) : WorkbenchPage(parent)
     inverseForm->addRow(tr("正常水深(&D)"), depth_);
     inverseForm->addRow(depthProblem_);
     inverseForm->addRow(solvedValue_);
-    leftLayout->addWidget(inverseBox);
-    leftLayout->addStretch(1);
+    return inverseBox;
+}
 
-    // results and drawings
-    auto* right = new QWidget(this);
+// the results grid, the messages and the drawings
+void ChannelPage::buildResults(QWidget* right)
+{
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     auto* resultsBox = new QGroupBox(tr("结果"), right);
     auto* resultsGrid = new QGridLayout(resultsBox);
-    const std::array<std::pair<const char*, QString>, 10> rows{{
-        {"hk", tr("临界水深 hk")}, {"ik", tr("临界底坡 ik")}, {"h0", tr("正常水深 h0")},
-        {"V0", tr("正常水深处流速 V")}, {"Fr0", tr("正常水深处弗劳德数 Fr")}, {"E0", tr("正常水深处断面比能 E")},
-        {"Vk", tr("临界水深处流速 Vk")}, {"Ek", tr("临界水深处断面比能 Ek")}, {"slope", tr("底坡类型")},
-        {"regime", tr("正常水深处流态")},
-    }};
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        auto* value = new QLabel(resultsBox);
-        value->setObjectName(QStringLiteral("result_") + QString::fromLatin1(rows[k].first));
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        value->setMinimumWidth(120);
-        const int r = static_cast<int>(k % 5), c = static_cast<int>(k / 5) * 2;
-        const QString colon = uiLanguage() == Language::Chinese ? QStringLiteral("：") : QStringLiteral(":");
-        resultsGrid->addWidget(new QLabel(rows[k].second + colon, resultsBox), r, c);
-        resultsGrid->addWidget(value, r, c + 1);
-        values_[QString::fromLatin1(rows[k].first)] = value;
-    }
+    values_ = addResultRows(resultsGrid,
+                            {{"hk", tr("临界水深 hk")}, {"ik", tr("临界底坡 ik")}, {"h0", tr("正常水深 h0")},
+                             {"V0", tr("正常水深处流速 V")}, {"Fr0", tr("正常水深处弗劳德数 Fr")},
+                             {"E0", tr("正常水深处断面比能 E")}, {"Vk", tr("临界水深处流速 Vk")},
+                             {"Ek", tr("临界水深处断面比能 Ek")}, {"slope", tr("底坡类型")}, {"regime", tr("正常水深处流态")}},
+                            5, 120);
     note_ = new QLabel(resultsBox);
     note_->setObjectName(QStringLiteral("seriesNote"));
     note_->setWordWrap(true);
     note_->hide();
     resultsGrid->addWidget(note_, 5, 0, 1, 4);
-    message_ = new QLabel(resultsBox);
-    message_->setObjectName(QStringLiteral("message"));
-    message_->setWordWrap(true);
-    message_->setStyleSheet(QStringLiteral("color: #c0392b;"));
-    message_->hide();
-    resultsGrid->addWidget(message_, 6, 0, 1, 4);
-    rightLayout->addWidget(resultsBox);
+    message_ = messageLine(right, QStringLiteral("message"));
+    stale_ = messageLine(right, QStringLiteral("stale"));
+    rightLayout->addWidget(message_);
+    rightLayout->addWidget(stale_);
+    // what greys when the inputs no longer give these results
+    resultsPanel_ = new QWidget(right);
+    auto* panelLayout = new QVBoxLayout(resultsPanel_);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(resultsBox);
+    rightLayout->addWidget(resultsPanel_, 1);
 
     auto* drawings = new QSplitter(Qt::Horizontal, right);
     sectionView_ = new ChartView(drawings);
@@ -233,17 +239,17 @@ ChannelPage::ChannelPage(QWidget* parent) : WorkbenchPage(parent)
     energyView_->setObjectName(QStringLiteral("energyView"));
     drawings->addWidget(sectionView_);
     drawings->addWidget(energyView_);
-    rightLayout->addWidget(drawings, 1);
+    panelLayout->addWidget(drawings, 1);
+}
 
-    outer->addWidget(left);
-    outer->addWidget(right, 1);
-    left->setMaximumWidth(380);
-
+// every input recorded for undo, and a recomputation on each edit
+void ChannelPage::bindForUndo()
+{
     for (QComboBox* c : {section_, alpha_, geometry_, unitSystem_, method_, unknown_}) undo().bind(c, c->objectName());
     undo().bind(depth_, QStringLiteral("depth"));
     connect(&undo(), &UndoBinder::edited, this, [this] { recompute(); });
-    updateLabels();
 }
+
 
 void ChannelPage::updateLabels()
 {
@@ -256,6 +262,8 @@ void ChannelPage::updateLabels()
         inputs_[k]->setEnabled(read);
         names_[k]->setEnabled(read);
     }
+    // the section's own parameter, named as its box is (b, p or r), in the inverse's choice and result
+    unknown_->setItemText(3, inputName(Input::F));
 }
 
 Model ChannelPage::currentModel() const
@@ -281,7 +289,9 @@ void ChannelPage::recompute()
         if (!checkedNumber(inputs_[k], UNREADABLE[k], inputName(k), problems_[k]) && !fieldBlank(inputs_[k])) bad = true;
     }
     if (!checkedNumber(depth_, ErrorKind::UnreadableDepth, tr("正常水深"), depthProblem_) && !fieldBlank(depth_)) bad = true;
+    if (sectionReads(kind, InputField::N)) noteUnusualRoughness(inputs_[Input::N], problems_[Input::N]);
     if (bad) {
+        if (results_) showStale(resultsPanel_, true, stale_);
         emit statusMessage(tr("输入有误：请改正标红的输入框；结果仍为上次的计算结果"));
         return;
     }
@@ -306,6 +316,7 @@ void ChannelPage::recompute()
     if (!r.result.ok()) {
         message_->setText(QString::fromStdString(r.result.message(uiLanguage())));
         message_->show();
+        if (results_) showStale(resultsPanel_, true, stale_);
         emit statusMessage(message_->text());
         return;
     }
@@ -321,6 +332,7 @@ void ChannelPage::recompute()
             r.note = QString::fromStdString(seriesNoteText(*note, uiLanguage(), r.model.units->length));
     solveFor(r, input);
     message_->hide();
+    showStale(resultsPanel_, false, stale_);
     results_ = std::move(r);
     showResults();
     emit statusMessage(tr("已计算"));
@@ -367,17 +379,23 @@ void ChannelPage::showResults()
         solvedValue_->setText(QString::fromStdString(r.solvedCase.message(lang)));
     }
 
-    try {
-        const QString svg = QString::fromStdString(sectionSvg(r.result.state, {}, u));
-        const SectionFrame frame = sectionFrame(r.result.state);
-        const QString unitText = len;
-        sectionView_->setSvg(svg, [frame, unitText](QPointF p) {
-            const double x = (p.x() - frame.originX) / frame.scale, y = (frame.originY - p.y()) / frame.scale;
-            return QStringLiteral("x = %1 %3\ny = %2 %3").arg(shortNumber(x), shortNumber(y), unitText);
-        });
-    } catch (const DrawingNotFinite&) {
-        sectionView_->clear();
-    }
+    const CalcState state = r.result.state;
+    const Units* units = r.model.units;
+    const QString unit = len;
+    sectionView_->setSizedSvg(
+        [state, units, unit](QSize size) -> ChartView::Drawn {
+            try {
+                const SvgSize at{size.width(), size.height()};
+                const SectionFrame frame = sectionFrame(state, at);
+                return {QString::fromStdString(sectionSvg(state, at, *units)), [frame, unit](QPointF p) {
+                            const double x = (p.x() - frame.originX) / frame.scale, y = (frame.originY - p.y()) / frame.scale;
+                            return QStringLiteral("x = %1 %3\ny = %2 %3").arg(shortNumber(x), shortNumber(y), unit);
+                        }};
+            } catch (const DrawingNotFinite&) {
+                return {};
+            }
+        },
+        QSize(SvgSize{}.width, SvgSize{}.height));
     drawEnergy(r);
 }
 
@@ -427,7 +445,7 @@ void ChannelPage::drawEnergy(const Results& r)
     energyView_->setChart(chart);
 }
 
-StudyProblem ChannelPage::check(const nlohmann::json& in) const
+StudyProblem ChannelPage::checkInputs(const nlohmann::json& in)
 {
     StudyReader r(in, "pages.channel");
     r.choice("section", {"rect", "trapezoid", "triangle", "parabola", "u", "circle"});
@@ -458,6 +476,7 @@ void ChannelPage::load(const nlohmann::json& in)
     unknown_->setCurrentIndex(indexOf("solveFor", std::array<std::string_view, 4>{"Q", "i", "n", "F"}, 0));
     depth_->setText(QString::fromStdString(textOf(in, "depth")));
     results_.reset();
+    showStale(resultsPanel_, false, stale_);
     for (QLabel* v : values_) v->clear();
     solvedValue_->clear();
     note_->hide();

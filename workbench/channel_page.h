@@ -28,8 +28,11 @@ public:
     explicit ChannelPage(QWidget* parent = nullptr);
 
     std::string key() const override { return "channel"; }
-    QString title() const override;
-    StudyProblem check(const nlohmann::json& inputs) const override;
+    QString title() const override { return pageTitle(); }
+    StudyProblem check(const nlohmann::json& inputs) const override { return checkInputs(inputs); }
+    // The same without a page: the window lists and checks pages it has not built yet.
+    static QString pageTitle();
+    static StudyProblem checkInputs(const nlohmann::json& inputs);
     void load(const nlohmann::json& inputs) override;
     nlohmann::json save() const override;
     bool inUse() const override;
@@ -54,6 +57,13 @@ public:
     void recompute();
 
 private:
+    // the constructor's steps
+    QWidget* buildChannelInputs(QWidget* left);
+    QWidget* buildModelChoices(QWidget* left);
+    QWidget* buildInverse(QWidget* left);
+    void buildResults(QWidget* right);
+    void bindForUndo();
+
     void updateLabels();
     Model currentModel() const;
     void showResults();
@@ -76,6 +86,8 @@ private:
     QLabel* depthProblem_;
     QLabel* solvedValue_;
     QLabel* message_;
+    QLabel* stale_;
+    QWidget* resultsPanel_;
     QHash<QString, QLabel*> values_;  // "hk", "ik", "h0", "V0", "Fr0", "E0", "Vk", "Ek", "slope", "regime"
     QLabel* note_;
     ChartView* sectionView_;

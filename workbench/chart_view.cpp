@@ -47,6 +47,7 @@ void ChartView::setChart(const Chart& chart)
 
 void ChartView::setSvg(const QString& svg, Describer describe)
 {
+    drawer_ = {};
     if (chart_) {
         chart_.reset();
         window_.reset();
@@ -59,8 +60,22 @@ void ChartView::setSvg(const QString& svg, Describer describe)
     update();
 }
 
+void ChartView::setSizedSvg(Drawer draw, QSize fixed)
+{
+    if (chart_) {
+        chart_.reset();
+        window_.reset();
+        scale_ = 1;
+        offset_ = {};
+    }
+    drawer_ = std::move(draw);
+    fixed_ = fixed;
+    rebuild();
+}
+
 void ChartView::clear()
 {
+    drawer_ = {};
     chart_.reset();
     window_.reset();
     svg_.clear();
@@ -77,6 +92,14 @@ Chart ChartView::shownChart() const
 
 void ChartView::rebuild()
 {
+    if (drawer_) {
+        Drawn d = drawer_(QSize(std::max(width(), 240), std::max(height(), 180)));
+        svg_ = d.svg;
+        describe_ = std::move(d.describe);
+        renderer_->load(svg_.toUtf8());
+        update();
+        return;
+    }
     if (!chart_) return;
     try {
         svg_ = QString::fromStdString(chartSvg(shownChart(), std::max(width(), 240), std::max(height(), 180)));
@@ -94,6 +117,7 @@ QString ChartView::svgText() const
 
 QString ChartView::exportSvgText() const
 {
+    if (drawer_) return drawer_(fixed_).svg;
     if (!chart_) return svg_;
     try {
         return QString::fromStdString(chartSvg(shownChart(), EXPORT_WIDTH, EXPORT_HEIGHT));
@@ -104,6 +128,7 @@ QString ChartView::exportSvgText() const
 
 QString ChartView::reportSvgText() const
 {
+    if (drawer_) return drawer_(fixed_).svg;
     if (!chart_) return svg_;
     try {
         return QString::fromStdString(chartSvg(shownChart(), REPORT_WIDTH, REPORT_HEIGHT));
@@ -160,7 +185,13 @@ void ChartView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    if (!renderer_->isValid()) return;
+    if (!renderer_->isValid()) {
+        if (!placeholder_.isEmpty()) {
+            p.setPen(palette().color(QPalette::PlaceholderText));
+            p.drawText(rect().adjusted(24, 24, -24, -24), Qt::AlignCenter | Qt::TextWordWrap, placeholder_);
+        }
+        return;
+    }
     p.setRenderHint(QPainter::Antialiasing);
     p.setClipRect(rect());
     renderer_->render(&p, svgTarget());
@@ -168,6 +199,12 @@ void ChartView::paintEvent(QPaintEvent*)
         p.setPen(QPen(QColor(0x88, 0x88, 0x88), 1, Qt::DashLine));
         p.drawLine(QPointF(hoverAt_.x(), 0), QPointF(hoverAt_.x(), height()));
     }
+}
+
+void ChartView::setPlaceholder(const QString& text)
+{
+    placeholder_ = text;
+    update();
 }
 
 void ChartView::resizeEvent(QResizeEvent*)
@@ -182,15 +219,24 @@ QString ChartView::valuesAt(QPointF at) const
         const ChartFrame f = chartFrame(shownChart(), std::max(width(), 240), std::max(height(), 180));
         if (!f.inside(at.x(), at.y())) return {};
         const double x = f.toDataX(at.x());
+        // each value named as its axis is, with its unit: "流量 Q = 3.13 m³/s"
+        const auto named = [](const std::string& title, double v) {
+            const QString t = QString::fromStdString(title);
+            const qsizetype open = t.lastIndexOf(QStringLiteral(" ("));
+            if (open > 0 && t.endsWith(QLatin1Char(')')))
+                return QStringLiteral("%1 = %2 %3").arg(t.left(open), shortText(v), t.mid(open + 2, t.size() - open - 3));
+            return QStringLiteral("%1 = %2").arg(t.isEmpty() ? QStringLiteral("·") : t, shortText(v));
+        };
+        const auto pair = [&](double px, double py) {
+            return named(chart_->xTitle, px) + QStringLiteral(", ") + named(chart_->yTitle, py);
+        };
         QStringList lines;
         for (const NearestPoint& n : nearestPoints(*chart_, x)) {
             const ChartSeries& s = chart_->series[n.series];
-            lines << QStringLiteral("%1: %2, %3")
-                         .arg(s.name.empty() ? QStringLiteral("·") : QString::fromStdString(s.name),
-                              shortText(n.point.x), shortText(n.point.y));
+            const QString values = pair(n.point.x, n.point.y);
+            lines << (s.name.empty() ? values : QString::fromStdString(s.name) + QStringLiteral(": ") + values);
         }
         if (lines.isEmpty()) return {};
-        lines.prepend(QStringLiteral("x = %1, y = %2").arg(shortText(x), shortText(f.toDataY(at.y()))));
         return lines.join(QLatin1Char('\n'));
     }
     if (!describe_) return {};

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -32,7 +33,18 @@ public:
 
     void setChart(const Chart& chart);
     void setSvg(const QString& svg, Describer describe = {});
+    // A drawing made again for the panel's size whenever it changes, so that
+    // it fills the panel and its words stay at their size instead of shrinking
+    // with it; exported and reported at `fixed` (the size it had before).
+    struct Drawn {
+        QString svg;
+        Describer describe;
+    };
+    using Drawer = std::function<Drawn(QSize)>;
+    void setSizedSvg(Drawer draw, QSize fixed);
     void clear();
+    // Said in the empty panel while there is nothing to draw: what to do first.
+    void setPlaceholder(const QString& text);
 
     bool hasChart() const { return chart_.has_value(); }
     const std::optional<Chart>& chart() const { return chart_; }
@@ -76,6 +88,9 @@ private:
     std::optional<Chart> chart_;
     std::optional<ChartWindow> window_;  // a chart's zoomed window
     QString svg_;                        // a plain SVG, or the chart's as last drawn
+    QString placeholder_;
+    Drawer drawer_;  // a drawing made for the panel's size
+    QSize fixed_;
     Describer describe_;
     std::unique_ptr<QSvgRenderer> renderer_;
     double scale_ = 1;   // a plain SVG's zoom

@@ -4,13 +4,19 @@
 // box, so that a bad box never reaches a computation.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <optional>
+#include <utility>
+#include <vector>
+#include <string_view>
 
 #include "engine/errors.h"
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QWidget;
 
 namespace velmora::workbench {
 
@@ -35,5 +41,26 @@ bool fieldMarked(const QLineEdit* box);
 // unmarked: whether a blank is allowed is the computation's business.
 std::optional<double> checkedNumber(QLineEdit* box, ErrorKind unreadable, const QString& name = {},
                                     QLabel* beside = nullptr);
+
+// Says beside the box (without marking it wrong) where it holds a roughness
+// outside the range engineers use; true then. Call after checkedNumber.
+bool noteUnusualRoughness(const QLineEdit* box, QLabel* beside);
+
+// Greys results that no longer belong to the inputs (a refused input), or
+// brings them back; `line`, where given, says whose they are.
+void showStale(QWidget* results, bool stale, QLabel* line = nullptr);
+
+// The results grid: "name：" and its value side by side, `perColumn` rows to
+// a column pair, from the grid's top row; each value a selectable label
+// named "result_<key>". The values by key.
+QHash<QString, QLabel*> addResultRows(QGridLayout* grid, const std::vector<std::pair<const char*, QString>>& rows,
+                                      int perColumn, int valueWidth);
+
+// A unit as people write it: "m3/s" as m³/s, "m/s2" as m/s².
+QString unitText(std::string_view unit);
+
+// The line under a group of boxes or results that says what is wrong, in
+// the one red every page uses; hidden until it has something to say.
+QLabel* messageLine(QWidget* parent, const QString& objectName = {});
 
 }  // namespace velmora::workbench

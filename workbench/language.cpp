@@ -1,6 +1,7 @@
 #include "workbench/language.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -33,7 +34,16 @@ Language systemLanguage()
 
 void installTranslation(QApplication& app, Language lang)
 {
-    if (lang != Language::English) return;
+    if (lang == Language::Chinese) {
+        // Qt's own dialogs and buttons (file dialogs, Save / Cancel) speak Chinese too: Debian's qt6-translations-l10n
+        auto* qt = new QTranslator(&app);
+        if (qt->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QApplication::installTranslator(qt);
+        else
+            delete qt;
+        return;
+    }
     auto* translator = new QTranslator(&app);
     if (translator->load(QStringLiteral(":/i18n/velmora_workbench_en.qm")))
         QApplication::installTranslator(translator);

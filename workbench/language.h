@@ -18,7 +18,8 @@ void setUiLanguage(Language lang);
 // The language the system's locale asks for.
 Language systemLanguage();
 
-// Installs the English translation (embedded) for English; nothing for Chinese.
+// Installs the English translation (embedded) for English; Qt's own Chinese
+// (installed with Qt) for Chinese.
 void installTranslation(QApplication& app, Language lang);
 
 // The catalogue's message and a label, as QString.

@@ -6,6 +6,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,25 +74,25 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     outer->addWidget(splitter, 1);
     setCentralWidget(central);
 
-    for (const PageFactory& make : pageFactories()) {
-        WorkbenchPage* p = make().release();
-        p->setParent(stack_);
-        p->undo().setStack(undo_);
-        pages_.push_back(p);
-        stack_->addWidget(p);
-        auto* item = new QListWidgetItem(p->icon(), p->title(), list_);
-        item->setToolTip(p->title());
-        connect(p, &WorkbenchPage::statusMessage, this, [this](const QString& t) { statusBar()->showMessage(t, 8000); });
+    for (PageKind& kind : pageKinds()) {
+        auto* item = new QListWidgetItem(kind.title(), list_);
+        item->setToolTip(item->text());
+        slots_.push_back({std::move(kind)});
     }
-    connect(list_, &QListWidget::currentRowChanged, stack_, &QStackedWidget::setCurrentIndex);
+    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row < static_cast<int>(slots_.size())) stack_->setCurrentWidget(built(static_cast<std::size_t>(row)));
+    });
     list_->setCurrentRow(0);
+    // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z belong to the study's undo stack even
+    // while a box has the cursor: a box would otherwise take some of them for its own history.
+    qApp->installEventFilter(this);
 
     connect(undo_, &QUndoStack::cleanChanged, this, [this] { updateTitle(); });
     buildMenus();
     statusBar()->showMessage(tr("就绪"));
 
     QSettings settings;
-    if (!restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray())) resize(1180, 760);
+    if (!restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray())) resize(defaultSize());
     updateTitle();
 }
 
@@ -101,17 +105,101 @@ MainWindow::~MainWindow()
     for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
 }
 
+WorkbenchPage* MainWindow::built(std::size_t k) const
+{
+    PageSlot& slot = slots_[k];
+    if (slot.page) return slot.page;
+    for (const std::string& source : slot.kind.reads) page(source);
+    auto* self = const_cast<MainWindow*>(this);
+    WorkbenchPage* p = slot.kind.make().release();
+    p->undo().setStack(undo_);
+    stack_->addWidget(p);
+    slot.page = p;
+    // a page's own news, heard only while it is the one shown
+    connect(p, &WorkbenchPage::statusMessage, self, [self, p](const QString& t) {
+        if (self->stack_->currentWidget() == p) self->statusBar()->showMessage(t, 8000);
+    });
+    if (!slot.pending.empty()) {
+        UndoBinder::Quiet q(p->undo());
+        p->load(slot.pending);
+    }
+    p->undo().refresh();
+    slot.pending = nlohmann::json::object();
+    return p;
+}
+
+const std::vector<WorkbenchPage*>& MainWindow::pages() const
+{
+    pages_.clear();
+    for (std::size_t k = 0; k < slots_.size(); ++k) pages_.push_back(built(k));
+    return pages_;
+}
+
 WorkbenchPage* MainWindow::page(const std::string& key) const
 {
-    for (WorkbenchPage* p : pages_)
-        if (p->key() == key) return p;
+    for (std::size_t k = 0; k < slots_.size(); ++k)
+        if (slots_[k].kind.key == key) return built(k);
     return nullptr;
+}
+
+bool MainWindow::pageBuilt(const std::string& key) const
+{
+    for (const PageSlot& slot : slots_)
+        if (slot.kind.key == key) return slot.page != nullptr;
+    return false;
 }
 
 void MainWindow::showPage(const std::string& key)
 {
-    for (std::size_t k = 0; k < pages_.size(); ++k)
-        if (pages_[k]->key() == key) list_->setCurrentRow(static_cast<int>(k));
+    for (std::size_t k = 0; k < slots_.size(); ++k)
+        if (slots_[k].kind.key == key) list_->setCurrentRow(static_cast<int>(k));
+}
+
+QSize MainWindow::defaultSize() const
+{
+    // the whole window with its frame and title bar within the desktop's free area (a 1366x768 screen with its
+    // task bar), and no larger than the pages need
+    const QSize wanted(1180, 760);
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) return wanted;
+    const QRect free = s->availableGeometry();
+    constexpr int FRAME_WIDTH = 16, FRAME_HEIGHT = 48;
+    return wanted.boundedTo(QSize(free.width() - FRAME_WIDTH, free.height() - FRAME_HEIGHT));
+}
+
+void MainWindow::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (idleBuildStarted_) return;
+    idleBuildStarted_ = true;
+    // the pages not yet shown are built once the window is up, one at a time, so that a switch finds its page ready
+    QTimer::singleShot(400, this, [this] { buildOneIdlePage(); });
+}
+
+void MainWindow::buildOneIdlePage()
+{
+    for (std::size_t k = 0; k < slots_.size(); ++k)
+        if (!slots_[k].page) {
+            built(k);
+            QTimer::singleShot(0, this, [this] { buildOneIdlePage(); });
+            return;
+        }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        const auto* key = static_cast<QKeyEvent*>(e);
+        const QKeySequence pressed(key->keyCombination());
+        if (w && w->window() == this &&
+            (pressed == QKeySequence(QStringLiteral("Ctrl+Z")) || pressed == QKeySequence(QStringLiteral("Ctrl+Y")) ||
+             pressed == QKeySequence(QStringLiteral("Ctrl+Shift+Z")))) {
+            e->ignore();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
 }
 
 void MainWindow::buildMenus()
@@ -196,39 +284,50 @@ Study MainWindow::study() const
 {
     Study s;
     s.title = title_->text().toStdString();
-    for (WorkbenchPage* p : pages_)
+    for (std::size_t k = 0; k < slots_.size(); ++k) {
+        // a page the study gave inputs is built to say them as it would: its own defaults filled in
+        if (!slots_[k].page && slots_[k].pending.empty()) continue;
+        WorkbenchPage* p = built(k);
         if (p->inUse()) s.pages[p->key()] = p->save();
+    }
     return s;
 }
 
 StudyProblem MainWindow::loadStudy(const Study& s)
 {
-    for (WorkbenchPage* p : pages_) {
-        const auto it = s.pages.find(p->key());
+    for (const PageSlot& slot : slots_) {
+        const auto it = s.pages.find(slot.kind.key);
         if (it == s.pages.end()) continue;
-        if (StudyProblem problem = p->check(*it)) return problem;
+        if (StudyProblem problem = slot.kind.check(*it)) return problem;
     }
     {
         UndoBinder::Quiet q(*binder_);
         title_->setText(QString::fromStdString(s.title));
     }
     binder_->refresh();
-    for (WorkbenchPage* p : pages_) {
-        const auto it = s.pages.find(p->key());
-        {
-            UndoBinder::Quiet q(p->undo());
-            p->load(it == s.pages.end() ? nlohmann::json::object() : *it);
+    for (PageSlot& slot : slots_) {
+        const auto it = s.pages.find(slot.kind.key);
+        const nlohmann::json inputs = it == s.pages.end() ? nlohmann::json::object() : *it;
+        if (!slot.page) {
+            slot.pending = inputs;  // loaded when the page is built
+            continue;
         }
-        p->undo().refresh();
+        {
+            UndoBinder::Quiet q(slot.page->undo());
+            slot.page->load(inputs);
+        }
+        slot.page->undo().refresh();
     }
     undo_->clear();
     undo_->setClean();
     // the first page the study uses comes up
-    for (WorkbenchPage* p : pages_)
-        if (p->inUse()) {
-            showPage(p->key());
+    for (std::size_t k = 0; k < slots_.size(); ++k) {
+        if (!slots_[k].page && slots_[k].pending.empty()) continue;
+        if (built(k)->inUse()) {
+            showPage(slots_[k].kind.key);
             break;
         }
+    }
     updateTitle();
     return {};
 }
@@ -277,11 +376,14 @@ void MainWindow::buildReport(ReportBuilder& report) const
 {
     report.setTitle(title_->text());
     bool any = false;
-    for (WorkbenchPage* p : pages_)
+    for (std::size_t k = 0; k < slots_.size(); ++k) {
+        if (!slots_[k].page && slots_[k].pending.empty()) continue;
+        WorkbenchPage* p = built(k);
         if (p->inUse()) {
             p->writeReport(report);
             any = true;
         }
+    }
     if (!any && stack_->currentWidget())
         static_cast<WorkbenchPage*>(stack_->currentWidget())->writeReport(report);
 }

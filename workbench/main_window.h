@@ -11,6 +11,7 @@
 
 #include "workbench/background.h"
 #include "workbench/page.h"
+#include "workbench/page_registry.h"
 #include "workbench/report.h"
 #include "workbench/study.h"
 
@@ -29,8 +30,12 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    const std::vector<WorkbenchPage*>& pages() const { return pages_; }
+    // Every page, each built now if it was not yet (a page is built when
+    // first shown, needed by the study or the report, or when the window is idle).
+    const std::vector<WorkbenchPage*>& pages() const;
     WorkbenchPage* page(const std::string& key) const;
+    // Whether the page was built yet.
+    bool pageBuilt(const std::string& key) const;
     void showPage(const std::string& key);
     QUndoStack* undoStack() const { return undo_; }
     QLineEdit* titleBox() const { return title_; }
@@ -68,9 +73,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void buildMenus();
+    QSize defaultSize() const;
     void updateTitle();
     void updateRecentMenu();
     void rememberRecent(const QString& path);
@@ -81,7 +89,18 @@ private:
     void exportDialog();
     void printDialog();
 
-    std::vector<WorkbenchPage*> pages_;
+    // A page of the side list, and the inputs the study gave it while it was not built.
+    struct PageSlot {
+        PageKind kind;
+        WorkbenchPage* page = nullptr;
+        nlohmann::json pending = nlohmann::json::object();
+    };
+    WorkbenchPage* built(std::size_t k) const;
+    void buildOneIdlePage();
+
+    mutable std::vector<PageSlot> slots_;
+    mutable std::vector<WorkbenchPage*> pages_;
+    bool idleBuildStarted_ = false;
     QListWidget* list_ = nullptr;
     QStackedWidget* stack_ = nullptr;
     QLineEdit* title_ = nullptr;

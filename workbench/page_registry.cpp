@@ -8,18 +8,35 @@
 #include "workbench/structures_page.h"
 
 namespace velmora::workbench {
+namespace {
 
-std::vector<PageFactory> pageFactories()
+template <class Page>
+PageKind kind(std::string key, std::vector<std::string> reads = {})
+{
+    return {std::move(key), &Page::pageTitle, &Page::checkInputs, std::move(reads),
+            [] { return std::make_unique<Page>(); }};
+}
+
+}  // namespace
+
+std::vector<PageKind> pageKinds()
 {
     // one line a page
     return {
-        [] { return std::make_unique<ChannelPage>(); },
-        [] { return std::make_unique<SurveyedPage>(); },
-        [] { return std::make_unique<RatingPage>(); },
-        [] { return std::make_unique<ProfilePage>(); },
-        [] { return std::make_unique<StructuresPage>(); },
-        [] { return std::make_unique<ReachPage>(); },
+        kind<ChannelPage>("channel"),
+        kind<SurveyedPage>("surveyed"),
+        kind<RatingPage>("rating", {"channel", "surveyed"}),
+        kind<ProfilePage>("profile", {"channel"}),
+        kind<StructuresPage>("structures"),
+        kind<ReachPage>("reach"),
     };
+}
+
+std::vector<PageFactory> pageFactories()
+{
+    std::vector<PageFactory> out;
+    for (PageKind& k : pageKinds()) out.push_back(std::move(k.make));
+    return out;
 }
 
 }  // namespace velmora::workbench

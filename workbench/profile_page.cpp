@@ -134,7 +134,7 @@ private:
     mutable QStringList row_;
 };
 
-QString ProfilePage::title() const
+QString ProfilePage::pageTitle()
 {
     return tr("水面曲线");
 }
@@ -195,11 +195,7 @@ ProfilePage::ProfilePage(QWidget* parent) : WorkbenchPage(parent)
         name = new QLabel(g->parentWidget());
         name->setBuddy(box);
         unit = new QLabel(g->parentWidget());
-        problem = new QLabel(g->parentWidget());
-        problem->setObjectName(key + QStringLiteral("Problem"));
-        problem->setWordWrap(true);
-        problem->setStyleSheet(QStringLiteral("color: #c0392b;"));
-        problem->hide();
+        problem = messageLine(g->parentWidget(), key + QStringLiteral("Problem"));
         g->addWidget(name, row, 0);
         g->addWidget(box, row, 1);
         g->addWidget(unit, row, 2);
@@ -281,11 +277,7 @@ ProfilePage::ProfilePage(QWidget* parent) : WorkbenchPage(parent)
         end.valueName = new QLabel(e == 0 ? tr("下游水深 hs") : tr("闸前水深 H"), end.panel);
         end.valueName->setBuddy(end.value);
         end.valueUnit = new QLabel(end.panel);
-        end.problem = new QLabel(end.panel);
-        end.problem->setObjectName(end.value->objectName() + QStringLiteral("Problem"));
-        end.problem->setWordWrap(true);
-        end.problem->setStyleSheet(QStringLiteral("color: #c0392b;"));
-        end.problem->hide();
+        end.problem = messageLine(end.panel, end.value->objectName() + QStringLiteral("Problem"));
         pg->addWidget(end.valueName, 1, 0);
         pg->addWidget(end.value, 1, 1);
         pg->addWidget(end.valueUnit, 1, 2);
@@ -304,11 +296,7 @@ ProfilePage::ProfilePage(QWidget* parent) : WorkbenchPage(parent)
     auto* right = new QWidget(this);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
-    message_ = new QLabel(right);
-    message_->setObjectName(QStringLiteral("message"));
-    message_->setWordWrap(true);
-    message_->setStyleSheet(QStringLiteral("color: #c0392b;"));
-    message_->hide();
+    message_ = messageLine(right, QStringLiteral("message"));
     summary_ = new QLabel(right);
     summary_->setObjectName(QStringLiteral("summary"));
     summary_->setWordWrap(true);
@@ -485,6 +473,7 @@ void ProfilePage::recompute()
             continue;
         }
         if (!checkedNumber(inputs_[k], UNREADABLE[k], inputName(k), problems_[k]) && !fieldBlank(inputs_[k])) bad = true;
+        if (k == Input::N) noteUnusualRoughness(inputs_[k], problems_[k]);
     }
     const std::array<QString, 4> reachNames{tr("河段长度 L"), tr("断面间距 Δx"), tr("下游控制水深"), tr("上游控制水深")};
     std::array<std::optional<double>, 4> values;
@@ -594,26 +583,33 @@ void ProfilePage::showResults()
     ProfileSvgOptions options;
     options.lang = uiLanguage();
     options.lengthUnit = std::string(c->model.units->length);
-    try {
-        const QString svg = QString::fromStdString(profileSvg(c->profile, options));
-        const PlotFrame frame = profileSvgFrame(c->profile, options);
-        const QString hTitle = tr("水深 h"), levelTitle = tr("水位");
-        view_->setSvg(svg, [c, frame, len, hTitle, levelTitle](QPointF at) -> QString {
-            if (!frame.inside(at.x(), at.y())) return {};
-            const double x = std::clamp(frame.valueX(at.x()), 0.0, c->length);
-            const ProfilePoint p = c->profile.pointAt(x);
-            QString text = QStringLiteral("x = %1 %2\nz = %3 %2").arg(num(p.x), len, num(p.z));
-            if (p.wet)
-                text += QStringLiteral("\n%1 = %2 %3\n%4 = %5 %3  (%6)")
-                            .arg(hTitle, num(p.h), len, levelTitle, num(p.level), qs(profileClassName(p.kind)));
-            return text;
-        });
-    } catch (const DrawingNotFinite&) {
-        view_->clear();
-    }
+    const QString hTitle = tr("水深 h"), levelTitle = tr("水位");
+    const QSize fixed(options.size.width, options.size.height);
+    view_->setSizedSvg(
+        [c, options, len, hTitle, levelTitle](QSize size) mutable -> ChartView::Drawn {
+            // drawn for the panel, but never so small that its words crowd
+            options.size = {std::max(size.width(), 560), std::max(size.height(), 300)};
+            try {
+                const PlotFrame frame = profileSvgFrame(c->profile, options);
+                return {QString::fromStdString(profileSvg(c->profile, options)),
+                        [c, frame, len, hTitle, levelTitle](QPointF at) -> QString {
+                            if (!frame.inside(at.x(), at.y())) return {};
+                            const double x = std::clamp(frame.valueX(at.x()), 0.0, c->length);
+                            const ProfilePoint p = c->profile.pointAt(x);
+                            QString text = QStringLiteral("x = %1 %2\nz = %3 %2").arg(num(p.x), len, num(p.z));
+                            if (p.wet)
+                                text += QStringLiteral("\n%1 = %2 %3\n%4 = %5 %3  (%6)")
+                                            .arg(hTitle, num(p.h), len, levelTitle, num(p.level), qs(profileClassName(p.kind)));
+                            return text;
+                        }};
+            } catch (const DrawingNotFinite&) {
+                return {};
+            }
+        },
+        fixed);
 }
 
-StudyProblem ProfilePage::check(const nlohmann::json& in) const
+StudyProblem ProfilePage::checkInputs(const nlohmann::json& in)
 {
     StudyReader r(in, "pages.profile");
     r.boolean("useChannel");

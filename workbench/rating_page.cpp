@@ -94,7 +94,7 @@ void runTable(QPromise<RatingPage::Results>& promise, std::shared_ptr<const Rati
 
 }  // namespace
 
-QString RatingPage::title() const
+QString RatingPage::pageTitle()
 {
     return tr("流量曲线");
 }
@@ -122,11 +122,7 @@ RatingPage::RatingPage(QWidget* parent) : WorkbenchPage(parent)
         b->setToolTip(tip);
     };
     const auto problem = [&](QLabel*& l, const QString& name) {
-        l = new QLabel(inputBox);
-        l->setObjectName(name);
-        l->setWordWrap(true);
-        l->setStyleSheet(QStringLiteral("color: #c0392b;"));
-        l->hide();
+        l = messageLine(inputBox, name);
     };
     box(from_, QStringLiteral("from"), tr("范围的起点"));
     box(to_, QStringLiteral("to"), tr("范围的终点（可小于起点）"));
@@ -161,11 +157,7 @@ RatingPage::RatingPage(QWidget* parent) : WorkbenchPage(parent)
     runRow->addWidget(progress_, 1);
     runRow->addWidget(stop_);
     leftLayout->addLayout(runRow);
-    message_ = new QLabel(left);
-    message_->setObjectName(QStringLiteral("message"));
-    message_->setWordWrap(true);
-    message_->setStyleSheet(QStringLiteral("color: #c0392b;"));
-    message_->hide();
+    message_ = messageLine(left, QStringLiteral("message"));
     leftLayout->addWidget(message_);
     leftLayout->addStretch(1);
 
@@ -379,7 +371,7 @@ void RatingPage::showResults()
     const Results& r = *results_;
     const Units& u = *r.units;
     const Language lang = uiLanguage();
-    table_->setHorizontalHeaderLabels({tr("流量 Q (%1)").arg(qs(u.discharge)), tr("正常水深 h0 (%1)").arg(qs(u.length)),
+    table_->setHorizontalHeaderLabels({tr("流量 Q (%1)").arg(unitText(u.discharge)), tr("正常水深 h0 (%1)").arg(qs(u.length)),
                                        tr("临界水深 hk (%1)").arg(qs(u.length)), tr("流速 V (%1)").arg(qs(u.velocity)),
                                        tr("弗劳德数 Fr"), tr("说明")});
     table_->setRowCount(static_cast<int>(r.rows.size()));
@@ -461,7 +453,7 @@ void RatingPage::drawCurve()
     else chart_->clear();
 }
 
-StudyProblem RatingPage::check(const nlohmann::json& in) const
+StudyProblem RatingPage::checkInputs(const nlohmann::json& in)
 {
     StudyReader r(in, "pages.rating");
     r.choice("source", {"channel", "surveyed"});

@@ -34,8 +34,11 @@ public:
     ~RatingPage() override;
 
     std::string key() const override { return "rating"; }
-    QString title() const override;
-    StudyProblem check(const nlohmann::json& inputs) const override;
+    QString title() const override { return pageTitle(); }
+    StudyProblem check(const nlohmann::json& inputs) const override { return checkInputs(inputs); }
+    // The same without a page: the window lists and checks pages it has not built yet.
+    static QString pageTitle();
+    static StudyProblem checkInputs(const nlohmann::json& inputs);
     void load(const nlohmann::json& inputs) override;
     nlohmann::json save() const override;
     bool inUse() const override;

@@ -202,6 +202,9 @@ public:
                    box("lengthChannel", ReachPage::tr("主槽至下一断面的长度")),
                    box("lengthRight", ReachPage::tr("右滩至下一断面的长度"))};
         n = box("sectionN", ReachPage::tr("全断面的曼宁糙率；留空则须在每个测点的第三列给出 n"));
+        // a box shows a whole number as typed, "0.035" and "2350.5" alike
+        const int digits = fontMetrics().horizontalAdvance(QStringLiteral("0000.000")) + 16;
+        for (QLineEdit* b : {x, n, lengths[0], lengths[1], lengths[2]}) b->setMinimumWidth(digits);
         banks = {box("bankLeft", ReachPage::tr("左岸滩槽分界的起点距")), box("bankRight", ReachPage::tr("右岸滩槽分界的起点距"))};
         extra = new QLineEdit(this);  // the file's keys without a box here, as JSON
         extra->setObjectName(QStringLiteral("sectionExtra"));
@@ -230,6 +233,8 @@ public:
         points->setToolTip(ReachPage::tr("测点：起点距、高程、糙率 n（可空）；可从电子表格复制后按 Ctrl+V 粘贴"));
         points->verticalHeader()->setDefaultSectionSize(22);
         points->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        points->horizontalHeader()->setMinimumSectionSize(
+            points->fontMetrics().horizontalAdvance(ReachPage::tr("起点距 (%1)").arg(QStringLiteral("ft"))) + 16);
         layout->addWidget(points, 1);
         auto* buttons = new QHBoxLayout;
         auto* addRow = new QPushButton(ReachPage::tr("加一行"), this);
@@ -369,7 +374,7 @@ struct ReachPage::Job {
     }
 };
 
-QString ReachPage::title() const
+QString ReachPage::pageTitle()
 {
     return tr("河道");
 }
@@ -399,10 +404,7 @@ ReachPage::ReachPage(QWidget* parent) : WorkbenchPage(parent)
     g_ = new QLineEdit(left);
     g_->setObjectName(QStringLiteral("g"));
     g_->setToolTip(tr("重力加速度；留空取单位制的默认值"));
-    gProblem_ = new QLabel(left);
-    gProblem_->setStyleSheet(QStringLiteral("color: #c0392b;"));
-    gProblem_->setWordWrap(true);
-    gProblem_->hide();
+    gProblem_ = messageLine(left);
     top->addWidget(open, 0, 0, 1, 2);
     top->addWidget(new QLabel(tr("单位"), left), 1, 0);
     top->addWidget(units_, 1, 1);
@@ -435,8 +437,7 @@ ReachPage::ReachPage(QWidget* parent) : WorkbenchPage(parent)
     auto* profilesLayout = new QVBoxLayout(profilesBox);
     profiles_ = new PasteTable(0, P_COLUMNS, profilesBox);
     profiles_->setObjectName(QStringLiteral("profiles"));
-    profiles_->setHorizontalHeaderLabels({tr("名称"), tr("流量 Q"), tr("下游边界"), tr("下游值"), tr("上游边界"),
-                                          tr("上游值"), QString()});
+    setProfileHeaders(SI_UNITS);
     profiles_->setColumnHidden(P_CHANGES, true);
     profiles_->setItemDelegateForColumn(P_DOWN, new BoundaryDelegate(profiles_));
     profiles_->setItemDelegateForColumn(P_UP, new BoundaryDelegate(profiles_));
@@ -468,12 +469,8 @@ ReachPage::ReachPage(QWidget* parent) : WorkbenchPage(parent)
     run->addWidget(progress_, 1);
     run->addWidget(cancelButton_);
     leftLayout->addLayout(run);
-    message_ = new QLabel(left);
-    message_->setObjectName(QStringLiteral("message"));
-    message_->setWordWrap(true);
-    message_->setStyleSheet(QStringLiteral("color: #c0392b;"));
+    message_ = messageLine(left, QStringLiteral("message"));
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    message_->hide();
     leftLayout->addWidget(message_);
 
     // results
@@ -488,6 +485,8 @@ ReachPage::ReachPage(QWidget* parent) : WorkbenchPage(parent)
     upperLayout->addWidget(stale_);
     longView_ = new ChartView(upper);
     longView_->setObjectName(QStringLiteral("reachView"));
+    longView_->setPlaceholder(tr("打开河道文件，或在左边加断面并填写水面线的流量与边界，然后按“计算”："
+                                 "这里画出河段的水面线纵剖面，下面是各断面的图与成果表。"));
     upperLayout->addWidget(longView_, 1);
     auto* lower = new QWidget(right);
     auto* lowerLayout = new QGridLayout(lower);
@@ -511,7 +510,7 @@ ReachPage::ReachPage(QWidget* parent) : WorkbenchPage(parent)
     lowerLayout->addWidget(sectionView_, 1, 0, 1, 2);
     lowerLayout->addWidget(table_, 1, 2, 1, 2);
     lowerLayout->setColumnStretch(1, 1);
-    lowerLayout->setColumnStretch(3, 2);
+    lowerLayout->setColumnStretch(3, 1);
     right->addWidget(upper);
     right->addWidget(lower);
     split->addWidget(left);
@@ -716,15 +715,35 @@ void ReachPage::setInputs(const nlohmann::json& in, const std::vector<QPointer<S
     }
 }
 
+void ReachPage::setProfileHeaders(const Units& u)
+{
+    // a boundary's value is a level (a length) or, for normal depth, the energy slope
+    const QString value = tr("%1 (%2 / 能坡)").arg(QStringLiteral("%1"), qs(u.length));
+    profiles_->setHorizontalHeaderLabels({tr("名称"), tr("流量 Q (%1)").arg(unitText(u.discharge)), tr("下游边界"),
+                                          value.arg(tr("下游值")), tr("上游边界"), value.arg(tr("上游值")), QString()});
+}
+
 void ReachPage::inputsEdited()
 {
-    for (SectionEditor* e : sections_) e->setUnits(units_->currentIndex() == 1 ? US_UNITS : SI_UNITS);
+    const Units& units = units_->currentIndex() == 1 ? US_UNITS : SI_UNITS;
+    for (SectionEditor* e : sections_) e->setUnits(units);
+    setProfileHeaders(units);
     QString problem;
     currentInput(problem);  // marks what is wrong as it is typed
     if (results_) stale_->show();
 }
 
-std::optional<ReachInput> ReachPage::currentInput(QString& problem, std::string* jsonText)
+namespace {
+
+// A number not given stands as null, which the reader names with its place.
+nlohmann::json orNull(const std::optional<double>& v)
+{
+    return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
+}
+
+}  // namespace
+
+std::optional<ReachInput> ReachPage::currentInput(QString& problem)
 {
     bool bad = false;
     // a number from a box, marked where it is not one; blank is nothing
@@ -776,11 +795,11 @@ std::optional<ReachInput> ReachPage::currentInput(QString& problem, std::string*
         std::array<std::optional<double>, 3> L;
         const std::array<QString, 3> parts{tr("左滩长度"), tr("主槽长度"), tr("右滩长度")};
         for (int p = 0; p < 3; ++p) L[p] = number(e->lengths[p], label + parts[p]);
-        if (L[0] || L[1] || L[2]) s["lengths"] = {L[0].value_or(NAN), L[1].value_or(NAN), L[2].value_or(NAN)};
+        if (L[0] || L[1] || L[2]) s["lengths"] = {orNull(L[0]), orNull(L[1]), orNull(L[2])};
         if (const auto n = number(e->n, tr("%1的糙率 n").arg(label))) s["n"] = *n;
         const auto bl = number(e->banks[0], tr("%1的左岸分界").arg(label));
         const auto br = number(e->banks[1], tr("%1的右岸分界").arg(label));
-        if (bl || br) s["banks"] = {bl.value_or(NAN), br.value_or(NAN)};
+        if (bl || br) s["banks"] = {orNull(bl), orNull(br)};
         nlohmann::json points = nlohmann::json::array();
         for (int r = 0; r < e->points->rowCount(); ++r) {
             const QString where = tr("%1测点表第 %2 行").arg(label).arg(r + 1);
@@ -788,7 +807,7 @@ std::optional<ReachInput> ReachPage::currentInput(QString& problem, std::string*
             const auto el = cellNumber(e->points, r, 1, where);
             const auto n = cellNumber(e->points, r, 2, where);
             if (!st && !el && !n) continue;  // an empty row is no point
-            nlohmann::json pt = {st.value_or(NAN), el.value_or(NAN)};
+            nlohmann::json pt = {orNull(st), orNull(el)};
             if (n) pt.push_back(*n);
             points.push_back(pt);
         }
@@ -816,7 +835,7 @@ std::optional<ReachInput> ReachPage::currentInput(QString& problem, std::string*
             nlohmann::json b = {{"type", BOUNDARY_KEYS[static_cast<std::size_t>(kind)]}};
             if (kind == 1 || kind == 2) {
                 const auto v = cellNumber(profiles_, r, valueColumn, where);
-                b[kind == 1 ? "level" : "slope"] = v.value_or(NAN);
+                b[kind == 1 ? "level" : "slope"] = orNull(v);
             } else if (kind == 4) {
                 nlohmann::json table = nlohmann::json::array();
                 const QList<QStringList> rows = pastedRows(cellText(profiles_, r, valueColumn).replace(QLatin1Char(';'), QLatin1Char('\n')));
@@ -827,7 +846,7 @@ std::optional<ReachInput> ReachPage::currentInput(QString& problem, std::string*
                     for (const QString& t : row) {
                         const std::optional<double> v = strictNumber(t.toStdString());
                         if (!v || !std::isfinite(*v)) ok = false;
-                        entry.push_back(v.value_or(NAN));
+                        entry.push_back(orNull(v));
                     }
                     table.push_back(entry);
                 }
@@ -843,10 +862,9 @@ std::optional<ReachInput> ReachPage::currentInput(QString& problem, std::string*
         j["profiles"].push_back(p);
     }
     if (bad) return std::nullopt;
-    // a missing number stands as null, which the reader names with its place
-    const std::string text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (jsonText) *jsonText = text;
-    auto read = readReachJson(text, units);
+    // the boxes gathered as the reach file's document, read by the file's own reader: one set of rules and
+    // messages for both
+    auto read = readReachDocument(j, units);
     if (auto* p = std::get_if<ReachProblem>(&read)) {
         problem = QString::fromStdString(p->message(uiLanguage()));
         return std::nullopt;
@@ -957,34 +975,43 @@ void ReachPage::showResults()
     ReachSvgOptions o;
     o.lang = uiLanguage();
     o.lengthUnit = r.unit.toStdString();
-    try {
-        const QString svg = QString::fromStdString(reachProfileSvg(*r.reach, r.profiles, o));
-        const PlotFrame frame = reachProfileSvgFrame(*r.reach, r.profiles, o);
-        const std::shared_ptr<const RiverReach> reach = r.reach;
-        const std::vector<ReachProfile> profiles = r.profiles;
-        const QString unit = r.unit;
-        longView_->setSvg(svg, [reach, profiles, frame, unit](QPointF at) -> QString {
-            if (!frame.inside(at.x(), at.y())) return {};
-            const double x = frame.valueX(at.x());
-            std::size_t k = 0;
-            for (std::size_t s = 1; s < reach->size(); ++s)
-                if (std::abs(reach->x(s) - x) < std::abs(reach->x(k) - x)) k = s;
-            QString text = QStringLiteral("%1  x = %2 %3\n").arg(qs(reach->name(k)), num(reach->x(k)), unit);
-            text += tr("河底") + QStringLiteral(" %1 %2").arg(num(reach->section(k).datum()), unit);
-            for (const ReachProfile& p : profiles)
-                if (p.ok() && k < p.points.size())
-                    text += QStringLiteral("\n%1: %2 %3").arg(QString::fromStdString(p.name), num(p.points[k].level), unit);
-            return text;
-        });
-    } catch (const DrawingNotFinite&) {
-        longView_->clear();
-    }
+    const std::shared_ptr<const RiverReach> reach = r.reach;
+    const std::vector<ReachProfile> profiles = r.profiles;
+    const QString unit = r.unit, bed = tr("河底");
+    const QSize fixed(o.size.width, o.size.height);
+    longView_->setSizedSvg(
+        [reach, profiles, o, unit, bed](QSize size) mutable -> ChartView::Drawn {
+            // drawn for the panel, but never so small that its words crowd
+            o.size = {std::max(size.width(), 560), std::max(size.height(), 280)};
+            try {
+                const PlotFrame frame = reachProfileSvgFrame(*reach, profiles, o);
+                return {QString::fromStdString(reachProfileSvg(*reach, profiles, o)),
+                        [reach, profiles, frame, unit, bed](QPointF at) -> QString {
+                            if (!frame.inside(at.x(), at.y())) return {};
+                            const double x = frame.valueX(at.x());
+                            std::size_t k = 0;
+                            for (std::size_t s = 1; s < reach->size(); ++s)
+                                if (std::abs(reach->x(s) - x) < std::abs(reach->x(k) - x)) k = s;
+                            QString text = QStringLiteral("%1  x = %2 %3\n").arg(qs(reach->name(k)), num(reach->x(k)), unit);
+                            text += bed + QStringLiteral(" %1 %2").arg(num(reach->section(k).datum()), unit);
+                            for (const ReachProfile& p : profiles)
+                                if (p.ok() && k < p.points.size())
+                                    text += QStringLiteral("\n%1: %2 %3")
+                                                .arg(QString::fromStdString(p.name), num(p.points[k].level), unit);
+                            return text;
+                        }};
+            } catch (const DrawingNotFinite&) {
+                return {};
+            }
+        },
+        fixed);
 
     const int which = std::max(0, shownProfile_->currentIndex());
     const QString len = r.unit, vel = r.unit + QStringLiteral("/s");
     table_->clear();
     table_->setColumnCount(12);
-    table_->setHorizontalHeaderLabels({tr("断面"), tr("桩号 x (%1)").arg(len), tr("流量 Q"), tr("水位 (%1)").arg(len),
+    table_->setHorizontalHeaderLabels({tr("断面"), tr("桩号 x (%1)").arg(len),
+                                       tr("流量 Q (%1)").arg(r.unit + QStringLiteral("³/s")), tr("水位 (%1)").arg(len),
                                        tr("水深 (%1)").arg(len), tr("临界水位 (%1)").arg(len),
                                        tr("能量水位 (%1)").arg(len), tr("断面比能 E (%1)").arg(len),
                                        tr("流速 V (%1)").arg(vel), tr("弗劳德数 Fr"), tr("摩阻坡度 Sf"), tr("流态")});
@@ -1013,21 +1040,26 @@ void ReachPage::showSection()
     ReachSvgOptions o;
     o.lang = uiLanguage();
     o.lengthUnit = r.unit.toStdString();
-    o.size = {640, 400};
-    try {
-        QStringList levels;
-        for (const ReachProfile& p : r.profiles)
-            if (p.ok() && k < p.points.size())
-                levels << QStringLiteral("%1: %2 %3").arg(QString::fromStdString(p.name), num(p.points[k].level), r.unit);
-        const QString text = qs(r.reach->name(k)) + QLatin1Char('\n') + levels.join(QLatin1Char('\n'));
-        sectionView_->setSvg(QString::fromStdString(reachSectionSvg(*r.reach, k, r.profiles, o)),
-                             [text](QPointF) { return text; });
-    } catch (const DrawingNotFinite&) {
-        sectionView_->clear();
-    }
+    QStringList levels;
+    for (const ReachProfile& p : r.profiles)
+        if (p.ok() && k < p.points.size())
+            levels << QStringLiteral("%1: %2 %3").arg(QString::fromStdString(p.name), num(p.points[k].level), r.unit);
+    const QString text = qs(r.reach->name(k)) + QLatin1Char('\n') + levels.join(QLatin1Char('\n'));
+    const std::shared_ptr<const RiverReach> reach = r.reach;
+    const std::vector<ReachProfile> profiles = r.profiles;
+    sectionView_->setSizedSvg(
+        [reach, k, profiles, o, text](QSize size) mutable -> ChartView::Drawn {
+            o.size = {std::max(size.width(), 420), std::max(size.height(), 300)};
+            try {
+                return {QString::fromStdString(reachSectionSvg(*reach, k, profiles, o)), [text](QPointF) { return text; }};
+            } catch (const DrawingNotFinite&) {
+                return {};
+            }
+        },
+        QSize(640, 400));
 }
 
-StudyProblem ReachPage::check(const nlohmann::json& in) const
+StudyProblem ReachPage::checkInputs(const nlohmann::json& in)
 {
     StudyReader r(in, "pages.reach");
     r.choice("units", {"si", "us"});

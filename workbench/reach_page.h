@@ -43,8 +43,11 @@ public:
     ~ReachPage() override;
 
     std::string key() const override { return "reach"; }
-    QString title() const override;
-    StudyProblem check(const nlohmann::json& inputs) const override;
+    QString title() const override { return pageTitle(); }
+    StudyProblem check(const nlohmann::json& inputs) const override { return checkInputs(inputs); }
+    // The same without a page: the window lists and checks pages it has not built yet.
+    static QString pageTitle();
+    static StudyProblem checkInputs(const nlohmann::json& inputs);
     void load(const nlohmann::json& inputs) override;
     nlohmann::json save() const override;
     bool inUse() const override;
@@ -54,8 +57,8 @@ public:
     bool openReachFile(const QString& path);
 
     // The reach as the boxes describe it, or why there is none (the boxes at
-    // fault marked); the reach file's JSON text in `json` where wanted.
-    std::optional<ReachInput> currentInput(QString& problem, std::string* json = nullptr);
+    // fault marked), read by the reach file's reader from the boxes' document.
+    std::optional<ReachInput> currentInput(QString& problem);
 
     // Starts the computation on a worker thread (false where the inputs are
     // wrong, the message shown); cancel() asks it to stop.
@@ -104,6 +107,7 @@ private:
     void showResults();
     void showSection();
     void inputsEdited();
+    void setProfileHeaders(const Units& u);
     QString sectionTableTitle() const;
 
     QComboBox* units_;

@@ -148,11 +148,7 @@ StructureInputs::StructureInputs(std::vector<Kind> kinds, UndoBinder& binder, co
         b->name = new QLabel(this);
         b->name->setBuddy(b->edit);
         b->unitLabel = new QLabel(this);
-        b->problem = new QLabel(this);
-        b->problem->setObjectName(names + b->key + QStringLiteral("Problem"));
-        b->problem->setWordWrap(true);
-        b->problem->setStyleSheet(QStringLiteral("color: #c0392b;"));
-        b->problem->hide();
+        b->problem = messageLine(this, names + b->key + QStringLiteral("Problem"));
         grid->addWidget(b->name, row, 0);
         grid->addWidget(b->edit, row, 1);
         grid->addWidget(b->unitLabel, row, 2);
@@ -171,7 +167,10 @@ StructureInputs::StructureInputs(std::vector<Kind> kinds, UndoBinder& binder, co
         const auto material =
             material_->currentIndex() == 1 ? analysis::BarrelMaterial::CorrugatedMetal : analysis::BarrelMaterial::Concrete;
         for (const analysis::InletType& t : analysis::inletTypes())
-            if (t.barrel == barrel && t.material == material) inlet_->addItem(qs(t.key), qs(t.key));
+            if (t.barrel == barrel && t.material == material) {
+                const std::optional<Label> name = analysis::inletLabel(t.key);
+                inlet_->addItem(name ? qs(label(*name, uiLanguage())) : qs(t.key), qs(t.key));
+            }
         inlet_->setCurrentIndex(std::max(0, inlet_->findData(was)));
     };
     fillInlets();
@@ -292,7 +291,7 @@ QString StructureInputs::unitOf(int unit) const
     case AREA: return qs(units_->length) + QStringLiteral("²");
     case DEGREES: return QStringLiteral("°");
     case VELOCITY: return qs(units_->velocity);
-    case GRAVITY: return qs(units_->gravityUnit);
+    case GRAVITY: return unitText(units_->gravityUnit);
     default: return {};
     }
 }

@@ -13,6 +13,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <cmath>
 
 #include "render/chart.h"
@@ -58,6 +60,36 @@ QString labelName(Label l, Language lang)
     return s.trimmed();
 }
 
+// The names of what the library shows by its key (a culvert's constants and intermediate quantities, the
+// ratios a law reads its coefficient from), so that the page shows no bare key.
+std::optional<Label> quantityLabel(std::string_view key, bool culvert)
+{
+    if (const std::optional<Label> l = analysis::coefficientLabel(key, culvert)) return l;
+    static constexpr std::pair<std::string_view, Label> CULVERT[] = {
+        {"Ku", Label::CulvertKu},     {"X", Label::CulvertInletFlow}, {"form", Label::CulvertForm},
+        {"K", Label::CulvertK},       {"M", Label::CulvertM},         {"c", Label::CulvertC},
+        {"Y", Label::CulvertY},       {"Ks", Label::CulvertKs},       {"dc", Label::CulvertDc},
+        {"Hc", Label::CulvertHc},     {"HWi/D", Label::CulvertHWiOverD}, {"n", Label::CulvertN},
+        {"kf", Label::CulvertKf},     {"V", Label::CulvertV},         {"ho", Label::CulvertHo},
+        {"H", Label::CulvertH},       {"full", Label::CulvertFlowState}, {"HW/D", Label::CulvertHWOverD},
+        {"D", Label::CulvertD},       {"A", Label::CulvertA},         {"barrels", Label::CulvertBarrels},
+        {"g", Label::CoefGravity},
+    };
+    static constexpr std::pair<std::string_view, Label> OTHERS[] = {
+        {"P_over_H", Label::CoefPOverH},     {"H0_over_Hd", Label::CoefH0OverHd}, {"e_over_H", Label::CoefEOverH},
+        {"hs_over_H0", Label::CoefHsOverH0}, {"z_over_P2", Label::CoefZOverP2},   {"H_over_d", Label::CoefHOverD},
+        {"g", Label::CoefGravity},
+    };
+    if (culvert) {
+        for (const auto& [k, l] : CULVERT)
+            if (k == key) return l;
+    } else {
+        for (const auto& [k, l] : OTHERS)
+            if (k == key) return l;
+    }
+    return std::nullopt;
+}
+
 QString coefficientUnit(std::string_view key, const Units& u, bool culvert)
 {
     switch (analysis::coefficientUnit(key, culvert)) {
@@ -66,6 +98,7 @@ QString coefficientUnit(std::string_view key, const Units& u, bool culvert)
     case analysis::CoefficientUnit::Area: return qs(u.length) + QStringLiteral("²");
     case analysis::CoefficientUnit::None: break;
     }
+    if (key == "g") return unitText(u.gravityUnit);
     return {};
 }
 
@@ -115,7 +148,7 @@ bool drawable(const Chart& chart)
 
 }  // namespace
 
-QString StructuresPage::title() const
+QString StructuresPage::pageTitle()
 {
     return tr("建筑物");
 }
@@ -185,11 +218,7 @@ StructuresPage::StructuresPage(QWidget* parent) : WorkbenchPage(parent)
         names_[k] = new QLabel(flowBox);
         names_[k]->setBuddy(boxes_[k]);
         unitLabels_[k] = new QLabel(flowBox);
-        problems_[k] = new QLabel(flowBox);
-        problems_[k]->setObjectName(key + QStringLiteral("Problem"));
-        problems_[k]->setWordWrap(true);
-        problems_[k]->setStyleSheet(QStringLiteral("color: #c0392b;"));
-        problems_[k]->hide();
+        problems_[k] = messageLine(flowBox, key + QStringLiteral("Problem"));
         grid->addWidget(names_[k], row, 0);
         grid->addWidget(boxes_[k], row, 1);
         grid->addWidget(unitLabels_[k], row, 2);
@@ -210,11 +239,7 @@ StructuresPage::StructuresPage(QWidget* parent) : WorkbenchPage(parent)
     auto* right = new QWidget(this);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
-    message_ = new QLabel(right);
-    message_->setObjectName(QStringLiteral("message"));
-    message_->setWordWrap(true);
-    message_->setStyleSheet(QStringLiteral("color: #c0392b;"));
-    message_->hide();
+    message_ = messageLine(right, QStringLiteral("message"));
     regime_ = new QLabel(right);
     regime_->setObjectName(QStringLiteral("regime"));
     regime_->setWordWrap(true);
@@ -272,10 +297,10 @@ void StructuresPage::updateCaptions()
     const bool culvert = inputs_->kind() == StructureInputs::Culvert;
     for (int k = 0; k < BOX_COUNT; ++k) names_[k]->setText(boxName(k));
     unitLabels_[HEAD]->setText(qs(u.length));
-    unitLabels_[Q]->setText(qs(u.discharge));
+    unitLabels_[Q]->setText(unitText(u.discharge));
     unitLabels_[TAILWATER]->setText(qs(u.length));
-    unitLabels_[FROM]->setText(culvert ? qs(u.discharge) : qs(u.length));
-    unitLabels_[TO]->setText(culvert ? qs(u.discharge) : qs(u.length));
+    unitLabels_[FROM]->setText(culvert ? unitText(u.discharge) : qs(u.length));
+    unitLabels_[TO]->setText(culvert ? unitText(u.discharge) : qs(u.length));
     const bool byHead = solve_->currentIndex() == 0;
     for (int k : {HEAD, Q}) {
         const bool given = (k == HEAD) == byHead;
@@ -370,7 +395,7 @@ QString StructuresPage::headLine(const Computed& c, Language lang) const
     const QString len = QLatin1Char(' ') + qs(u.length);
     QStringList lines;
     if (c.kind == StructureInputs::Culvert) {
-        lines << qs(label(Label::CulvertDischarge, lang)) + num(c.flow.Q) + QLatin1Char(' ') + qs(u.discharge);
+        lines << qs(label(Label::CulvertDischarge, lang)) + num(c.flow.Q) + QLatin1Char(' ') + unitText(u.discharge);
         lines << qs(label(Label::CulvertHeadwater, lang)) + num(c.flow.head) + len;
         lines << qs(label(Label::CulvertInletHeadwater, lang)) + num(c.flow.coefficient("HWi").value_or(NAN)) + len;
         const double HWo = c.flow.coefficient("HWo").value_or(NAN);
@@ -382,7 +407,7 @@ QString StructuresPage::headLine(const Computed& c, Language lang) const
                                          : qs(label(Label::CulvertNoOutletControl, lang)));
         return lines.join(QLatin1Char('\n'));
     }
-    lines << qs(label(Label::StructureDischarge, lang)) + num(c.flow.Q) + QLatin1Char(' ') + qs(u.discharge);
+    lines << qs(label(Label::StructureDischarge, lang)) + num(c.flow.Q) + QLatin1Char(' ') + unitText(u.discharge);
     const Label head = c.kind == StructureInputs::Weir   ? Label::StructureHeadWeir
                        : c.kind == StructureInputs::Gate ? Label::StructureHeadGate
                                                          : Label::StructureHeadOrifice;
@@ -419,15 +444,26 @@ QList<QStringList> StructuresPage::coefficientRows(const Computed& c, Language l
     QList<QStringList> rows;
     for (const NamedValue& v : c.flow.coefficients) {
         if (v.name == "e" || !std::isfinite(v.value)) continue;
-        const std::optional<Label> l = analysis::coefficientLabel(v.name, culvert);
-        rows << QStringList{l ? labelName(*l, lang) : qs(v.name), num(v.value), coefficientUnit(v.name, *c.units, culvert)};
+        const std::optional<Label> l = quantityLabel(v.name, culvert);
+        // a state, not a number: said in words
+        QString value = num(v.value);
+        if (culvert && v.name == "X") {
+            const std::string_view flow = analysis::inletFlowKey(v.value);
+            value = qs(label(flow == "unsubmerged" ? Label::CulvertUnsubmerged
+                             : flow == "transition" ? Label::CulvertTransition
+                                                    : Label::CulvertSubmerged,
+                             lang));
+        } else if (culvert && v.name == "full") {
+            value = qs(label(v.value != 0 ? Label::CulvertFull : Label::CulvertPartFull, lang));
+        }
+        rows << QStringList{l ? labelName(*l, lang) : qs(v.name), value, coefficientUnit(v.name, *c.units, culvert)};
     }
     return rows;
 }
 
 QStringList StructuresPage::tableHeader(const Computed& c) const
 {
-    const QString len = qs(c.units->length), q = qs(c.units->discharge);
+    const QString len = qs(c.units->length), q = unitText(c.units->discharge);
     if (c.kind == StructureInputs::Culvert)
         return {tr("流量 Q (%1)").arg(q), tr("进口控制水头 HWi (%1)").arg(len), tr("出口控制水头 HWo (%1)").arg(len),
                 tr("上游水头 HW (%1)").arg(len), tr("控制"), tr("说明")};
@@ -438,13 +474,20 @@ QList<QStringList> StructuresPage::tableRows(const Computed& c, Language lang) c
 {
     QList<QStringList> rows;
     for (const StructureFlow& f : c.rows) {
-        const QString note = f.error ? flowMessage(f, c.kind, *c.units, lang)
+        QString note = f.error ? flowMessage(f, c.kind, *c.units, lang)
                              : f.extrapolated ? qs(label(Label::CulvertExtrapolated, lang)).trimmed()
                                               : QString();
+        // where the barrel runs supercritical from the inlet no outlet head exists: the table says so
+        const double HWo = f.coefficient("HWo").value_or(NAN);
+        const bool noOutlet = c.kind == StructureInputs::Culvert && !f.error && !std::isfinite(HWo);
+        if (noOutlet)
+            note = note.isEmpty() ? qs(label(Label::CulvertNoOutletControlNote, lang))
+                                  : qs(label(Label::CulvertNoOutletControlNote, lang)) +
+                                        (lang == Language::Chinese ? QStringLiteral("；") : QStringLiteral("; ")) + note;
         if (c.kind == StructureInputs::Culvert)
             rows << QStringList{num(f.Q),
                                 f.error ? QString() : num(f.coefficient("HWi").value_or(NAN)),
-                                f.error ? QString() : num(f.coefficient("HWo").value_or(NAN)),
+                                f.error ? QString() : noOutlet ? QStringLiteral("—") : num(HWo),
                                 f.error ? QString() : num(f.head),
                                 f.error ? QString() : regimeText(f.regime, lang),
                                 note};
@@ -465,6 +508,8 @@ Chart StructuresPage::chartOf(const Computed& c, Language lang) const
         s.name = title;
         s.colour = colour;
         s.dashed = dashed;
+        // a head the table has but its neighbours lack would be a line of one point: shown as a dot
+        s.markers = dashed;
         for (const StructureFlow& f : c.rows) {
             const double y = f.error ? NAN : name ? f.coefficient(name).value_or(NAN) : f.head;
             s.points.push_back({f.error ? NAN : f.Q, y});
@@ -505,10 +550,10 @@ void StructuresPage::showResults()
     else chart_->clear();
 }
 
-StudyProblem StructuresPage::check(const nlohmann::json& in) const
+StudyProblem StructuresPage::checkInputs(const nlohmann::json& in)
 {
     StudyReader r(in, "pages.structures");
-    inputs_->check(r);
+    StructureInputs::check(r);
     r.choice("solve", {"discharge", "head"});
     r.choice("units", {"si", "us"});
     r.boolean("allowExtrapolation");

@@ -142,7 +142,7 @@ bool finiteNumber(const QString& text)
 
 }  // namespace
 
-QString SurveyedPage::title() const
+QString SurveyedPage::pageTitle()
 {
     return tr("天然断面");
 }
@@ -191,11 +191,7 @@ SurveyedPage::SurveyedPage(QWidget* parent) : WorkbenchPage(parent)
         exportPoints(path);
     });
     pointsLayout->addLayout(buttons);
-    pointsProblem_ = new QLabel(pointsBox);
-    pointsProblem_->setObjectName(QStringLiteral("pointsProblem"));
-    pointsProblem_->setWordWrap(true);
-    pointsProblem_->setStyleSheet(QStringLiteral("color: #c0392b;"));
-    pointsProblem_->hide();
+    pointsProblem_ = messageLine(pointsBox, QStringLiteral("pointsProblem"));
     pointsLayout->addWidget(pointsProblem_);
     leftLayout->addWidget(pointsBox, 1);
 
@@ -211,11 +207,7 @@ SurveyedPage::SurveyedPage(QWidget* parent) : WorkbenchPage(parent)
         box->setPlaceholderText(placeholder);
         auto* caption_ = new QLabel(caption, flowBox);
         caption_->setBuddy(box);
-        auto* problem = new QLabel(flowBox);
-        problem->setObjectName(name + QStringLiteral("Problem"));
-        problem->setWordWrap(true);
-        problem->setStyleSheet(QStringLiteral("color: #c0392b;"));
-        problem->hide();
+        auto* problem = messageLine(flowBox, name + QStringLiteral("Problem"));
         problems_[box] = problem;
         captions_[box] = caption_;
         grid->addWidget(caption_, row, 0);
@@ -256,21 +248,11 @@ SurveyedPage::SurveyedPage(QWidget* parent) : WorkbenchPage(parent)
     rightLayout->setContentsMargins(0, 0, 0, 0);
     auto* resultsBox = new QGroupBox(tr("结果"), right);
     auto* resultsGrid = new QGridLayout(resultsBox);
-    const std::array<std::pair<const char*, QString>, 8> rows{{
-        {"hk", tr("临界水深 hk")}, {"ik", tr("临界底坡 ik")}, {"h0", tr("正常水深 h0")}, {"slope", tr("底坡类型")},
-        {"V0", tr("正常水深处流速 V")}, {"Fr0", tr("正常水深处弗劳德数 Fr")}, {"E0", tr("正常水深处断面比能 E")},
-        {"regime", tr("正常水深处流态")},
-    }};
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        auto* value = new QLabel(resultsBox);
-        value->setObjectName(QStringLiteral("result_") + QString::fromLatin1(rows[k].first));
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        value->setMinimumWidth(110);
-        const int r = static_cast<int>(k % 4), c = static_cast<int>(k / 4) * 2;
-        resultsGrid->addWidget(new QLabel(rows[k].second + QStringLiteral("："), resultsBox), r, c);
-        resultsGrid->addWidget(value, r, c + 1);
-        values_[QString::fromLatin1(rows[k].first)] = value;
-    }
+    values_ = addResultRows(resultsGrid,
+                            {{"hk", tr("临界水深 hk")}, {"ik", tr("临界底坡 ik")}, {"h0", tr("正常水深 h0")},
+                             {"slope", tr("底坡类型")}, {"V0", tr("正常水深处流速 V")}, {"Fr0", tr("正常水深处弗劳德数 Fr")},
+                             {"E0", tr("正常水深处断面比能 E")}, {"regime", tr("正常水深处流态")}},
+                            4, 110);
     depths_ = new QTableWidget(0, 5, resultsBox);
     depths_->setObjectName(QStringLiteral("depths"));
     depths_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -284,13 +266,12 @@ SurveyedPage::SurveyedPage(QWidget* parent) : WorkbenchPage(parent)
     notices_->setWordWrap(true);
     notices_->hide();
     resultsGrid->addWidget(notices_, 5, 0, 1, 4);
-    message_ = new QLabel(resultsBox);
-    message_->setObjectName(QStringLiteral("message"));
-    message_->setWordWrap(true);
-    message_->setStyleSheet(QStringLiteral("color: #c0392b;"));
-    message_->hide();
+    message_ = messageLine(resultsBox, QStringLiteral("message"));
     resultsGrid->addWidget(message_, 6, 0, 1, 4);
+    stale_ = messageLine(right, QStringLiteral("stale"));
+    rightLayout->addWidget(stale_);
     rightLayout->addWidget(resultsBox);
+    resultsBox_ = resultsBox;
 
     auto* drawings = new QSplitter(Qt::Horizontal, right);
     sectionView_ = new ChartView(drawings);
@@ -524,6 +505,9 @@ void SurveyedPage::recompute()
     check(bankRight_, ErrorKind::FieldNotNumber, tr("右滩槽分界"));
     check(g_, ErrorKind::FieldNotNumber, tr("重力加速度 g"));
     check(alpha_, ErrorKind::FieldNotNumber, tr("动能修正系数 α"));
+    noteUnusualRoughness(n_, problems_[n_]);
+    // until the inputs give results again, those shown are greyed as the last good input's
+    showStale(resultsBox_, results_.has_value(), stale_);
     if (bad) {
         emit statusMessage(tr("输入有误：请改正标红的输入框；结果仍为上次的计算结果"));
         return;
@@ -554,14 +538,21 @@ void SurveyedPage::recompute()
     if (!r.input.hasQ) {
         // the ground alone: the section is drawn as the points are typed
         results_.reset();
+        showStale(resultsBox_, false, stale_);
         message_->setText(tr("给出流量 Q 后求临界水深与正常水深。"));
         message_->show();
         showResults();
-        try {
-            sectionView_->setSvg(QString::fromStdString(surveyedSvg(*r.section, {}, uiLanguage())));
-        } catch (const DrawingNotFinite&) {
-            sectionView_->clear();
-        }
+        const std::shared_ptr<const SurveyedSection> ground = r.section;
+        const Language lang = uiLanguage();
+        sectionView_->setSizedSvg(
+            [ground, lang](QSize size) -> ChartView::Drawn {
+                try {
+                    return {QString::fromStdString(surveyedSvg(*ground, {}, lang, {size.width(), size.height()})), {}};
+                } catch (const DrawingNotFinite&) {
+                    return {};
+                }
+            },
+            QSize(800, 480));
         energyView_->clear();
         return;
     }
@@ -581,6 +572,7 @@ void SurveyedPage::recompute()
     for (const std::string& n : wallNotices(*r.section, r.solution, uiLanguage())) r.notices << QString::fromStdString(n);
     message_->hide();
     results_ = std::move(r);
+    showStale(resultsBox_, false, stale_);
     showResults();
     drawSection();
     drawEnergy();
@@ -680,6 +672,18 @@ Chart energyChart(const SurveyedPage::Results& r, const QString& title, const QS
         emax = std::max(emax, s.criticals[k].E);
     }
     chart.series.push_back(minima);
+    // the normal depths too, as the 断面计算 page marks them
+    ChartSeries normals;
+    normals.line = false;
+    normals.markers = true;
+    normals.colour = "#1f5fa8";
+    for (std::size_t k = 0; k < s.normals.size(); ++k) {
+        const double E = specificEnergy(*r.section, s.normals[k], c.Q, c.g, c.alpha);
+        if (!std::isfinite(E)) continue;
+        normals.points.push_back({E, s.normals[k]});
+        normals.labels.push_back(s.normals.size() == 1 || s.normals[k] == s.h0() ? "h0" : "h0" + std::to_string(k + 1));
+    }
+    if (!normals.points.empty()) chart.series.push_back(normals);
     ChartWindow w = chartWindow(chart);
     w.xmin = 0;
     w.xmax = std::min(w.xmax, std::max(emax, top) * 1.6);
@@ -693,12 +697,18 @@ Chart energyChart(const SurveyedPage::Results& r, const QString& title, const QS
 void SurveyedPage::drawSection()
 {
     const Results& r = *results_;
-    try {
-        sectionView_->setSvg(
-            QString::fromStdString(surveyedSvg(*r.section, levelsOf(r.solution, r.input.c), uiLanguage())));
-    } catch (const DrawingNotFinite&) {
-        sectionView_->clear();
-    }
+    const std::shared_ptr<const SurveyedSection> section = r.section;
+    const SurveyedLevels levels = levelsOf(r.solution, r.input.c);
+    const Language lang = uiLanguage();
+    sectionView_->setSizedSvg(
+        [section, levels, lang](QSize size) -> ChartView::Drawn {
+            try {
+                return {QString::fromStdString(surveyedSvg(*section, levels, lang, {size.width(), size.height()})), {}};
+            } catch (const DrawingNotFinite&) {
+                return {};
+            }
+        },
+        QSize(800, 480));
 }
 
 void SurveyedPage::drawEnergy()
@@ -711,7 +721,7 @@ void SurveyedPage::drawEnergy()
     energyView_->setChart(chart);
 }
 
-StudyProblem SurveyedPage::check(const nlohmann::json& in) const
+StudyProblem SurveyedPage::checkInputs(const nlohmann::json& in)
 {
     StudyReader r(in, "pages.surveyed");
     r.textTable("points");

@@ -35,8 +35,11 @@ public:
     explicit SurveyedPage(QWidget* parent = nullptr);
 
     std::string key() const override { return "surveyed"; }
-    QString title() const override;
-    StudyProblem check(const nlohmann::json& inputs) const override;
+    QString title() const override { return pageTitle(); }
+    StudyProblem check(const nlohmann::json& inputs) const override { return checkInputs(inputs); }
+    // The same without a page: the window lists and checks pages it has not built yet.
+    static QString pageTitle();
+    static StudyProblem checkInputs(const nlohmann::json& inputs);
     void load(const nlohmann::json& inputs) override;
     nlohmann::json save() const override;
     bool inUse() const override;
@@ -96,6 +99,8 @@ private:
     QHash<QLineEdit*, QLabel*> captions_;  // those with a unit, which follows the units chosen
     QLabel* pointsProblem_;
     QLabel* message_;
+    QLabel* stale_;
+    QWidget* resultsBox_;
     QHash<QString, QLabel*> values_;  // "hk", "ik", "h0", "V0", "Fr0", "E0", "slope", "regime"
     QTableWidget* depths_;
     QLabel* notices_;

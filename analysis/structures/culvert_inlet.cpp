@@ -1,6 +1,7 @@
 #include "analysis/structures/culvert_inlet.h"
 
 #include <array>
+#include <utility>
 
 namespace velmora::analysis {
 namespace {
@@ -42,6 +43,34 @@ constexpr std::array<InletType, 21> INLETS{{
 }};
 
 }  // namespace
+
+std::optional<Label> inletLabel(std::string_view key)
+{
+    // the words of HDS-5 Table A.1's inlet descriptions; a key shared by two barrels names the same edge
+    static constexpr std::pair<std::string_view, Label> NAMES[] = {
+        {"square-edge-headwall", Label::InletSquareEdgeHeadwall},
+        {"groove-end-headwall", Label::InletGrooveEndHeadwall},
+        {"groove-end-projecting", Label::InletGrooveEndProjecting},
+        {"beveled-45", Label::InletBeveled45},
+        {"beveled-33.7", Label::InletBeveled33},
+        {"headwall", Label::InletHeadwall},
+        {"mitered", Label::InletMitered},
+        {"projecting", Label::InletProjecting},
+        {"wingwall-30-75", Label::InletWingwall30To75},
+        {"wingwall-90-15", Label::InletWingwall90And15},
+        {"wingwall-0", Label::InletWingwall0},
+        {"flare-45-bevel", Label::InletFlare45Bevel},
+        {"flare-18-33.7-bevel", Label::InletFlare18To33Bevel},
+        {"headwall-chamfer", Label::InletHeadwallChamfer},
+        {"headwall-bevel-45", Label::InletHeadwallBevel45},
+        {"headwall-bevel-33.7", Label::InletHeadwallBevel33},
+        {"thick-wall-projecting", Label::InletThickWallProjecting},
+        {"thin-wall-projecting", Label::InletThinWallProjecting},
+    };
+    for (const auto& [k, l] : NAMES)
+        if (k == key) return l;
+    return std::nullopt;
+}
 
 std::span<const InletType> inletTypes()
 {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/core/labels.h"
+
 namespace velmora::analysis {
 
 enum class Barrel { Circular, Box };
@@ -32,6 +34,9 @@ struct InletType {
 std::span<const InletType> inletTypes();
 
 std::optional<InletType> inletNamed(Barrel barrel, BarrelMaterial material, std::string_view key);
+
+// An inlet's name for people (its key where the key is unknown: nothing).
+std::optional<Label> inletLabel(std::string_view key);
 
 // The keys of the inlets of one barrel, comma separated, for messages and help.
 std::string inletKeys(Barrel barrel, BarrelMaterial material);

@@ -168,6 +168,22 @@ TEST(SectionDrawing, DimensionsHaveTheLengthsOfTheSection)
     }
 }
 
+// The section's parameter is named on the drawing as the input boxes and the
+// results name it: the bottom width b, the parabola's p, the radius r.
+TEST(SectionDrawing, NamesTheParameterAsTheInputsDo)
+{
+    const struct {
+        Channel c;
+        const char* named;
+    } cases[] = {{channels[0], ">b = 2"}, {channels[1], ">b = 2"}, {channels[3], ">y = p x\u00b2,  p = 0.5"},
+                 {channels[4], ">r = 1"}, {channels[6], ">r = 0.5"}};
+    for (const auto& k : cases) {
+        const std::string svg = sectionSvg(solved(k.c));
+        EXPECT_NE(svg.find(k.named), std::string::npos) << k.c.name << "\n" << svg;
+        EXPECT_EQ(svg.find("F = "), std::string::npos) << k.c.name;
+    }
+}
+
 // Every number in the drawing's markup: attributes and path data.
 std::vector<std::string> numbersIn(const std::string& svg)
 {

@@ -124,6 +124,54 @@ TEST_F(ChannelPageTest, AComputationErrorKeepsTheLastResults)
               errorText(ErrorKind::ZeroRoughness, Language::Chinese));
 }
 
+TEST_F(ChannelPageTest, ResultsOfARefusedInputAreGreyedUntilAGoodOne)
+{
+    pick(QStringLiteral("section"), 0);
+    type(QStringLiteral("Q"), QStringLiteral("8"));
+    type(QStringLiteral("n"), QStringLiteral("0.014"));
+    type(QStringLiteral("F"), QStringLiteral("3"));
+    type(QStringLiteral("i"), QStringLiteral("0.0008"));
+    QLabel* hk = find<QLabel>(QStringLiteral("result_hk"));
+    QLabel* stale = find<QLabel>(QStringLiteral("stale"));
+    const QString lastGood = QString::fromStdString(errorText(ErrorKind::ResultsOfLastGoodInput, Language::Chinese));
+    ASSERT_TRUE(hk->isEnabled());
+    EXPECT_FALSE(stale->isVisibleTo(window.get()));
+    // a box that does not read, then one the computation refuses
+    for (const auto& [name, text] : {std::pair{"Q", "abc"}, {"n", "0"}}) {
+        const QString before = box(QString::fromLatin1(name))->text();
+        type(QString::fromLatin1(name), QString::fromLatin1(text));
+        EXPECT_FALSE(hk->isEnabled()) << name;
+        EXPECT_TRUE(stale->isVisibleTo(window.get())) << name;
+        EXPECT_EQ(stale->text(), lastGood) << name;
+        type(QString::fromLatin1(name), before);
+        EXPECT_TRUE(hk->isEnabled()) << name;
+        EXPECT_FALSE(stale->isVisibleTo(window.get())) << name;
+    }
+}
+
+// A roughness outside what engineers use is computed but said beside its box.
+TEST_F(ChannelPageTest, AnUnusualRoughnessIsSaidBesideItsBox)
+{
+    pick(QStringLiteral("section"), 0);
+    type(QStringLiteral("Q"), QStringLiteral("8"));
+    type(QStringLiteral("F"), QStringLiteral("3"));
+    type(QStringLiteral("i"), QStringLiteral("0.0008"));
+    const std::vector<std::pair<const char*, bool>> cases{
+        {"40", true}, {"0.25", true}, {"0.005", true}, {"0.2", false}, {"0.008", false}, {"0.014", false}, {"0.14", false}};
+    for (const auto& [n, warned] : cases) {
+        type(QStringLiteral("n"), QString::fromLatin1(n));
+        QLabel* beside = find<QLabel>(QStringLiteral("nProblem"));
+        EXPECT_EQ(beside->isVisibleTo(window.get()), warned) << n;
+        EXPECT_FALSE(fieldMarked(box(QStringLiteral("n")))) << n;
+        EXPECT_FALSE(value("hk").isEmpty()) << n;
+        EXPECT_TRUE(find<QLabel>(QStringLiteral("result_hk"))->isEnabled()) << n;
+        if (warned) {
+            EXPECT_EQ(beside->text().toStdString(),
+                      errorText(ErrorKind::RoughnessUnusual, Language::Chinese, {n, "0.008", "0.2"}));
+        }
+    }
+}
+
 TEST_F(ChannelPageTest, UndoAndRedoOfAnEditRestoreTheResults)
 {
     pick(QStringLiteral("section"), 0);

@@ -86,8 +86,18 @@ TEST(ChartView, HoverReadsTheSeriesAndZoomFollowsTheCursor)
     view.setChart(sample());
     const ChartFrame f = chartFrame(sample(), 640, 400);
     const QString hover = view.valuesAt(QPointF(f.toPixelX(70), f.toPixelY(1.0)));
-    EXPECT_TRUE(hover.contains(QStringLiteral("h0: 70, 1.9"))) << hover.toStdString();
+    // every value with its axis's name and unit, no bare x and y
+    EXPECT_TRUE(hover.contains(QStringLiteral("h0: 流量 Q = 70 m³/s, 水深 h = 1.9 m"))) << hover.toStdString();
+    EXPECT_FALSE(hover.contains(QStringLiteral("x ="))) << hover.toStdString();
     EXPECT_TRUE(view.valuesAt(QPointF(2, 2)).isEmpty());  // outside the plot
+    // a series with no name is not listed with an empty one
+    Chart unnamed = sample();
+    unnamed.series[0].name.clear();
+    view.setChart(unnamed);
+    const QString plain = view.valuesAt(QPointF(f.toPixelX(70), f.toPixelY(1.0)));
+    EXPECT_TRUE(plain.split(QLatin1Char('\n')).contains(QStringLiteral("流量 Q = 70 m³/s, 水深 h = 1.9 m"))) << plain.toStdString();
+    EXPECT_FALSE(plain.contains(QStringLiteral("\n: ")) || plain.startsWith(QStringLiteral(": "))) << plain.toStdString();
+    view.setChart(sample());
 
     const QPointF at(f.toPixelX(70), f.toPixelY(1.9));
     view.zoom(2, at);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTableWidget>
 #include <QUndoStack>
+#include <algorithm>
 #include <cmath>
 
 #include <QPushButton>
@@ -254,6 +255,39 @@ TEST_F(SurveyedPageTest, PointsThatMakeNoSectionAreNamedByRowAndTheLastResultsSt
     EXPECT_EQ(find<QLabel>(QStringLiteral("message"), page())->text(),
               errorMessage(ErrorKind::SurveyBanksOutside, QStringLiteral("-5, ")));
     EXPECT_EQ(page()->results()->solution.hk(), hk);
+}
+
+TEST_F(SurveyedPageTest, ResultsOfARefusedInputAreGreyedAndAnOddRoughnessIsSaid)
+{
+    pasteRiver();
+    type(find<QLineEdit>(QStringLiteral("Q"), page()), QStringLiteral("180"));
+    type(find<QLineEdit>(QStringLiteral("i"), page()), QStringLiteral("0.0006"));
+    ASSERT_TRUE(page()->results());
+    // the E(h) curve marks the normal depth beside the critical one
+    const ChartView* energy = find<ChartView>(QStringLiteral("energyView"), page());
+    ASSERT_TRUE(energy->hasChart());
+    std::vector<std::string> marks;
+    for (const ChartSeries& series : energy->chart()->series) marks.insert(marks.end(), series.labels.begin(), series.labels.end());
+    EXPECT_NE(std::find(marks.begin(), marks.end(), "hk"), marks.end());
+    EXPECT_NE(std::find(marks.begin(), marks.end(), "h0"), marks.end());
+    QLabel* hk = find<QLabel>(QStringLiteral("result_hk"), page());
+    QLabel* stale = find<QLabel>(QStringLiteral("stale"), page());
+    EXPECT_TRUE(hk->isEnabled());
+    type(find<QLineEdit>(QStringLiteral("Q"), page()), QStringLiteral("180x"));
+    EXPECT_FALSE(hk->isEnabled());
+    EXPECT_TRUE(stale->isVisibleTo(window.get()));
+    EXPECT_EQ(stale->text().toStdString(), errorText(ErrorKind::ResultsOfLastGoodInput, Language::Chinese));
+    type(find<QLineEdit>(QStringLiteral("Q"), page()), QStringLiteral("180"));
+    EXPECT_TRUE(hk->isEnabled());
+    EXPECT_FALSE(stale->isVisibleTo(window.get()));
+    // the box's n stands for the one blank point only; 40 is computed, and said to be odd
+    type(find<QLineEdit>(QStringLiteral("n"), page()), QStringLiteral("40"));
+    QLabel* beside = find<QLabel>(QStringLiteral("nProblem"), page());
+    EXPECT_TRUE(beside->isVisibleTo(window.get()));
+    EXPECT_EQ(beside->text().toStdString(), errorText(ErrorKind::RoughnessUnusual, Language::Chinese, {"40", "0.008", "0.2"}));
+    EXPECT_TRUE(hk->isEnabled());
+    type(find<QLineEdit>(QStringLiteral("n"), page()), QStringLiteral("0.035"));
+    EXPECT_FALSE(beside->isVisibleTo(window.get()));
 }
 
 TEST_F(SurveyedPageTest, HugeAndEmptyInputsNeitherCrashNorHang)

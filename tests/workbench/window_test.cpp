@@ -1,9 +1,11 @@
 // The window around the pages: a study saved and opened again, files it
 // refuses, the question before unsaved changes are dropped, the keys.
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStatusBar>
 #include <QUndoStack>
 #include <thread>
 
@@ -198,6 +200,74 @@ TEST_F(WindowTest, ReportNeitherOverTheStudyNorOverADevice)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("fifo"), QStringLiteral("full"), QStringLiteral("link.velmora"),
                            QStringLiteral("s.velmora")}));
+}
+
+// Both redo keys reach the study's history while the cursor is still in the
+// box just typed into, and Ctrl+Z there undoes the study's edit, not the box's own.
+class RedoKey : public WindowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RedoKey, WorksWithTheCursorInABox)
+{
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QLineEdit* q = box(QStringLiteral("Q"));
+    type(q, QStringLiteral("1.2"));
+    type(box(QStringLiteral("n")), QStringLiteral("0.014"));
+    q->setFocus();
+    const int done = window->undoStack()->index();
+    QTest::keyClick(q, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(q, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->undoStack()->index(), done - 2);
+    EXPECT_TRUE(q->text().isEmpty()) << q->text().toStdString();
+    const QKeySequence redo(QString::fromLatin1(GetParam()));
+    QTest::keySequence(q, redo);
+    EXPECT_EQ(q->text(), QStringLiteral("1.2"));
+    QTest::keySequence(q, redo);
+    EXPECT_EQ(window->undoStack()->index(), done);
+    EXPECT_EQ(box(QStringLiteral("n"))->text(), QStringLiteral("0.014"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, RedoKey, ::testing::Values("Ctrl+Y", "Ctrl+Shift+Z"));
+
+TEST_F(WindowTest, QtsOwnDialogsSpeakChinese)
+{
+    // the file dialogs' words and the standard buttons, from Qt's own translation
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Save"), QStringLiteral("保存"));
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+}
+
+// A page is built when first shown or needed; what the study and the report
+// hold does not depend on which pages were built before.
+TEST_F(WindowTest, PagesBuiltLateGiveTheSameStudyAndReport)
+{
+    const QString example = QStringLiteral(VELMORA_SOURCE_DIR "/docs/examples/study.velmora");
+    EXPECT_TRUE(window->pageBuilt("channel"));
+    for (const char* key : {"surveyed", "rating", "profile", "structures", "reach"}) EXPECT_FALSE(window->pageBuilt(key)) << key;
+    ASSERT_TRUE(window->openStudy(example)) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(window->pageBuilt("reach"));
+
+    auto early = makeWindow();
+    ASSERT_EQ(early->pages().size(), 6U);
+    ASSERT_TRUE(early->openStudy(example));
+    EXPECT_EQ(studyText(window->study()), studyText(early->study()));
+    ReportBuilder late(Language::Chinese), built(Language::Chinese);
+    window->buildReport(late);
+    early->buildReport(built);
+    EXPECT_EQ(late.plainText(), built.plainText());
+    EXPECT_TRUE(window->pageBuilt("reach"));  // the report needed it
+}
+
+TEST_F(WindowTest, StartsQuietlyAndFitsA1366x768Desktop)
+{
+    window->pages();
+    // no page but the one shown speaks in the status bar
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("就绪"));
+    // every page fits beside the list within a 1366x768 screen less its task bar and the window's frame
+    const QSize need = window->minimumSizeHint().expandedTo(window->minimumSize());
+    EXPECT_LE(need.width(), 1366 - 16);
+    EXPECT_LE(need.height(), 768 - 40 - 32);
 }
 
 }  // namespace

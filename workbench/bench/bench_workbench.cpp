@@ -70,6 +70,32 @@ void SurveyedPointEdit(benchmark::State& state)
 }
 BENCHMARK(SurveyedPointEdit)->Unit(benchmark::kMillisecond);
 
+// A switch to another page of a study that uses them all, up to the window
+// painted: each page already built (the window builds them when idle), the
+// example study loaded. Within one frame (16 ms) is the goal.
+void PageSwitch(benchmark::State& state)
+{
+    MainWindow window;
+    window.resize(1180, 700);
+    window.show();
+    if (!window.openStudy(QStringLiteral(VELMORA_SOURCE_DIR "/docs/examples/study.velmora"))) {
+        state.SkipWithError("the example study was refused");
+        return;
+    }
+    const std::vector<std::string> keys{"channel", "surveyed", "rating", "profile", "structures", "reach"};
+    for (const std::string& key : keys) {
+        window.showPage(key);
+        (void)window.grab();
+    }
+    std::size_t k = 0;
+    for (auto _ : state) {
+        window.showPage(keys[++k % keys.size()]);
+        const QPixmap painted = window.grab();
+        benchmark::DoNotOptimize(painted.cacheKey());
+    }
+}
+BENCHMARK(PageSwitch)->Unit(benchmark::kMillisecond);
+
 // Each page built (and laid out) alone, to tell what the workbench's start-up spends on which.
 void PageConstruction(benchmark::State& state)
 {

@@ -1,13 +1,17 @@
 // Pictures of the workbench for the documentation: a study opened, each page
 // it uses shown in turn and the window saved as workbench-<page>.png.
 //
-//   workbench_shots STUDY OUTPUT_DIR   (under a virtual X server)
+//   workbench_shots STUDY OUTPUT_DIR [--maximized]   (under a virtual X server)
+//
+// The window takes the size it opens at on that screen (or the whole screen).
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
+#include <string_view>
 
 #include "workbench/application.h"
 #include "workbench/main_window.h"
@@ -15,15 +19,18 @@
 
 int main(int argc, char* argv[])
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "workbench_shots STUDY OUTPUT_DIR\n");
+    if (argc != 3 && !(argc == 4 && std::string_view(argv[3]) == "--maximized")) {
+        std::fprintf(stderr, "workbench_shots STUDY OUTPUT_DIR [--maximized]\n");
         return 2;
     }
+    // the size the window opens at on this screen, not the one a user's settings remember
+    const QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     QApplication app(argc, argv);
     velmora::workbench::prepareApplication(app);
     velmora::workbench::MainWindow window;
-    window.resize(1200, 760);
-    window.show();
+    if (argc == 4) window.showMaximized();
+    else window.show();
     if (!window.openStudy(QString::fromLocal8Bit(argv[1]))) return 1;
     const QDir out(QString::fromLocal8Bit(argv[2]));
     for (const char* key : {"channel", "surveyed", "rating", "profile", "structures", "reach"}) {

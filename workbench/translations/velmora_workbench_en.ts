@@ -1271,6 +1271,18 @@ Open-channel hydraulics: critical and normal depths and what follows from them.<
         <translation>Downstream value</translation>
     </message>
     <message>
+        <source>%1 (%2 / 能坡)</source>
+        <translation>%1 (%2 / energy slope)</translation>
+    </message>
+    <message>
+        <source>流量 Q (%1)</source>
+        <translation>Discharge Q (%1)</translation>
+    </message>
+    <message>
+        <source>打开河道文件，或在左边加断面并填写水面线的流量与边界，然后按“计算”：这里画出河段的水面线纵剖面，下面是各断面的图与成果表。</source>
+        <translation>Open a reach file, or add sections on the left and give each profile its discharge and boundaries, then press Compute: the reach&apos;s water-surface profile is drawn here, each section and the table of results below.</translation>
+    </message>
+    <message>
         <source>上游边界</source>
         <translation>Upstream boundary</translation>
     </message>
