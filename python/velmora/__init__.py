@@ -942,15 +942,19 @@ def culvert(inlet: str, length: float, *, barrel: str = "circular", material: st
     """
     if (Q is None) == (head is None):
         raise _invalid("give exactly one of Q and head")
-    given = np.asarray(Q if Q is not None else head, dtype=np.float64)
+    given = _numbers("Q" if Q is not None else "head", Q if Q is not None else head)
     shape = given.shape
-    r = _core.culvert(str(barrel).strip().lower(), str(material).strip().lower(), str(inlet).strip(),
-                      None if diameter is None else float(diameter), None if span is None else float(span),
-                      None if rise is None else float(rise), float(barrels), float(length), float(slope),
-                      None if n is None else float(n), None if ke is None else float(ke),
+    def optional(name: str, value: Any) -> Optional[float]:
+        return None if value is None else _real(name, value)
+
+    r = _core.culvert(_text("barrel", barrel).strip().lower(), _text("material", material).strip().lower(),
+                      _text("inlet", inlet).strip(), optional("diameter", diameter), optional("span", span),
+                      optional("rise", rise), _real("barrels", barrels), _real("length", length),
+                      _real("slope", slope), optional("n", n), optional("ke", ke),
                       np.ascontiguousarray(given.reshape(-1)), head is not None,
-                      None if tailwater is None else float(tailwater), bool(allow_extrapolation),
-                      str(units).strip().lower(), None if g is None else float(g), float(downstream_velocity))
+                      optional("tailwater", tailwater), bool(allow_extrapolation),
+                      _text("units", units).strip().lower(), optional("g", g),
+                      _real("downstream_velocity", downstream_velocity))
     out: Dict[str, Any] = {}
     for key in ("Q", "head", "HWi", "HWo", "X", "V", "extrapolated"):
         out[key] = np.asarray(r[key]).reshape(shape)
@@ -959,6 +963,45 @@ def culvert(inlet: str, length: float, *, barrel: str = "circular", material: st
     out["ke"] = float(r["ke"])
     out["n"] = float(r["n"])
     return out
+# The arguments of weir, gate and orifice that take a name; the rest take a number.
+_STRUCTURE_NAMES = frozenset({"crest", "entrance", "gate", "pier", "abutment"})
+
+
+def _real(name: str, value: Any) -> float:
+    """A single number given for ``name``: TypeError for anything else, by
+    the argument's name (a bool is no number here, a text neither)."""
+    if isinstance(value, np.ndarray) and value.ndim == 0:
+        value = value[()]
+    if isinstance(value, (bool, np.bool_)) or not isinstance(value, (int, float, np.integer, np.floating)):
+        raise TypeError(error_message(ErrorKind.INVALID_ARGUMENT, "en",
+                                      f"{name} must be a number, not {value!r}"))
+    return float(value)
+
+
+def _text(name: str, value: Any) -> str:
+    if not isinstance(value, str):
+        raise TypeError(error_message(ErrorKind.INVALID_ARGUMENT, "en",
+                                      f"{name} must be a string, not {value!r}"))
+    return value
+
+
+def _structure_options(options: Dict[str, Any]) -> List[Tuple[str, str]]:
+    """The arguments given, as the texts the library's structure builder
+    reads: names as they are, numbers written to round-trip exactly."""
+    given: List[Tuple[str, str]] = []
+    for key, value in options.items():
+        if value is None:
+            continue
+        if key == "allow_extrapolation":
+            if value:
+                given.append((key, "true"))
+        elif key in _STRUCTURE_NAMES:
+            given.append((key, _text(key, value)))
+        else:
+            given.append((key, repr(_real(key, value))))
+    return given
+
+
 def _structure(kind: str, options: Dict[str, Any], head: Optional[ArrayLike], Q: Optional[ArrayLike],
                tailwater: Optional[ArrayLike], units: str, lang: str) -> Dict[str, Any]:
     if (head is None) == (Q is None):
@@ -968,10 +1011,10 @@ def _structure(kind: str, options: Dict[str, Any], head: Optional[ArrayLike], Q:
     shape = values.shape
     flat = np.ascontiguousarray(values.reshape(-1))
     tw = np.ascontiguousarray(_numbers("tailwater", math.nan if tailwater is None else tailwater).reshape(-1))
-    for key, value in options.items():
-        if value is not None and not isinstance(value, str):
-            options[key] = _single(key, value)
-    r = _core.structure(kind, options, flat, head is not None, tw, str(units).strip().lower(), lang)
+    texts = _structure_options(options)
+    units = _text("units", units).strip().lower()
+    lang = _text("lang", lang)
+    r = _core.structure(kind, texts, flat, head is not None, tw, units, lang)
     out: Dict[str, Any] = {
         "Q": _shaped(r["Q"], shape),
         "head": _shaped(r["head"], shape),
@@ -1022,7 +1065,7 @@ def weir(crest: str, head: Optional[ArrayLike] = None, Q: Optional[ArrayLike] = 
                                    downstream_height=downstream_height, approach_width=approach_width,
                                    design_head=design_head, notch_angle=notch_angle, pier=pier, abutment=abutment,
                                    m=m, epsilon=epsilon, sigma=sigma, mu=mu, g=g, alpha=alpha,
-                                   allow_extrapolation=1.0 if allow_extrapolation else 0.0)
+                                   allow_extrapolation=allow_extrapolation)
     return _structure("weir", options, head, Q, tailwater, units, lang)
 
 
@@ -1052,7 +1095,7 @@ def gate(head: Optional[ArrayLike] = None, Q: Optional[ArrayLike] = None, *, ope
                                    approach_width=approach_width, lip_angle=lip_angle, radius=radius,
                                    pivot_height=pivot_height, pier=pier, abutment=abutment, mu=mu, cc=cc,
                                    sigma=sigma, epsilon=epsilon, m=m, g=g, alpha=alpha,
-                                   allow_extrapolation=1.0 if allow_extrapolation else 0.0)
+                                   allow_extrapolation=allow_extrapolation)
     return _structure("gate", options, head, Q, tailwater, units, lang)
 
 

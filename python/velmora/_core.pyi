@@ -11,7 +11,7 @@ def culvert(barrel: str, material: str, inlet: str, diameter: Optional[float], s
             allow_extrapolation: bool, units: str, g: Optional[float], downstream_velocity: float) -> Dict[str, Any]: ...
 
 # the structure laws over flat arrays of heads or discharges
-def structure(kind: str, options: Dict[str, Any], values: Any, by_head: bool, tailwater: Any, units: str,
+def structure(kind: str, options: List[Tuple[str, str]], values: Any, by_head: bool, tailwater: Any, units: str,
               lang: str) -> Dict[str, Any]: ...
 
 # a profile of one channel; the controls as "weir:key=value,..." texts
