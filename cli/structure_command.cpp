@@ -146,10 +146,8 @@ StructureCommand::StructureCommand(CLI::App& app)
         sub->add_option("--width", o.width, "width b of one bay, m");
         sub->add_option("--bays", o.bays, "number of bays n (default 1)");
         sub->add_option("--approach-width", o.approachWidth, "width of the approach channel, m (default n b)");
-        sub->add_option("--pier", o.pier, "nose of the piers between bays: square, semicircular, pointed")
-            ->check(CLI::IsMember({"square", "semicircular", "pointed"}, trimmedName));
-        sub->add_option("--abutment", o.abutment, "abutments: square, rounded (or 45-degree wing walls), streamlined")
-            ->check(CLI::IsMember({"square", "rounded", "streamlined"}, trimmedName));
+        sub->add_option("--pier", o.pier, "nose of the piers between bays: square, semicircular, pointed");
+        sub->add_option("--abutment", o.abutment, "abutments: square, rounded (or 45-degree wing walls), streamlined");
         sub->add_option("--epsilon", o.epsilon, "side-contraction coefficient epsilon (instead of the formula)");
         sub->add_option("--sigma", o.sigma, "submergence coefficient sigma (instead of the criteria and table)");
         sub->add_option("--m", o.m, "discharge coefficient m (instead of the formula)");
@@ -160,10 +158,8 @@ StructureCommand::StructureCommand(CLI::App& app)
     common(weir_, "head H over the crest (the notch's vertex), m: the discharge is found");
     bayOptions(weir_);
     weir_->add_option("--crest", o.crest, "sharp, broad, practical (WES ogee) or vnotch")
-        ->required()
-        ->check(CLI::IsMember({"sharp", "broad", "practical", "vnotch"}, trimmedName));
-    weir_->add_option("--entrance", o.entrance, "broad crest's upstream edge: square (default) or rounded")
-        ->check(CLI::IsMember({"square", "rounded"}, trimmedName));
+        ->required();
+    weir_->add_option("--entrance", o.entrance, "broad crest's upstream edge: square (default) or rounded");
     weir_->add_option("--height", o.height, "weir height P of the crest above the approach bed, m");
     weir_->add_option("--downstream-height", o.downstreamHeight, "crest above the bed below the weir P2, m (default P)");
     weir_->add_option("--design-head", o.designHead, "practical crest: design head Hd, m (m from the WES curve)");
@@ -174,8 +170,7 @@ StructureCommand::StructureCommand(CLI::App& app)
     gate_->footer(GATE_FOOTER);
     common(gate_, "upstream depth H over the sill, m: the discharge is found");
     bayOptions(gate_);
-    gate_->add_option("--gate", o.gate, "sluice (vertical leaf, default) or radial")
-        ->check(CLI::IsMember({"sluice", "radial"}, trimmedName));
+    gate_->add_option("--gate", o.gate, "sluice (vertical leaf, default) or radial");
     gate_->add_option("--opening", o.opening, "gate opening e, m");
     gate_->add_option("--lip-angle", o.lipAngle, "radial gate: angle theta of the leaf's tangent at the lip to the sill, degrees");
     gate_->add_option("--radius", o.radius, "radial gate: radius R, m (with --pivot-height for theta)");

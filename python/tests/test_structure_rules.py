@@ -52,7 +52,7 @@ CASES = [
                                                    pier="semicircular", abutment="rounded", head=2.5), None),
     ("V-notch", "weir", dict(crest="vnotch", head=0.2), None),
     ("radial gate by its lip angle", "gate", dict(gate="radial", opening=0.5, width=3, lip_angle=60, head=2), None),
-    ("sluice gate, head for a discharge", "gate", dict(opening=0.6, width=4, Q=5), None),
+    ("sluice gate, head for a discharge", "gate", dict(opening=0.6, width=4, Q=8), None),
     ("orifice", "orifice", dict(diameter=0.3, head=2), None),
     ("V-notch given m", "weir", dict(crest="vnotch", head=0.3, m=0.4), "m does not apply"),
     ("sluice gate given a lip angle", "gate", dict(opening=0.5, width=3, lip_angle=60, head=2),

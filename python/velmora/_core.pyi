@@ -1,6 +1,6 @@
 # The compiled half of the package. Its functions are called only by the
 # typed wrappers in __init__.py, which are the interface to read.
-from typing import Any, Dict, Optional
+from typing import Any, Dict, List, Optional, Tuple
 
 import numpy as np
 from numpy.typing import NDArray
