@@ -119,6 +119,14 @@ def test_wrong_types_are_refused_by_the_arguments_name():
         (lambda: velmora.culvert("projecting", 25, diameter=0.6, Q=1, tailwater="high"), TypeError, "tailwater"),
         (lambda: velmora.culvert(3, 25, diameter=0.6, Q=1), TypeError, "inlet"),
         (lambda: velmora.culvert("projecting", 25, diameter=0.6, Q=[[1], "x"]), ValueError, "Q"),
+        # the channel functions alike
+        (lambda: velmora.depths(None, 10, 0.014, 3, 0.001), TypeError, "section"),
+        (lambda: velmora.depths({"a": 1}, 10, 0.014, 3, 0.001), TypeError, "section"),
+        (lambda: velmora.rating_table("rect", 0.014, 3, 0.001, Q_from="one", Q_to=10), ValueError, "Q_from"),
+        (lambda: velmora.profile("rect", 10, 0.014, 3, 0.001, length=100, step=10, downstream_depth=2, lang=None),
+         TypeError, "lang"),
+        (lambda: velmora.error_message("abc"), TypeError, "kind"),
+        (lambda: velmora.error_message(1, "en", None), TypeError, "detail"),
     ]
     for call, error, name in cases:
         with pytest.raises(error) as raised:

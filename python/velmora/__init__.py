@@ -128,6 +128,11 @@ def error_message(kind: int, lang: str = "en", detail: str = "") -> str:
     ``detail`` fills the message's blank where the kind has one (a name, a
     value). Kind 0 (none) gives the empty text.
     """
+    if isinstance(kind, bool) or not isinstance(kind, (int, np.integer)):
+        raise TypeError(f"kind must be an int or an ErrorKind, not {kind!r}")
+    for name, text in (("lang", lang), ("detail", detail)):
+        if not isinstance(text, str):
+            raise TypeError(f"{name} must be a string, not {text!r}")
     return _core.error_message(int(kind), lang, detail)
 
 
@@ -148,7 +153,11 @@ def _section_codes(section: Any) -> NDArray[Any]:
             if code is None:
                 raise ValueError(error_message(ErrorKind.UNKNOWN_SECTION, "en", value))
             return code
-        number = float(value)
+        try:
+            number = float(value)
+        except (TypeError, ValueError):
+            raise TypeError(error_message(ErrorKind.INVALID_ARGUMENT, "en",
+                                          f"section must be a name or a code 1 to 6, not {value!r}")) from None
         if number != int(number) or not 1 <= number <= 6:
             raise ValueError(error_message(ErrorKind.UNKNOWN_SECTION, "en", f"{value}"))
         return int(number)
@@ -375,14 +384,15 @@ def rating_table(section: Union[str, int], n: float, F: float, i: float, m: floa
     if code.ndim:
         raise _invalid("a rating table is for one channel: section must be a single name or code")
     numbers = {}
+    ends = ("depth_from", "depth_to") if by_depth else ("Q_from", "Q_to")
     for name, value in (("n", n), ("F", F), ("i", i), ("m", m), ("theta0", theta0), ("alpha", _alpha(alpha)),
-                        ("from", start), ("to", stop)):
+                        (ends[0], start), (ends[1], stop)):
         a = _numbers(name, value)
         if a.ndim:
             raise _invalid(f"a rating table is for one channel: {name} must be a single number")
         numbers[name] = float(a)
     return _core.rating_table(int(code), numbers["n"], numbers["F"], numbers["i"], numbers["m"],
-                              numbers["theta0"], numbers["alpha"], by_depth, numbers["from"], numbers["to"],
+                              numbers["theta0"], numbers["alpha"], by_depth, numbers[ends[0]], numbers[ends[1]],
                               _steps(steps), *model, _method(method))
 
 
@@ -724,6 +734,7 @@ def profile(section: Union[str, int, "SurveyedSection"], Q: float, n: Optional[f
              None if upstream_depth is None else _single("upstream_depth", upstream_depth))
     controls = (_control_text("downstream_control", downstream_control),
                 _control_text("upstream_control", upstream_control))
+    lang = _text("lang", lang)
     if i is None:
         raise _invalid("a profile needs the bed slope i")
     if isinstance(section, SurveyedSection):
@@ -914,7 +925,7 @@ class Reach:
         tailwater_level, head, level, extrapolated, coefficients). A
         profile that cannot be computed does not raise: its error names why
         and its arrays are empty."""
-        return self._r.solve(lang)
+        return self._r.solve(_text("lang", lang))
 
 
 def culvert(inlet: str, length: float, *, barrel: str = "circular", material: str = "concrete",
