@@ -406,7 +406,12 @@ StructureInputs::Built StructureInputs::build(const Units& units, bool allowExtr
             built.structure = b.structure;
             flowProblem(b.problem);
         } catch (const analysis::StructureSpecError& e) {
-            built.problem = QString::fromStdString(errorText(e.kind(), lang, e.details()));
+            // the value named by its box's caption, as the page shows it
+            std::vector<std::string> details = e.details();
+            for (const auto& [boxKey, specKey] : KEYS)
+                if (!details.empty() && details.front() == specKey)
+                    details.front() = caption(QString::fromLatin1(boxKey)).toStdString();
+            built.problem = QString::fromStdString(errorText(e.kind(), lang, details));
             return built;
         }
         break;
