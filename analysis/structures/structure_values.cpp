@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "analysis/core/input_texts.h"
+#include "analysis/core/number_text.h"
 
 namespace velmora::analysis {
 namespace {
@@ -100,7 +101,7 @@ constexpr std::string_view ABUTMENT_NAMES = "square, rounded, streamlined";
 
 std::string numberText(double v)
 {
-    return structureNumberText(v);
+    return fiveDigits(v);
 }
 
 // The spec's values looked up by key, each checked against its rule.
