@@ -50,15 +50,13 @@ constexpr const char* ORIFICE_FOOTER =
     "(thin plate) unless given. Small where H/d >= 10.\n"
     "Exit status: 0 done, 1 not computed, 2 bad command line, input or output.";
 
-enum class Kind { Weir, Gate, Orifice };
-
 // A number typed for an option; NaN when the option is not given.
 double number(const CLI::App& sub, const char* name, const std::string& text)
 {
     const CLI::Option* opt = sub.get_option_no_throw(name);
     if (!opt || opt->count() == 0) return std::numeric_limits<double>::quiet_NaN();
     const std::optional<double> v = strictNumber(text);
-    if (!v || !std::isfinite(*v)) throw Failure(ErrorKind::StructureDimensionInvalid, std::string(name) + " " + text);
+    if (!v || !std::isfinite(*v)) throw Failure(ErrorKind::StructureSpecNotNumber, io::Details({name, text}));
     return *v;
 }
 
@@ -91,12 +89,6 @@ std::optional<bool> smallOrifice(const StructureFlow& f)
     if (const auto r = f.coefficient("H_over_d")) return *r >= 10;
     return std::nullopt;
 }
-
-struct Built {
-    std::unique_ptr<analysis::Structure> structure;
-    const analysis::Gate* gate = nullptr;
-    std::optional<StructureFlow> problem;
-};
 
 }  // namespace
 
@@ -132,10 +124,8 @@ StructureCommand::StructureCommand(CLI::App& app)
         sub->add_option("--width", o.width, "width b of one bay, m");
         sub->add_option("--bays", o.bays, "number of bays n (default 1)");
         sub->add_option("--approach-width", o.approachWidth, "width of the approach channel, m (default n b)");
-        sub->add_option("--pier", o.pier, "nose of the piers between bays: square, semicircular, pointed")
-            ->check(CLI::IsMember({"square", "semicircular", "pointed"}, trimmedName));
-        sub->add_option("--abutment", o.abutment, "abutments: square, rounded (or 45-degree wing walls), streamlined")
-            ->check(CLI::IsMember({"square", "rounded", "streamlined"}, trimmedName));
+        sub->add_option("--pier", o.pier, "nose of the piers between bays: square, semicircular, pointed");
+        sub->add_option("--abutment", o.abutment, "abutments: square, rounded (or 45-degree wing walls), streamlined");
         sub->add_option("--epsilon", o.epsilon, "side-contraction coefficient epsilon (instead of the formula)");
         sub->add_option("--sigma", o.sigma, "submergence coefficient sigma (instead of the criteria and table)");
         sub->add_option("--m", o.m, "discharge coefficient m (instead of the formula)");
@@ -146,10 +136,8 @@ StructureCommand::StructureCommand(CLI::App& app)
     common(weir_, "head H over the crest (the notch's vertex), m: the discharge is found");
     bayOptions(weir_);
     weir_->add_option("--crest", o.crest, "sharp, broad, practical (WES ogee) or vnotch")
-        ->required()
-        ->check(CLI::IsMember({"sharp", "broad", "practical", "vnotch"}, trimmedName));
-    weir_->add_option("--entrance", o.entrance, "broad crest's upstream edge: square (default) or rounded")
-        ->check(CLI::IsMember({"square", "rounded"}, trimmedName));
+        ->required();
+    weir_->add_option("--entrance", o.entrance, "broad crest's upstream edge: square (default) or rounded");
     weir_->add_option("--height", o.height, "weir height P of the crest above the approach bed, m");
     weir_->add_option("--downstream-height", o.downstreamHeight, "crest above the bed below the weir P2, m (default P)");
     weir_->add_option("--design-head", o.designHead, "practical crest: design head Hd, m (m from the WES curve)");
@@ -160,8 +148,7 @@ StructureCommand::StructureCommand(CLI::App& app)
     gate_->footer(GATE_FOOTER);
     common(gate_, "upstream depth H over the sill, m: the discharge is found");
     bayOptions(gate_);
-    gate_->add_option("--gate", o.gate, "sluice (vertical leaf, default) or radial")
-        ->check(CLI::IsMember({"sluice", "radial"}, trimmedName));
+    gate_->add_option("--gate", o.gate, "sluice (vertical leaf, default) or radial");
     gate_->add_option("--opening", o.opening, "gate opening e, m");
     gate_->add_option("--lip-angle", o.lipAngle, "radial gate: angle theta of the leaf's tangent at the lip to the sill, degrees");
     gate_->add_option("--radius", o.radius, "radial gate: radius R, m (with --pivot-height for theta)");
@@ -216,226 +203,217 @@ void StructureCommand::check() const
     }
 }
 
-int StructureCommand::run(std::ostream& out, std::ostream& err, Language lang) const
+// Each option that describes the structure, under the key the library's
+// builder takes: the option's name without its dashes.
+const std::vector<std::pair<const char*, std::string StructureCommand::Options::*>>& StructureCommand::structureOptions()
+{
+    using O = Options;
+    static const std::vector<std::pair<const char*, std::string O::*>> OPTIONS{
+        {"crest", &O::crest},
+        {"entrance", &O::entrance},
+        {"gate", &O::gate},
+        {"opening", &O::opening},
+        {"width", &O::width},
+        {"bays", &O::bays},
+        {"height", &O::height},
+        {"downstream-height", &O::downstreamHeight},
+        {"approach-width", &O::approachWidth},
+        {"design-head", &O::designHead},
+        {"notch-angle", &O::notchAngle},
+        {"lip-angle", &O::lipAngle},
+        {"radius", &O::radius},
+        {"pivot-height", &O::pivotHeight},
+        {"area", &O::area},
+        {"diameter", &O::diameter},
+        {"pier", &O::pier},
+        {"abutment", &O::abutment},
+        {"m", &O::m},
+        {"mu", &O::mu},
+        {"cc", &O::cc},
+        {"epsilon", &O::epsilon},
+        {"sigma", &O::sigma},
+        {"alpha", &O::alpha},
+        {"g", &O::g},
+        {"tailwater", &O::tailwater},
+    };
+    return OPTIONS;
+}
+
+const CLI::App& StructureCommand::subcommand() const
+{
+    return weir_->parsed() ? *weir_ : gate_->parsed() ? *gate_ : *orifice_;
+}
+
+const Units& StructureCommand::units() const
+{
+    return *io::unitsNamed(o_.units);
+}
+
+analysis::StructureContext StructureCommand::context() const
+{
+    analysis::StructureContext c;
+    c.units = &units();
+    c.g = units().gravity;
+    c.extraKeys = {"tailwater", "g"};
+    c.spelling = analysis::KeySpelling::Option;
+    c.openingSolved = !o_.solveFor.empty();
+    return c;
+}
+
+analysis::BuiltStructure StructureCommand::build() const
+{
+    const CLI::App& sub = subcommand();
+    analysis::StructureSpec spec;
+    spec.kind = sub.get_name();
+    for (const auto& [key, member] : structureOptions())
+        if (counted(sub, ("--" + std::string(key)).c_str())) spec.values.emplace_back(key, o_.*member);
+    if (o_.allowExtrapolation) spec.values.emplace_back("allow-extrapolation", "true");
+    try {
+        return analysis::buildStructure(spec, context());
+    } catch (const analysis::StructureSpecError& e) {
+        throw Failure(e.kind(), io::Details(e.details()));
+    }
+}
+
+double StructureCommand::question(const char* name, const std::string& text) const
+{
+    return number(subcommand(), name, text);
+}
+
+int StructureCommand::refuse(const StructureFlow& problem, std::ostream& err, Language lang) const
+{
+    err << analysis::structureMessage(problem, lang, units().length, units().discharge) << '\n';
+    // what is missing or cannot be is the input's fault; the rest the law's
+    return problem.error == ErrorKind::StructureInputMissing || problem.error == ErrorKind::StructureDimensionInvalid ||
+                   problem.error == ErrorKind::PierShapeNeeded
+               ? EXIT_BAD_INPUT
+               : EXIT_NOT_COMPUTED;
+}
+
+int StructureCommand::writeTable(const analysis::BuiltStructure& built, std::ostream& out, Language lang) const
 {
     const Options& o = o_;
-    const CLI::App& sub = weir_->parsed() ? *weir_ : gate_->parsed() ? *gate_ : *orifice_;
-    const Kind kind = weir_->parsed() ? Kind::Weir : gate_->parsed() ? Kind::Gate : Kind::Orifice;
-    const Units& units = *io::unitsNamed(o.units);
-    const auto num = [&](const char* name, const std::string& text) { return number(sub, name, text); };
-
-    analysis::LawCommon common;
-    common.g = units.gravity;
-    if (counted(sub, "--g")) common.g = num("--g", o.g);
-    if (counted(sub, "--alpha")) common.alpha = num("--alpha", o.alpha);
-    common.metresPerUnit = units.system == UnitSystem::US ? 0.3048 : 1.0;
-    common.allowExtrapolation = o.allowExtrapolation;
-
-    // options a structure does not take are refused, not silently ignored
-    const auto refuseGiven = [&](std::initializer_list<const char*> names) {
-        for (const char* n : names)
-            if (counted(sub, n)) throw Failure(ErrorKind::StructureOptionNotApplicable, n);
-    };
-    int bays = 1;
-    if (counted(sub, "--bays")) {
-        const double n = num("--bays", o.bays);
-        if (!(n >= 1 && n <= 1000 && n == std::floor(n))) throw Failure(ErrorKind::StructureDimensionInvalid, "--bays " + o.bays);
-        bays = static_cast<int>(n);
-    }
-
-    Built built;
-    std::string crestKey;
-    if (kind == Kind::Weir) {
-        analysis::WeirInput in;
-        in.crest = *analysis::weirCrestNamed(o.crest);
-        crestKey = std::string(trimmedText(o.crest));
-        switch (in.crest) {
-        case analysis::WeirCrest::Sharp:
-            refuseGiven({"--entrance", "--design-head", "--notch-angle", "--pier", "--abutment", "--epsilon", "--mu"});
-            break;
-        case analysis::WeirCrest::Broad: refuseGiven({"--design-head", "--notch-angle", "--mu", "--downstream-height"}); break;
-        case analysis::WeirCrest::Practical: refuseGiven({"--entrance", "--notch-angle", "--mu"}); break;
-        case analysis::WeirCrest::VNotch:
-            refuseGiven({"--entrance", "--height", "--downstream-height", "--design-head", "--pier", "--abutment", "--m",
-                         "--epsilon", "--sigma", "--bays", "--width", "--approach-width", "--alpha"});
-            break;
-        }
-        if (!o.entrance.empty()) in.entrance = *analysis::broadEntranceNamed(o.entrance);
-        in.width = num("--width", o.width);
-        in.bays = bays;
-        in.height = num("--height", o.height);
-        in.downstreamHeight = num("--downstream-height", o.downstreamHeight);
-        in.approachWidth = num("--approach-width", o.approachWidth);
-        in.designHead = num("--design-head", o.designHead);
-        if (counted(sub, "--notch-angle")) in.notchAngle = num("--notch-angle", o.notchAngle);
-        if (!o.pier.empty()) in.pier = analysis::pierShapeNamed(o.pier);
-        if (!o.abutment.empty()) in.abutment = analysis::abutmentShapeNamed(o.abutment);
-        in.m = num("--m", o.m);
-        in.epsilon = num("--epsilon", o.epsilon);
-        in.sigma = num("--sigma", o.sigma);
-        in.mu = num("--mu", o.mu);
-        in.common = common;
-        built.problem = analysis::checkWeir(in);
-        built.structure = std::make_unique<analysis::Weir>(in);
-    } else if (kind == Kind::Gate) {
-        analysis::GateInput in;
-        in.kind = o.gate == "radial" ? analysis::GateKind::Radial : analysis::GateKind::Sluice;
-        crestKey = in.kind == analysis::GateKind::Radial ? "radial" : "sluice";
-        if (in.kind == analysis::GateKind::Sluice) refuseGiven({"--lip-angle", "--radius", "--pivot-height"});
-        if (counted(sub, "--lip-angle")) refuseGiven({"--radius", "--pivot-height"});
-        in.opening = num("--opening", o.opening);
-        in.width = num("--width", o.width);
-        in.bays = bays;
-        in.approachWidth = num("--approach-width", o.approachWidth);
-        in.lipAngle = num("--lip-angle", o.lipAngle);
-        in.radius = num("--radius", o.radius);
-        in.pivotHeight = num("--pivot-height", o.pivotHeight);
-        if (!o.pier.empty()) in.pier = analysis::pierShapeNamed(o.pier);
-        if (!o.abutment.empty()) in.abutment = analysis::abutmentShapeNamed(o.abutment);
-        in.mu = num("--mu", o.mu);
-        in.cc = num("--cc", o.cc);
-        in.sigma = num("--sigma", o.sigma);
-        in.epsilon = num("--epsilon", o.epsilon);
-        in.m = num("--m", o.m);
-        in.common = common;
-        analysis::GateInput probe = in;
-        if (!o.solveFor.empty()) probe.opening = std::numeric_limits<double>::quiet_NaN();
-        built.problem = analysis::checkGate(probe);
-        auto gate = std::make_unique<analysis::Gate>(in);
-        built.gate = gate.get();
-        built.structure = std::move(gate);
-    } else {
-        analysis::OrificeInput in;
-        in.area = num("--area", o.area);
-        in.diameter = num("--diameter", o.diameter);
-        if (counted(sub, "--area") && counted(sub, "--diameter"))
-            throw Failure(ErrorKind::StructureOptionNotApplicable, "--area with --diameter");
-        in.mu = num("--mu", o.mu);
-        in.common = common;
-        built.problem = analysis::checkOrifice(in);
-        built.structure = std::make_unique<analysis::Orifice>(in);
-    }
-    const auto message = [&](const StructureFlow& f) {
-        return analysis::structureMessage(f, lang, units.length, units.discharge);
-    };
-    if (built.problem) {
-        err << message(*built.problem) << '\n';
-        return built.problem->error == ErrorKind::StructureInputMissing ||
-                       built.problem->error == ErrorKind::StructureDimensionInvalid ||
-                       built.problem->error == ErrorKind::PierShapeNeeded
-                   ? EXIT_BAD_INPUT
-                   : EXIT_NOT_COMPUTED;
-    }
-    const double tailwater = num("--tailwater", o.tailwater);
-    const std::string kindKey = kind == Kind::Weir ? "weir" : kind == Kind::Gate ? "gate" : "orifice";
-
-    // ---- a table over a range ----
+    const CLI::App& sub = subcommand();
     const bool byHead = counted(sub, "--head-from");
-    if (byHead || counted(sub, "--Q-from")) {
-        const double from = byHead ? num("--head-from", o.headFrom) : num("--Q-from", o.qFrom);
-        const double to = byHead ? num("--head-to", o.headTo) : num("--Q-to", o.qTo);
-        std::vector<StructureFlow> rows;
-        for (int k = 0; k <= o.steps; ++k) {
-            const double x = o.steps == 0 ? from : from + (to - from) * k / o.steps;
-            rows.push_back(byHead ? built.structure->atHead(x, tailwater) : built.structure->atDischarge(x, tailwater));
-            if (rows.back().error) (byHead ? rows.back().head : rows.back().Q) = x;
-        }
-        std::vector<std::string> names;
-        for (const StructureFlow& r : rows)
-            for (const analysis::NamedValue& c : r.coefficients)
-                if (std::find(names.begin(), names.end(), c.name) == names.end()) names.push_back(c.name);
-        RunOutputs outputs(out);
-        Output& target = outputs.add(o.output.empty() ? "-" : o.output);
-        CsvWriter csv(target.stream(), target.name());
-        for (const char* h : {"Q", "head", "tailwater", "regime", "extrapolated"}) csv.field(h);
-        for (const std::string& n : names) csv.field(n);
-        csv.field("status");
-        csv.field("message");
+    const double from = byHead ? question("--head-from", o.headFrom) : question("--Q-from", o.qFrom);
+    const double to = byHead ? question("--head-to", o.headTo) : question("--Q-to", o.qTo);
+    std::vector<StructureFlow> rows;
+    for (int k = 0; k <= o.steps; ++k) {
+        const double x = o.steps == 0 ? from : from + (to - from) * k / o.steps;
+        rows.push_back(byHead ? built.structure->atHead(x, built.tailwater) : built.structure->atDischarge(x, built.tailwater));
+        if (rows.back().error) (byHead ? rows.back().head : rows.back().Q) = x;
+    }
+    std::vector<std::string> names;
+    for (const StructureFlow& r : rows)
+        for (const analysis::NamedValue& c : r.coefficients)
+            if (std::find(names.begin(), names.end(), c.name) == names.end()) names.push_back(c.name);
+    RunOutputs outputs(out);
+    Output& target = outputs.add(o.output.empty() ? "-" : o.output);
+    CsvWriter csv(target.stream(), target.name());
+    for (const char* h : {"Q", "head", "tailwater", "regime", "extrapolated"}) csv.field(h);
+    for (const std::string& n : names) csv.field(n);
+    csv.field("status");
+    csv.field("message");
+    csv.endRecord();
+    const auto numberField = [&](double v) {
+        std::string s;
+        if (std::isfinite(v)) appendCsvNumber(s, v);
+        csv.field(s);
+    };
+    for (const StructureFlow& r : rows) {
+        numberField(r.Q);
+        numberField(r.head);
+        numberField(r.tailwater);
+        csv.field(r.error ? "" : r.regime);
+        csv.field(r.error ? "" : r.extrapolated ? "true" : "false");
+        for (const std::string& n : names) numberField(r.error ? NAN : r.coefficient(n).value_or(NAN));
+        csv.field(r.error ? "error" : "ok");
+        csv.field(r.error ? analysis::structureMessage(r, lang, units().length, units().discharge) : "");
         csv.endRecord();
-        const auto numberField = [&](double v) {
-            std::string s;
-            if (std::isfinite(v)) appendCsvNumber(s, v);
-            csv.field(s);
-        };
-        for (const StructureFlow& r : rows) {
-            numberField(r.Q);
-            numberField(r.head);
-            numberField(r.tailwater);
-            csv.field(r.error ? "" : r.regime);
-            csv.field(r.error ? "" : r.extrapolated ? "true" : "false");
-            for (const std::string& n : names) numberField(r.error ? NAN : r.coefficient(n).value_or(NAN));
-            csv.field(r.error ? "error" : "ok");
-            csv.field(r.error ? message(r) : "");
-            csv.endRecord();
-        }
-        csv.flush();
-        outputs.commit();
-        return EXIT_DONE;
     }
+    csv.flush();
+    outputs.commit();
+    return EXIT_DONE;
+}
 
-    // ---- one case ----
-    StructureFlow f;
-    double opening = std::numeric_limits<double>::quiet_NaN();
-    if (!o.solveFor.empty()) {
-        f = built.gate->openingFor(num("--Q", o.Q), num("--head", o.head), tailwater, opening);
-    } else if (counted(sub, "--head")) {
-        f = built.structure->atHead(num("--head", o.head), tailwater);
-    } else {
-        f = built.structure->atDischarge(num("--Q", o.Q), tailwater);
-    }
-    if (kind == Kind::Gate && o.solveFor.empty()) opening = num("--opening", o.opening);
+StructureFlow StructureCommand::solve(const analysis::BuiltStructure& built, double& opening) const
+{
+    const Options& o = o_;
+    opening = std::numeric_limits<double>::quiet_NaN();
+    if (!o.solveFor.empty()) return built.gate->openingFor(question("--Q", o.Q), question("--head", o.head), built.tailwater, opening);
+    if (built.gate) opening = built.gate->input().opening;
+    if (counted(subcommand(), "--head")) return built.structure->atHead(question("--head", o.head), built.tailwater);
+    return built.structure->atDischarge(question("--Q", o.Q), built.tailwater);
+}
 
-    if (o.json) {
-        nlohmann::json j;
-        j["structure"] = kindKey;
-        j["type"] = crestKey.empty() ? nlohmann::json(nullptr) : nlohmann::json(crestKey);
-        j["status"] = f.error ? "error" : "ok";
-        j["Q"] = jsonNumber(f.Q);
-        j["head"] = jsonNumber(f.head);
-        j["tailwater"] = jsonNumber(f.tailwater);
-        if (kind == Kind::Gate) j["opening"] = jsonNumber(opening);
-        j["regime"] = f.error ? nlohmann::json(nullptr) : nlohmann::json(f.regime);
-        if (kind == Kind::Orifice && !f.error)
-            if (const auto small = smallOrifice(f)) j["orificeClass"] = *small ? "small" : "large";
-        j["extrapolated"] = f.extrapolated;
-        nlohmann::json c = nlohmann::json::object();
-        for (const analysis::NamedValue& v : f.coefficients) c[v.name] = jsonNumber(v.value);
-        j["coefficients"] = c;
-        j["units"] = {{"length", std::string(units.length)}, {"discharge", std::string(units.discharge)}, {"g", common.g}};
-        if (f.error) {
-            j["error"] = std::string(errorKey(*f.error));
-            j["message"] = message(f);
-        }
-        out << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+void StructureCommand::writeJson(const analysis::BuiltStructure& built, const StructureFlow& f, double opening,
+                                 std::ostream& out, Language lang) const
+{
+    nlohmann::json j;
+    j["structure"] = built.kind;
+    j["type"] = built.form.empty() ? nlohmann::json(nullptr) : nlohmann::json(built.form);
+    j["status"] = f.error ? "error" : "ok";
+    j["Q"] = jsonNumber(f.Q);
+    j["head"] = jsonNumber(f.head);
+    j["tailwater"] = jsonNumber(f.tailwater);
+    if (built.gate) j["opening"] = jsonNumber(opening);
+    j["regime"] = f.error ? nlohmann::json(nullptr) : nlohmann::json(f.regime);
+    if (built.kind == "orifice" && !f.error)
+        if (const auto small = smallOrifice(f)) j["orificeClass"] = *small ? "small" : "large";
+    j["extrapolated"] = f.extrapolated;
+    nlohmann::json c = nlohmann::json::object();
+    for (const analysis::NamedValue& v : f.coefficients) c[v.name] = jsonNumber(v.value);
+    j["coefficients"] = c;
+    j["units"] = {{"length", std::string(units().length)}, {"discharge", std::string(units().discharge)}, {"g", built.g}};
+    if (f.error) {
+        j["error"] = std::string(errorKey(*f.error));
+        j["message"] = analysis::structureMessage(f, lang, units().length, units().discharge);
     }
+    out << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+}
+
+void StructureCommand::writeText(const analysis::BuiltStructure& built, const StructureFlow& f, double opening,
+                                 std::ostream& out, Language lang) const
+{
+    const auto n = [](double v) { return fiveDigits(v); };
+    const std::string L = " " + std::string(units().length);
+    out << label(Label::StructureDischarge, lang) << n(f.Q) << ' ' << units().discharge << '\n';
+    const Label head = built.kind == "weir"   ? Label::StructureHeadWeir
+                       : built.kind == "gate" ? Label::StructureHeadGate
+                                              : Label::StructureHeadOrifice;
+    out << label(head, lang) << n(f.head) << L << '\n';
+    if (built.gate) out << label(Label::StructureOpening, lang) << n(opening) << L << '\n';
+    if (std::isfinite(f.tailwater)) out << label(Label::StructureTailwater, lang) << n(f.tailwater) << L << '\n';
+    out << label(Label::StructureRegime, lang) << analysis::regimeWords(f.regime, lang);
+    if (built.kind == "orifice")
+        if (const auto small = smallOrifice(f)) out << label(*small ? Label::OrificeSmall : Label::OrificeLarge, lang);
+    out << '\n';
+    for (const analysis::NamedValue& v : f.coefficients) {
+        if (v.name == "e") continue;
+        const std::optional<Label> l = analysis::coefficientLabel(v.name);
+        const std::string unit = unitOf(v.name, units());
+        out << "  " << (l ? std::string(label(*l, lang)) : v.name) << " = " << n(v.value)
+            << (unit.empty() ? "" : " " + unit) << '\n';
+    }
+    if (f.extrapolated) out << label(Label::StructureExtrapolated, lang) << '\n';
+}
+
+int StructureCommand::run(std::ostream& out, std::ostream& err, Language lang) const
+{
+    const analysis::BuiltStructure built = build();
+    if (built.problem) return refuse(*built.problem, err, lang);
+    const CLI::App& sub = subcommand();
+    if (counted(sub, "--head-from") || counted(sub, "--Q-from")) return writeTable(built, out, lang);
+
+    double opening = 0;
+    const StructureFlow f = solve(built, opening);
+    if (o_.json) writeJson(built, f, opening, out, lang);
     if (f.error) {
         out.flush();
-        err << message(f) << '\n';
+        err << analysis::structureMessage(f, lang, units().length, units().discharge) << '\n';
         return EXIT_NOT_COMPUTED;
     }
-    if (!o.json) {
-        const auto n = [](double v) { return fiveDigits(v); };
-        const std::string L = " " + std::string(units.length);
-        out << label(Label::StructureDischarge, lang) << n(f.Q) << ' ' << units.discharge << '\n';
-        const Label head = kind == Kind::Weir   ? Label::StructureHeadWeir
-                           : kind == Kind::Gate ? Label::StructureHeadGate
-                                                : Label::StructureHeadOrifice;
-        out << label(head, lang) << n(f.head) << L << '\n';
-        if (kind == Kind::Gate) out << label(Label::StructureOpening, lang) << n(opening) << L << '\n';
-        if (std::isfinite(f.tailwater)) out << label(Label::StructureTailwater, lang) << n(f.tailwater) << L << '\n';
-        out << label(Label::StructureRegime, lang) << analysis::regimeWords(f.regime, lang);
-        if (kind == Kind::Orifice)
-            if (const auto small = smallOrifice(f)) out << label(*small ? Label::OrificeSmall : Label::OrificeLarge, lang);
-        out << '\n';
-        for (const analysis::NamedValue& v : f.coefficients) {
-            if (v.name == "e") continue;
-            const std::optional<Label> l = analysis::coefficientLabel(v.name);
-            const std::string unit = unitOf(v.name, units);
-            out << "  " << (l ? std::string(label(*l, lang)) : v.name) << " = " << n(v.value)
-                << (unit.empty() ? "" : " " + unit) << '\n';
-        }
-        if (f.extrapolated) out << label(Label::StructureExtrapolated, lang) << '\n';
-    }
+    if (!o_.json) writeText(built, f, opening, out, lang);
     out.flush();
     if (!out) throw Failure(ErrorKind::OutputUnwritable, STDOUT_NAME);
     return EXIT_DONE;

@@ -5,11 +5,15 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/command.h"
 #include "engine/errors.h"
+#include "analysis/core/units.h"
+#include "analysis/structures/structure_values.h"
 
 namespace velmora::cli {
 
@@ -38,6 +42,23 @@ private:
         int steps = 10;
         bool json = false, table = false, allowExtrapolation = false;
     };
+    static const std::vector<std::pair<const char*, std::string Options::*>>& structureOptions();
+    const CLI::App& subcommand() const;
+    const Units& units() const;
+    analysis::StructureContext context() const;
+    // The structure the options describe, by the library's one builder.
+    analysis::BuiltStructure build() const;
+    // A number of the question (--head, --Q, a table's ends).
+    double question(const char* name, const std::string& text) const;
+    int refuse(const analysis::StructureFlow& problem, std::ostream& err, Language lang) const;
+    int writeTable(const analysis::BuiltStructure& built, std::ostream& out, Language lang) const;
+    // The flow asked for; the gate's opening (given or solved for) in opening.
+    analysis::StructureFlow solve(const analysis::BuiltStructure& built, double& opening) const;
+    void writeJson(const analysis::BuiltStructure& built, const analysis::StructureFlow& f, double opening,
+                   std::ostream& out, Language lang) const;
+    void writeText(const analysis::BuiltStructure& built, const analysis::StructureFlow& f, double opening,
+                   std::ostream& out, Language lang) const;
+
     CLI::App* weir_ = nullptr;
     CLI::App* gate_ = nullptr;
     CLI::App* orifice_ = nullptr;

@@ -360,6 +360,8 @@ ReachStructureInput structure(const Json& j, const Place& place, const std::vect
     analysis::StructureContext context;
     context.units = &units;
     context.g = g;
+    // the reach's levels give the tailwater and the head: a value typed for either would be ignored
+    context.extraKeys.clear();
     try {
         s.control = analysis::buildStructureControl(spec, context);
     } catch (const analysis::StructureSpecError& e) {

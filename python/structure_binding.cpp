@@ -5,6 +5,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -13,133 +14,45 @@
 
 #include "python/binding.h"
 #include "analysis/core/units.h"
-#include "analysis/structures/weir.h"
+#include "analysis/structures/structure_values.h"
 
 namespace velmora::python {
 namespace {
 
 using analysis::StructureFlow;
 
-// The options the Python half passes: numbers (None for not given) and names.
-class Options {
-public:
-    explicit Options(const py::dict& d) : d_(d) {}
-    double number(const char* key) const
-    {
-        if (!d_.contains(key) || d_[key].is_none()) return NaN;
-        return d_[key].cast<double>();
-    }
-    std::string name(const char* key) const
-    {
-        if (!d_.contains(key) || d_[key].is_none()) return {};
-        return d_[key].cast<std::string>();
-    }
-    template <typename T>
-    T named(const char* key, std::optional<T> (*lookup)(std::string_view), T fallback) const
-    {
-        const std::string n = name(key);
-        if (n.empty()) return fallback;
-        const std::optional<T> v = lookup(n);
-        if (!v) invalid(std::string(key) + " cannot be \"" + n + "\"");
-        return *v;
-    }
-
-private:
-    const py::dict& d_;
-};
-
-int baysOf(const Options& o)
-{
-    const double n = o.number("bays");
-    if (std::isnan(n)) return 1;
-    if (!(n >= 1 && n <= 1000 && n == std::floor(n))) refuse(ErrorKind::StructureDimensionInvalid, numberText(n));
-    return static_cast<int>(n);
-}
-
-analysis::LawCommon commonOf(const Options& o, const Units& units)
-{
-    analysis::LawCommon c;
-    c.g = std::isnan(o.number("g")) ? units.gravity : o.number("g");
-    c.alpha = std::isnan(o.number("alpha")) ? 1.0 : o.number("alpha");
-    c.metresPerUnit = units.system == UnitSystem::US ? 0.3048 : 1.0;
-    c.allowExtrapolation = o.number("allow_extrapolation") == 1;
-    return c;
-}
-
-std::unique_ptr<analysis::Structure> build(const std::string& kind, const Options& o, const Units& units,
-                                           std::optional<StructureFlow>& problem)
-{
-    const analysis::LawCommon common = commonOf(o, units);
-    if (kind == "weir") {
-        analysis::WeirInput in;
-        const std::string crest = o.name("crest");
-        const auto c = analysis::weirCrestNamed(crest);
-        if (!c) invalid("crest must be \"sharp\", \"broad\", \"practical\" or \"vnotch\", not \"" + crest + "\"");
-        in.crest = *c;
-        in.entrance = o.named<analysis::BroadEntrance>("entrance", analysis::broadEntranceNamed, in.entrance);
-        in.width = o.number("width");
-        in.bays = baysOf(o);
-        in.height = o.number("height");
-        in.downstreamHeight = o.number("downstream_height");
-        in.approachWidth = o.number("approach_width");
-        in.designHead = o.number("design_head");
-        if (!std::isnan(o.number("notch_angle"))) in.notchAngle = o.number("notch_angle");
-        if (!o.name("pier").empty()) in.pier = o.named<analysis::PierShape>("pier", analysis::pierShapeNamed, {});
-        if (!o.name("abutment").empty())
-            in.abutment = o.named<analysis::AbutmentShape>("abutment", analysis::abutmentShapeNamed, {});
-        in.m = o.number("m");
-        in.epsilon = o.number("epsilon");
-        in.sigma = o.number("sigma");
-        in.mu = o.number("mu");
-        in.common = common;
-        problem = analysis::checkWeir(in);
-        return std::make_unique<analysis::Weir>(in);
-    }
-    if (kind == "gate") {
-        analysis::GateInput in;
-        const std::string gate = o.name("gate");
-        if (gate == "radial") in.kind = analysis::GateKind::Radial;
-        else if (!gate.empty() && gate != "sluice") invalid("gate must be \"sluice\" or \"radial\", not \"" + gate + "\"");
-        in.opening = o.number("opening");
-        in.width = o.number("width");
-        in.bays = baysOf(o);
-        in.approachWidth = o.number("approach_width");
-        in.lipAngle = o.number("lip_angle");
-        in.radius = o.number("radius");
-        in.pivotHeight = o.number("pivot_height");
-        if (!o.name("pier").empty()) in.pier = o.named<analysis::PierShape>("pier", analysis::pierShapeNamed, {});
-        if (!o.name("abutment").empty())
-            in.abutment = o.named<analysis::AbutmentShape>("abutment", analysis::abutmentShapeNamed, {});
-        in.mu = o.number("mu");
-        in.cc = o.number("cc");
-        in.sigma = o.number("sigma");
-        in.epsilon = o.number("epsilon");
-        in.m = o.number("m");
-        in.common = common;
-        problem = analysis::checkGate(in);
-        return std::make_unique<analysis::Gate>(in);
-    }
-    analysis::OrificeInput in;
-    in.area = o.number("area");
-    in.diameter = o.number("diameter");
-    if (!std::isnan(in.area) && !std::isnan(in.diameter)) invalid("give area or diameter, not both");
-    in.mu = o.number("mu");
-    in.common = common;
-    problem = analysis::checkOrifice(in);
-    return std::make_unique<analysis::Orifice>(in);
-}
-
-py::dict structure(const std::string& kind, const py::dict& options, const Doubles& values, bool byHead,
-                   const Doubles& tailwater, const std::string& unitsKey, const std::string& lang, int threads)
+// options: the arguments given, each as the text the Python half wrote for
+// it (a name, or a number written to round-trip), by their Python names.
+py::dict structure(const std::string& kind, const std::vector<std::pair<std::string, std::string>>& options,
+                   const Doubles& values, bool byHead, const Doubles& tailwater, const std::string& unitsKey,
+                   const std::string& lang, int threads)
 {
     const std::size_t limit = threadLimit(threads);
     const Units* units = unitsKey == "us" ? &US_UNITS : unitsKey == "si" ? &SI_UNITS : nullptr;
     if (!units) invalid("units must be \"si\" or \"us\", not \"" + unitsKey + "\"");
     if (lang != "en" && lang != "zh") invalid("lang must be \"en\" or \"zh\", not \"" + lang + "\"");
     const Language language = lang == "zh" ? Language::Chinese : Language::English;
-    std::optional<StructureFlow> problem;
-    const std::unique_ptr<analysis::Structure> s = build(kind, Options(options), *units, problem);
-    if (problem) throw py::value_error(analysis::structureMessage(*problem, Language::English, units->length, units->discharge));
+    analysis::StructureSpec spec;
+    spec.kind = kind;
+    for (const auto& [key, text] : options) {
+        std::string dashed = key;
+        std::replace(dashed.begin(), dashed.end(), '_', '-');
+        spec.values.emplace_back(std::move(dashed), text);
+    }
+    analysis::StructureContext context;
+    context.units = units;
+    context.g = units->gravity;
+    context.extraKeys = {"g"};  // the tailwater is an array of its own
+    context.spelling = analysis::KeySpelling::Python;
+    analysis::BuiltStructure built;
+    try {
+        built = analysis::buildStructure(spec, context);
+    } catch (const analysis::StructureSpecError& e) {
+        throw py::value_error(e.what());
+    }
+    if (built.problem)
+        throw py::value_error(analysis::structureMessage(*built.problem, Language::English, units->length, units->discharge));
+    const analysis::Structure* s = built.structure.get();
 
     const auto count = static_cast<std::size_t>(values.size());
     const Column<double> tw(tailwater, count, "tailwater");

@@ -241,7 +241,7 @@ bool StructureInputs::shown(const QString& key) const
         if (is({"lipAngle", "radius", "pivotHeight"})) return radial;
         return is({"gateKind", "opening", "width", "bays", "approachWidth", "pier", "abutment", "mu", "cc", "sigma",
                    "epsilon", "m", "alpha", "g"});
-    case Orifice: return is({"area", "diameter", "mu", "alpha", "g"});
+    case Orifice: return is({"area", "diameter", "mu", "g"});  // its law takes no approach velocity
     case Culvert:
         if (key == QLatin1String("diameter")) return !box;
         if (is({"span", "rise"})) return box;
@@ -369,17 +369,18 @@ StructureInputs::Built StructureInputs::build(const Units& units, bool allowExtr
 
     switch (kind()) {
     case Weir:
-    case Gate: {
-        // by the named values a profile's control takes on the command line, so that a weir or gate
-        // is built and refused alike wherever it is typed
+    case Gate:
+    case Orifice: {
+        // by the named values of the library's one builder, so that a structure is built and refused
+        // alike wherever it is typed
         io::StructureSpec spec;
-        spec.kind = kind() == Weir ? "weir" : "gate";
+        spec.kind = kind() == Weir ? "weir" : kind() == Gate ? "gate" : "orifice";
         const auto add = [&](const char* key, const std::string& value) { spec.values.emplace_back(key, value); };
         if (kind() == Weir) {
             add("crest", CREST_KEYS[static_cast<std::size_t>(crest())]);
             if (shown(QStringLiteral("entrance")))
                 add("entrance", ENTRANCE_KEYS[static_cast<std::size_t>(std::max(0, entrance_->currentIndex()))]);
-        } else {
+        } else if (kind() == Gate) {
             add("gate", GATE_KEYS[static_cast<std::size_t>(std::max(0, gate_->currentIndex()))]);
         }
         if (shown(QStringLiteral("pier")) && pier > 0) add("pier", PIER_KEYS[static_cast<std::size_t>(pier)]);
@@ -389,33 +390,29 @@ StructureInputs::Built StructureInputs::build(const Units& units, bool allowExtr
             {"width", "width"}, {"bays", "bays"}, {"height", "height"}, {"downstreamHeight", "downstream-height"},
             {"approachWidth", "approach-width"}, {"designHead", "design-head"}, {"notchAngle", "notch-angle"},
             {"opening", "opening"}, {"lipAngle", "lip-angle"}, {"radius", "radius"}, {"pivotHeight", "pivot-height"},
+            {"area", "area"}, {"diameter", "diameter"},
             {"m", "m"}, {"epsilon", "epsilon"}, {"sigma", "sigma"}, {"mu", "mu"}, {"cc", "cc"}, {"alpha", "alpha"}};
         for (const auto& [boxKey, specKey] : KEYS) {
             const QString key = QString::fromLatin1(boxKey);
             if (shown(key) && !fieldBlank(box(boxKey))) add(specKey, box(boxKey)->text().trimmed().toStdString());
         }
-        if (allowExtrapolation) add("allow-extrapolation", "true");
-        io::StructureContext context;
+        if (allowExtrapolation && kind() != Orifice) add("allow-extrapolation", "true");
+        analysis::StructureContext context;
         context.units = &units;
         context.g = common.g;
         try {
-            built.structure = io::buildStructureControl(spec, context).structure;
-        } catch (const io::Failure& f) {
-            built.problem = QString::fromStdString(f.message(lang));
+            const analysis::BuiltStructure b = analysis::buildStructure(spec, context);
+            built.structure = b.structure;
+            flowProblem(b.problem);
+        } catch (const analysis::StructureSpecError& e) {
+            // the value named by its box's caption, as the page shows it
+            std::vector<std::string> details = e.details();
+            for (const auto& [boxKey, specKey] : KEYS)
+                if (!details.empty() && details.front() == specKey)
+                    details.front() = caption(QString::fromLatin1(boxKey)).toStdString();
+            built.problem = QString::fromStdString(errorText(e.kind(), lang, details));
             return built;
         }
-        if (kind() == Weir) flowProblem(analysis::checkWeir(static_cast<const analysis::Weir&>(*built.structure).input()));
-        else flowProblem(analysis::checkGate(static_cast<const analysis::Gate&>(*built.structure).input()));
-        break;
-    }
-    case Orifice: {
-        analysis::OrificeInput in;
-        in.area = value("area");
-        in.diameter = value("diameter");
-        in.mu = value("mu");
-        in.common = common;
-        flowProblem(analysis::checkOrifice(in));
-        built.structure = std::make_shared<analysis::Orifice>(in);
         break;
     }
     case Culvert: {

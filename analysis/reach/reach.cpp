@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -36,6 +37,9 @@ constexpr double FIRST_STEP = 0.05;
 // How far from the critical level, as a fraction of the critical depth, a
 // dip of the energy balance is looked for (see levelOnBranch).
 constexpr double DIP_BAND = 0.5;
+// A depth just above a section's datum, where the Froude number says whether the
+// flow there is already subcritical (the section flows wide from its first level).
+constexpr double FIRST_FLOWING_DEPTH = 1e-9;
 
 std::string count(std::size_t n)
 {
@@ -169,6 +173,10 @@ std::optional<ReachProblem> checkBoundary(const ReachInput& in, std::size_t prof
         if (!ok) return ReachProblem{ErrorKind::ReachRatingInvalid, {name, table}};
         for (std::size_t r = 0; r < b.table.size(); ++r)
             if (auto p = levelProblem(b.table[r].level, table + "[" + count(r) + "]")) return p;
+        // a level that falls as more water comes down would let the profile start below a smaller flow's
+        for (std::size_t r = 1; r < b.table.size(); ++r)
+            if (b.table[r].level < b.table[r - 1].level)
+                return ReachProblem{ErrorKind::ReachRatingLevelFalls, {name, table + "[" + count(r) + "]"}};
         if (!ratingLevel(b.table, Q))
             return ReachProblem{ErrorKind::ReachDischargeOutsideRating,
                                 {name, table, formatResult(Q), formatResult(b.table.front().Q),
@@ -281,8 +289,15 @@ public:
             const ReachSection& s = reach_.section(k);
             const std::vector<EnergyMinimum> minima = energyMinima(s, Q_[k], in_.g, s.alpha());
             if (minima.empty()) {
-                fail(k);
-                return std::move(out_);
+                // An ineffective area or a levee over the channel's bottom leaves nothing flowing below
+                // its trigger level and the whole width above it: the specific energy only rises from
+                // that first flowing level, which is then the least.
+                if (!(energyFroudeNumber(s, FIRST_FLOWING_DEPTH, Q_[k], in_.g, s.alpha()) < 1)) {
+                    fail(k);
+                    return std::move(out_);
+                }
+                critical_[k] = s.datum();
+                continue;
             }
             critical_[k] = s.datum() + minima[leastEnergy(minima)].depth;
         }
@@ -375,18 +390,27 @@ private:
     {
         const double crit = critical_[k];
         const double yc = crit - section(k).datum();
+        // no water flows below a critical level at the first flowing level
+        if (side < 0 && !(yc > 0)) return std::nullopt;
+        // the steps go by the depth over the lowest point, flowing or not
+        double lowest = std::numeric_limits<double>::infinity();
+        for (const SurveyPoint& p : in_.sections[k].geometry.points) lowest = std::min(lowest, p.elevation);
+        const double scale = yc > 0 ? yc : crit - lowest;
+        if (!(scale > 0)) return NaN;
         // t: the distance from the critical level
         const auto f = [&](double t) { return r(crit + side * t); };
-        double a = 0, fa = f(0);
+        // at a critical level where the flow starts wide, the first water is just above it
+        const double start = yc > 0 ? 0 : FIRST_FLOWING_DEPTH;
+        double a = start, fa = f(start);
         if (std::isnan(fa)) return NaN;
         if (!(fa < 0)) {
-            const auto least = boost::math::tools::brent_find_minima(f, 0.0, DIP_BAND * yc, 30);
+            const auto least = boost::math::tools::brent_find_minima(f, start, DIP_BAND * scale, 30);
             if (!(least.second < 0)) return std::nullopt;
             a = least.first, fa = least.second;
         }
         // step away from the critical level until the balance turns
         // positive; below it, halving the way left down to the bed
-        double step = FIRST_STEP * yc, b = a, fb = fa;
+        double step = FIRST_STEP * scale, b = a, fb = fa;
         while (true) {
             b = side > 0 ? a + step : std::min(a + step, (a + yc) / 2);
             if (side < 0 && !(b > a && b < yc)) return NaN;
@@ -793,6 +817,15 @@ std::optional<ReachProblem> checkReach(const ReachInput& in)
         if (s.after + 1 >= in.sections.size() || !gaps.insert(s.after).second || !s.control.structure ||
             !std::isfinite(s.crestElevation))
             return ReachProblem{ErrorKind::ReachStructurePlace, {count(k + 1)}};
+        // above every bank and levee of the section it holds up, the water goes round it, not over it
+        const ReachSectionInput& above = in.sections[s.after];
+        double highest = -std::numeric_limits<double>::infinity();
+        for (const SurveyPoint& p : above.geometry.points) highest = std::max(highest, p.elevation);
+        for (const auto& levee : {above.geometry.levees.left, above.geometry.levees.right})
+            if (levee) highest = std::max(highest, levee->elevation);
+        if (s.crestElevation > highest)
+            return ReachProblem{ErrorKind::ReachStructureCrestOutside,
+                                {count(k + 1), formatResult(s.crestElevation), above.name, formatResult(highest)}};
         if (in.regime != ReachRegime::Subcritical) return ReachProblem{ErrorKind::ReachStructureNeedsSubcritical, {}};
     }
     if (in.profiles.empty()) return ReachProblem{ErrorKind::ReachNoProfiles, {}};

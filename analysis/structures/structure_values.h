@@ -1,9 +1,14 @@
-// A weir or gate written as named values: the keys are the options of
-// `velmora-calc weir|gate` without their dashes ("crest", "width",
-// "design-head", ...), so that a structure reads the same on the command line
-// (--downstream-control weir:crest=broad,...), in Python and in a reach file.
+// A weir, gate or orifice written as named values: the one place that says
+// which keys each structure takes, the range of each value, and the words
+// that refuse it. The keys are the options of `velmora-calc weir|gate|orifice`
+// without their dashes ("crest", "width", "design-head", ...), so that a
+// structure is built and refused alike on the command line (its options and
+// --downstream-control weir:crest=broad,...), in Python, in the workbench
+// and in a reach file.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,26 +23,37 @@
 
 namespace velmora::analysis {
 
-// The values as typed, in order; the kind ("weir" or "gate") apart.
+// The values as typed, in order; the kind ("weir", "gate" or "orifice") apart.
 struct StructureSpec {
     std::string kind;
     std::vector<std::pair<std::string, std::string>> values;
 };
 
 // The keys a kind takes, in the order the help lists them ("crest", "width",
-// ...); empty for a kind that is neither weir nor gate.
+// ...), the question's keys (tailwater, head) apart; empty for an unknown kind.
 std::vector<std::string_view> structureSpecKeys(std::string_view kind);
 
-// What the profile or the reach around the structure decides: its unit of
-// length and g.
+// How a front-end spells a key in its messages: "design-head" in a spec,
+// "--design-head" on the command line, "design_head" in Python.
+enum class KeySpelling { Spec, Option, Python };
+std::string spelledKey(std::string_view key, KeySpelling spelling);
+
+// What the front-end or the channel around the structure decides.
 struct StructureContext {
     const Units* units = &SI_UNITS;
     double g = 9.8;
-    // Keys taken besides the law's: "head" for an upstream gate, none else.
-    std::vector<std::string_view> extraKeys;
+    // Keys taken besides the structure's own: "tailwater" where the caller
+    // gives one (a profile's control, the command line), "head" for a
+    // profile's upstream gate, "g" where the caller lets it be typed. A reach
+    // takes neither tailwater nor head: its levels give them.
+    std::vector<std::string_view> extraKeys{"tailwater"};
+    KeySpelling spelling = KeySpelling::Spec;
+    // A gate without its opening: the command line's --solve-for opening.
+    bool openingSolved = false;
 };
 
-// A spec that builds no structure: a catalogue kind and the texts of its "{}".
+// A spec that builds no structure: a catalogue kind and the texts of its "{}"
+// (the key spelled as the context spells it first).
 class StructureSpecError : public std::runtime_error {
 public:
     StructureSpecError(ErrorKind kind, std::vector<std::string> details)
@@ -52,12 +68,28 @@ private:
     std::vector<std::string> details_;
 };
 
-// A control built from a spec: the structure, its tailwater and (upstream
-// gate) head. Throws StructureSpecError naming the key for an unknown kind or
-// key, a key given twice, a value that is not a number or name, a key the
-// structure's form does not take (StructureOptionNotApplicable, as the
-// command line). The law's own check of the values is left to the law,
-// which reports it with its flow.
+// A structure built from a spec, with the values the question takes.
+struct BuiltStructure {
+    std::shared_ptr<const Structure> structure;
+    const Gate* gate = nullptr;       // the structure, when it is a gate
+    std::string kind;                 // "weir", "gate", "orifice"
+    std::string form;                 // "broad", ..., "sluice", "radial"; empty for an orifice
+    double g = 9.8;
+    double tailwater = NOT_GIVEN;     // NaN: not given (a free outfall)
+    double head = NOT_GIVEN;          // NaN: not given
+    // The law's own verdict on the whole of the values (a width missing, an
+    // approach narrower than the bays): none when it computes.
+    std::optional<StructureFlow> problem;
+};
+
+// Throws StructureSpecError for an unknown kind or key, a key given twice,
+// a value that is not a number or a name the key takes, a value outside the
+// key's range (saying the bound), or a key the structure's form does not
+// take (StructureOptionNotApplicable).
+BuiltStructure buildStructure(const StructureSpec& spec, const StructureContext& context);
+
+// A profile's or a reach's control built from a spec: as buildStructure,
+// and the law's verdict on the values refused too.
 StructureControl buildStructureControl(const StructureSpec& spec, const StructureContext& context);
 
 }  // namespace velmora::analysis

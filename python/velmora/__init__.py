@@ -143,6 +143,11 @@ def error_message(kind: int, lang: str = "en", detail: str = "") -> str:
     ``detail`` fills the message's blank where the kind has one (a name, a
     value). Kind 0 (none) gives the empty text.
     """
+    if isinstance(kind, bool) or not isinstance(kind, (int, np.integer)):
+        raise TypeError(f"kind must be an int or an ErrorKind, not {kind!r}")
+    for name, text in (("lang", lang), ("detail", detail)):
+        if not isinstance(text, str):
+            raise TypeError(f"{name} must be a string, not {text!r}")
     return _core.error_message(int(kind), lang, detail)
 
 
@@ -163,7 +168,11 @@ def _section_codes(section: Any) -> NDArray[Any]:
             if code is None:
                 raise ValueError(error_message(ErrorKind.UNKNOWN_SECTION, "en", value))
             return code
-        number = float(value)
+        try:
+            number = float(value)
+        except (TypeError, ValueError):
+            raise TypeError(error_message(ErrorKind.INVALID_ARGUMENT, "en",
+                                          f"section must be a name or a code 1 to 6, not {value!r}")) from None
         if number != int(number) or not 1 <= number <= 6:
             raise ValueError(error_message(ErrorKind.UNKNOWN_SECTION, "en", f"{value}"))
         return int(number)
@@ -407,14 +416,15 @@ def rating_table(section: Union[str, int], n: float, F: float, i: float, m: floa
     if code.ndim:
         raise _invalid("a rating table is for one channel: section must be a single name or code")
     numbers = {}
+    ends = ("depth_from", "depth_to") if by_depth else ("Q_from", "Q_to")
     for name, value in (("n", n), ("F", F), ("i", i), ("m", m), ("theta0", theta0), ("alpha", _alpha(alpha)),
-                        ("from", start), ("to", stop)):
+                        (ends[0], start), (ends[1], stop)):
         a = _numbers(name, value)
         if a.ndim:
             raise _invalid(f"a rating table is for one channel: {name} must be a single number")
         numbers[name] = float(a)
     return _core.rating_table(int(code), numbers["n"], numbers["F"], numbers["i"], numbers["m"],
-                              numbers["theta0"], numbers["alpha"], by_depth, numbers["from"], numbers["to"],
+                              numbers["theta0"], numbers["alpha"], by_depth, numbers[ends[0]], numbers[ends[1]],
                               _steps(steps), *model, _method(method), _threads(threads))
 
 
@@ -756,6 +766,7 @@ def profile(section: Union[str, int, "SurveyedSection"], Q: float, n: Optional[f
              None if upstream_depth is None else _single("upstream_depth", upstream_depth))
     controls = (_control_text("downstream_control", downstream_control),
                 _control_text("upstream_control", upstream_control))
+    lang = _text("lang", lang)
     if i is None:
         raise _invalid("a profile needs the bed slope i")
     if isinstance(section, SurveyedSection):
@@ -946,7 +957,7 @@ class Reach:
         tailwater_level, head, level, extrapolated, coefficients). A
         profile that cannot be computed does not raise: its error names why
         and its arrays are empty."""
-        return self._r.solve(lang)
+        return self._r.solve(_text("lang", lang))
 
 
 def culvert(inlet: str, length: float, *, barrel: str = "circular", material: str = "concrete",
@@ -975,15 +986,19 @@ def culvert(inlet: str, length: float, *, barrel: str = "circular", material: st
     """
     if (Q is None) == (head is None):
         raise _invalid("give exactly one of Q and head")
-    given = np.asarray(Q if Q is not None else head, dtype=np.float64)
+    given = _numbers("Q" if Q is not None else "head", Q if Q is not None else head)
     shape = given.shape
-    r = _core.culvert(str(barrel).strip().lower(), str(material).strip().lower(), str(inlet).strip(),
-                      None if diameter is None else float(diameter), None if span is None else float(span),
-                      None if rise is None else float(rise), float(barrels), float(length), float(slope),
-                      None if n is None else float(n), None if ke is None else float(ke),
+    def optional(name: str, value: Any) -> Optional[float]:
+        return None if value is None else _real(name, value)
+
+    r = _core.culvert(_text("barrel", barrel).strip().lower(), _text("material", material).strip().lower(),
+                      _text("inlet", inlet).strip(), optional("diameter", diameter), optional("span", span),
+                      optional("rise", rise), _real("barrels", barrels), _real("length", length),
+                      _real("slope", slope), optional("n", n), optional("ke", ke),
                       np.ascontiguousarray(given.reshape(-1)), head is not None,
-                      None if tailwater is None else float(tailwater), bool(allow_extrapolation),
-                      str(units).strip().lower(), None if g is None else float(g), float(downstream_velocity),
+                      optional("tailwater", tailwater), bool(allow_extrapolation),
+                      _text("units", units).strip().lower(), optional("g", g),
+                      _real("downstream_velocity", downstream_velocity),
                       _threads(threads))
     out: Dict[str, Any] = {}
     for key in ("Q", "head", "HWi", "HWo", "X", "V", "extrapolated"):
@@ -993,6 +1008,45 @@ def culvert(inlet: str, length: float, *, barrel: str = "circular", material: st
     out["ke"] = float(r["ke"])
     out["n"] = float(r["n"])
     return out
+# The arguments of weir, gate and orifice that take a name; the rest take a number.
+_STRUCTURE_NAMES = frozenset({"crest", "entrance", "gate", "pier", "abutment"})
+
+
+def _real(name: str, value: Any) -> float:
+    """A single number given for ``name``: TypeError for anything else, by
+    the argument's name (a bool is no number here, a text neither)."""
+    if isinstance(value, np.ndarray) and value.ndim == 0:
+        value = value[()]
+    if isinstance(value, (bool, np.bool_)) or not isinstance(value, (int, float, np.integer, np.floating)):
+        raise TypeError(error_message(ErrorKind.INVALID_ARGUMENT, "en",
+                                      f"{name} must be a number, not {value!r}"))
+    return float(value)
+
+
+def _text(name: str, value: Any) -> str:
+    if not isinstance(value, str):
+        raise TypeError(error_message(ErrorKind.INVALID_ARGUMENT, "en",
+                                      f"{name} must be a string, not {value!r}"))
+    return value
+
+
+def _structure_options(options: Dict[str, Any]) -> List[Tuple[str, str]]:
+    """The arguments given, as the texts the library's structure builder
+    reads: names as they are, numbers written to round-trip exactly."""
+    given: List[Tuple[str, str]] = []
+    for key, value in options.items():
+        if value is None:
+            continue
+        if key == "allow_extrapolation":
+            if value:
+                given.append((key, "true"))
+        elif key in _STRUCTURE_NAMES:
+            given.append((key, _text(key, value)))
+        else:
+            given.append((key, repr(_real(key, value))))
+    return given
+
+
 def _structure(kind: str, options: Dict[str, Any], head: Optional[ArrayLike], Q: Optional[ArrayLike],
                tailwater: Optional[ArrayLike], units: str, lang: str, threads: Optional[int] = None) -> Dict[str, Any]:
     if (head is None) == (Q is None):
@@ -1002,11 +1056,10 @@ def _structure(kind: str, options: Dict[str, Any], head: Optional[ArrayLike], Q:
     shape = values.shape
     flat = np.ascontiguousarray(values.reshape(-1))
     tw = np.ascontiguousarray(_numbers("tailwater", math.nan if tailwater is None else tailwater).reshape(-1))
-    for key, value in options.items():
-        if value is not None and not isinstance(value, str):
-            options[key] = _single(key, value)
-    r = _core.structure(kind, options, flat, head is not None, tw, str(units).strip().lower(), lang,
-                        _threads(threads))
+    texts = _structure_options(options)
+    units = _text("units", units).strip().lower()
+    lang = _text("lang", lang)
+    r = _core.structure(kind, texts, flat, head is not None, tw, units, lang, _threads(threads))
     out: Dict[str, Any] = {
         "Q": _shaped(r["Q"], shape),
         "head": _shaped(r["head"], shape),
@@ -1058,7 +1111,7 @@ def weir(crest: str, head: Optional[ArrayLike] = None, Q: Optional[ArrayLike] = 
                                    downstream_height=downstream_height, approach_width=approach_width,
                                    design_head=design_head, notch_angle=notch_angle, pier=pier, abutment=abutment,
                                    m=m, epsilon=epsilon, sigma=sigma, mu=mu, g=g, alpha=alpha,
-                                   allow_extrapolation=1.0 if allow_extrapolation else 0.0)
+                                   allow_extrapolation=allow_extrapolation)
     return _structure("weir", options, head, Q, tailwater, units, lang, threads)
 
 
@@ -1090,7 +1143,7 @@ def gate(head: Optional[ArrayLike] = None, Q: Optional[ArrayLike] = None, *, ope
                                    approach_width=approach_width, lip_angle=lip_angle, radius=radius,
                                    pivot_height=pivot_height, pier=pier, abutment=abutment, mu=mu, cc=cc,
                                    sigma=sigma, epsilon=epsilon, m=m, g=g, alpha=alpha,
-                                   allow_extrapolation=1.0 if allow_extrapolation else 0.0)
+                                   allow_extrapolation=allow_extrapolation)
     return _structure("gate", options, head, Q, tailwater, units, lang, threads)
 
 

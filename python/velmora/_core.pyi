@@ -1,6 +1,6 @@
 # The compiled half of the package. Its functions are called only by the
 # typed wrappers in __init__.py, which are the interface to read.
-from typing import Any, Dict, Optional
+from typing import Any, Dict, List, Optional, Tuple
 
 import numpy as np
 from numpy.typing import NDArray
@@ -12,7 +12,7 @@ def culvert(barrel: str, material: str, inlet: str, diameter: Optional[float], s
             threads: int) -> Dict[str, Any]: ...
 
 # the structure laws over flat arrays of heads or discharges
-def structure(kind: str, options: Dict[str, Any], values: Any, by_head: bool, tailwater: Any, units: str,
+def structure(kind: str, options: List[Tuple[str, str]], values: Any, by_head: bool, tailwater: Any, units: str,
               lang: str, threads: int = 0) -> Dict[str, Any]: ...
 
 # a profile of one channel; the controls as "weir:key=value,..." texts

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "analysis/reach/reach.h"
+#include "analysis/structures/structure_values.h"
+#include "engine/text_number.h"
 #include "tests/analysis/reach_fixtures.h"
 
 namespace velmora {
@@ -27,6 +29,18 @@ ReachInput valid()
     in.profiles.push_back({"Q100", 20, {}, std::nullopt, std::nullopt});
     in.downstream = ReachBoundary::known(1.5);
     return in;
+}
+
+// A broad-crested weir 1 m high below section `after`, its crest at `crest`.
+ReachStructureInput weirBelow(std::size_t after, double crest)
+{
+    analysis::StructureContext reach;
+    reach.extraKeys.clear();
+    ReachStructureInput s;
+    s.after = after;
+    s.crestElevation = crest;
+    s.control = analysis::buildStructureControl({"weir", {{"crest", "broad"}, {"width", "10"}, {"height", "1"}}}, reach);
+    return s;
 }
 
 TEST(ReachInput, ValidReachPasses)
@@ -110,6 +124,14 @@ TEST(ReachInput, Refusals)
         {"rating level",
          [](ReachInput& in) { in.downstream = ReachBoundary::rating({{10, 1}, {30, 0}}); },
          ErrorKind::ReachBoundaryLevelInvalid, {"Q100", "downstream.table[1]", "0.0000", "0.0000"}},
+        // above the section's walls (10.2) the water would pass round it
+        {"crest above the banks", [](ReachInput& in) { in.structures.push_back(weirBelow(0, 10.3)); },
+         ErrorKind::ReachStructureCrestOutside, {"1", "10.3000", "A", "10.2000"}},
+        {"crest at 1e300", [](ReachInput& in) { in.structures = {weirBelow(0, 1.2), weirBelow(1, 1e300)}; },
+         ErrorKind::ReachStructureCrestOutside, {"2", formatResult(1e300), "B", "10.1000"}},
+        {"rating level falling as the discharge rises",
+         [](ReachInput& in) { in.downstream = ReachBoundary::rating({{10, 2}, {30, 3}, {50, 2.9}}); },
+         ErrorKind::ReachRatingLevelFalls, {"Q100", "downstream.table[2]"}},
         {"outside the rating",
          [](ReachInput& in) {
              in.profiles[0].changes = {{2, 40}};

@@ -594,3 +594,56 @@ TEST(RiverReach, ProgressIsToldAndStopHonoured)
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// An ineffective area or a levee whose station lies over the channel's
+// bottom leaves little or nothing flowing below its trigger level; with the
+// water above the trigger the whole section flows, so the profile is the
+// one of the reach without it, to the last digit the solver keeps.
+TEST(RiverReach, LimitOverTheChannelBottomToppedFlowsWhole)
+{
+    const auto reach = [](const ReachLimits& ineffective, const ReachLimits& levees) {
+        ReachInput in;
+        in.g = G;
+        for (int k = 0; k < 3; ++k) {
+            ReachSectionInput s;
+            s.name = std::string(1, char('A' + k));
+            s.x = 200.0 * k;
+            const double z = 100.2 - 0.1 * k;
+            s.geometry.points = {{0, z + 6, 0.035}, {20, z + 0.2, 0.035}, {25, z, 0.035}, {30, z + 0.2, 0.035},
+                                 {50, z + 6, 0.035}};
+            if (k == 1) {
+                s.geometry.ineffective = ineffective;
+                s.geometry.levees = levees;
+            }
+            in.sections.push_back(s);
+        }
+        in.profiles.push_back({"P", 50, {}, std::nullopt, std::nullopt});
+        in.downstream = ReachBoundary::known(104);
+        return RiverReach(in).solve(0);
+    };
+    const ReachProfile plain = reach({}, {});
+    ASSERT_TRUE(plain.ok());
+    struct Case {
+        const char* what;
+        ReachLimits ineffective, levees;
+    };
+    const Case cases[] = {
+        {"ineffective over the bottom", {ReachLimit{26, 101}, std::nullopt}, {}},
+        // below its trigger only a wedge of the bank above the trigger is left: nothing flows there
+        {"ineffective leaving only the bank", {std::nullopt, ReachLimit{3, 103.5}}, {}},
+        {"levee over the bottom", {}, {std::nullopt, ReachLimit{24, 102}}},
+        {"both sides", {ReachLimit{24, 101.5}, std::nullopt}, {std::nullopt, ReachLimit{27, 103}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ReachProfile p = reach(c.ineffective, c.levees);
+        ASSERT_TRUE(p.ok()) << errorKey(p.error);
+        for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(p.points[k].level, plain.points[k].level, 1e-7) << k;
+    }
+}
+
+}  // namespace
+}  // namespace velmora

@@ -244,9 +244,19 @@ TEST(ReachStructure, MisplacedMisspeltOrOverwhelmedStructuresAreRefused)
         {{weirReach("mixed")}, 2, {"only in a subcritical computation"}},
         {{weirReach("subcritical", "{\"after\": \"XS2\", " + weir + "\"widht\": 10}")}, 2, {"Unknown key \"widht\""}},
         {{weirReach("subcritical", "{\"after\": \"XS2\", " + weir + "\"width\": \"wide\"}")}, 2, {"Key \"width\": \"wide\""}},
-        // a coefficient the law refuses: its own words, named by the section above
-        {{weirReach("subcritical", "{\"after\": \"XS2\", " + weir + "\"width\": 10, \"sigma\": 1.5}")}, 1,
-         {"The structure below section XS2 cannot pass the discharge", "1.5 is not"}},
+        // a coefficient beyond its bound, said with the bound
+        {{weirReach("subcritical", "{\"after\": \"XS2\", " + weir + "\"width\": 10, \"sigma\": 1.5}")}, 2,
+         {"Key \"sigma\": \"1.5\" must be greater than 0 and at most 1."}},
+        // the reach's levels give the tailwater: one typed would be ignored
+        {{weirReach("subcritical", "{\"after\": \"XS2\", " + weir + "\"width\": 10, \"tailwater\": 5}")}, 2,
+         {"Unknown key \"tailwater\""}},
+        // values the law refuses as a whole: its own words, named by the section above
+        {{weirReach("subcritical", "{\"after\": \"XS2\", " + weir + "\"width\": 10, \"approach-width\": 5}")}, 1,
+         {"The structure below section XS2 cannot pass the discharge", "5 is not"}},
+        // a crest far above the banks of the section it holds up
+        {{weirReach("subcritical", "{\"after\": \"XS2\", \"kind\": \"weir\", \"crest_elevation\": 1e300, "
+                                   "\"crest\": \"broad\", \"height\": 1.2, \"width\": 10}")}, 2,
+         {"Structure 1: the crest (or sill) elevation"}},
     };
     for (const Refused& c : cases) {
         const auto r = runCli({"reach", "-"}, c.controls[0]);

@@ -209,7 +209,8 @@ void expectRefused(const Refusal& c)
         const auto r = runCli(c.args, {}, lang);
         EXPECT_EQ(r.status, c.status) << c.name << ' ' << lang;
         EXPECT_EQ(r.out, "") << c.name << ' ' << lang;
-        EXPECT_EQ(r.err, errorText(c.kind, l, c.detail) + "\n") << c.name << ' ' << lang;
+        const std::string said = c.details.empty() ? errorText(c.kind, l, c.detail) : errorText(c.kind, l, c.details);
+        EXPECT_EQ(r.err, said + "\n") << c.name << ' ' << lang;
     }
 }
 

@@ -64,6 +64,8 @@ struct Refusal {
     int status;
     ErrorKind kind;
     std::string detail;
+    // for a message of several "{}": their texts in order (detail unused)
+    std::vector<std::string> details = {};
 };
 
 inline void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }

@@ -82,11 +82,29 @@ TEST(StructureCommand, Refusals)
 {
     const std::vector<testing::Refusal> cases{
         {"negative width", {"weir", "--crest", "broad", "--width", "-2", "--height", "1", "--head", "1"}, 2,
-         ErrorKind::StructureDimensionInvalid, "-2"},
+         ErrorKind::StructureSpecNotPositive, "", {"--width", "-2"}},
         {"option of another crest", {"weir", "--crest", "sharp", "--width", "2", "--height", "1", "--entrance", "square",
                                      "--head", "0.3"}, 2, ErrorKind::StructureOptionNotApplicable, "--entrance"},
         {"number that is not one", {"orifice", "--diameter", "0.1x", "--head", "1"}, 2,
-         ErrorKind::StructureDimensionInvalid, "--diameter 0.1x"},
+         ErrorKind::StructureSpecNotNumber, "", {"--diameter", "0.1x"}},
+        // each limit says its real bound
+        {"bays not whole", {"weir", "--crest", "broad", "--width", "2", "--height", "1", "--bays", "2.5", "--pier",
+                            "square", "--head", "1"}, 2, ErrorKind::StructureSpecBaysInvalid, "", {"--bays", "2.5"}},
+        {"epsilon above 1", {"gate", "--width", "2", "--opening", "0.5", "--epsilon", "2", "--head", "1"}, 2,
+         ErrorKind::StructureSpecNotFraction, "", {"--epsilon", "2"}},
+        {"head not finite", {"orifice", "--diameter", "0.1", "--head", "inf"}, 2, ErrorKind::StructureSpecNotNumber, "",
+         {"--head", "inf"}},
+        {"width beyond any structure", {"weir", "--crest", "broad", "--width", "1e300", "--height", "1", "--head", "1"},
+         2, ErrorKind::StructureSpecTooLarge, "", {"--width", "1e300", "10000 m"}},
+        {"lip angle of a sluice gate", {"gate", "--width", "2", "--opening", "0.5", "--lip-angle", "60", "--head", "1"},
+         2, ErrorKind::StructureOptionNotApplicable, "--lip-angle"},
+        {"V-notch given m", {"weir", "--crest", "vnotch", "--m", "0.4", "--head", "0.3"}, 2,
+         ErrorKind::StructureOptionNotApplicable, "--m"},
+        // an orifice's law takes no approach velocity: --alpha would be ignored
+        {"orifice given alpha", {"orifice", "--diameter", "0.1", "--alpha", "1", "--head", "1"}, 2,
+         ErrorKind::StructureSpecUnknownKey, "", {"--alpha", "--area, --diameter, --mu, --tailwater, --g"}},
+        {"gate without its opening", {"gate", "--width", "2", "--head", "1"}, 2, ErrorKind::StructureSpecKeyMissing, "",
+         {"gate", "--opening"}},
     };
     for (const testing::Refusal& c : cases) testing::expectRefused(c);
     const auto drowned = runCli({"weir", "--crest", "broad", "--width", "2", "--height", "1", "--head", "1", "--tailwater", "0.995"});

@@ -246,10 +246,9 @@ TEST_F(StructuresPageTest, BadInputNeverReachesTheLaw)
     const auto kept = page()->computed();
     paste("width", QStringLiteral("-3"));
     EXPECT_EQ(page()->computed(), kept);
-    analysis::WeirInput negative;
-    negative.width = -3;
-    negative.height = 1;
-    EXPECT_EQ(message(), lawSays(analysis::checkWeir(negative)));
+    // a value beyond its bound in the structure builder's words, named by its box
+    EXPECT_EQ(message(), QString::fromStdString(errorText(ErrorKind::StructureSpecNotPositive, Language::Chinese,
+                                                          std::vector<std::string>{"堰宽 b（单孔）", "-3"})));
 
     // a head beyond the sharp crest's H/P: said beside the head, and computed once allowed
     window = makeWindow();
