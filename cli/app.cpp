@@ -24,6 +24,7 @@
 #include "cli/profile_command.h"
 #include "cli/culvert_command.h"
 #include "cli/reach_command.h"
+#include "cli/unsteady_command.h"
 #include "cli/structure_command.h"
 #include "analysis/channel/rating.h"
 #include "cli/rating_table.h"
@@ -342,6 +343,7 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     ReachCommand reach(app);
     CulvertCommand culvert(app);
     StructureCommand structure(app);
+    UnsteadyCommand unsteady(app);
 
     try {
         app.parse(argc, argv);
@@ -362,6 +364,10 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
             for (const CLI::Option* opt : app.get_options())
                 if (opt->count() != 0)
                     throw CLI::ExcludesError(opt->get_name() + " excludes reach", CLI::ExitCodes::ExcludesError);
+        } else if (unsteady.parsed()) {
+            for (const CLI::Option* opt : app.get_options())
+                if (opt->count() != 0)
+                    throw CLI::ExcludesError(opt->get_name() + " excludes unsteady", CLI::ExitCodes::ExcludesError);
         } else if (structure.parsed()) {
             for (const CLI::Option* opt : app.get_options())
                 if (opt->count() != 0)
@@ -395,6 +401,15 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     if (structure.parsed()) {
         try {
             return structure.run(out, err, lang);
+        } catch (const Failure& f) {
+            out.flush();
+            err << f.message(lang) << '\n';
+            return EXIT_BAD_INPUT;
+        }
+    }
+    if (unsteady.parsed()) {
+        try {
+            return unsteady.run(in, out, err, lang);
         } catch (const Failure& f) {
             out.flush();
             err << f.message(lang) << '\n';

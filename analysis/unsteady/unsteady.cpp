@@ -31,6 +31,68 @@ UnsteadyGeometry UnsteadyGeometry::prismatic(SectionTable section, double length
     return g;
 }
 
+bool settleSteady(UnsteadyInput& in, double Q)
+{
+    const UnsteadyGeometry& geo = in.geometry;
+    const std::size_t n = geo.cells();
+    in.depth.assign(n, 0);
+    in.discharge.assign(n, Q);
+    // a first guess: the critical depth of Q, or deeper where the bed's own
+    // slope runs it at its normal depth, under the level the foot holds
+    const double slope = n > 1 ? (geo.bed.front() - geo.bed.back()) / (geo.x(n - 1) - geo.x(0)) : 0;
+    double footLevel = -std::numeric_limits<double>::infinity();
+    if (in.downstream.kind == UnsteadyBoundaryKind::Level) footLevel = in.downstream.series.at(0);
+    if (in.downstream.kind == UnsteadyBoundaryKind::Depth) footLevel = geo.bed.back() + in.downstream.series.at(0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const SectionTable& t = geo.table(i);
+        double lo = 0, hi = 1e-3;
+        auto crit = [&](double h) { return Q * Q * t.width(h) - in.g * std::pow(t.area(h), 3); };
+        while (crit(hi) > 0 && hi < 1e6) hi *= 2;
+        for (int k = 0; k < 100; ++k) ((crit((lo + hi) / 2) > 0) ? lo : hi) = (lo + hi) / 2;
+        double h = hi;
+        if (slope > 0 && !t.frictionless()) {
+            const double K = Q / std::sqrt(slope);
+            double a = 0, b = 1e-3;
+            while (t.conveyance(b) < K && b < 1e6) b *= 2;
+            for (int k = 0; k < 100; ++k) ((t.conveyance((a + b) / 2) < K) ? a : b) = (a + b) / 2;
+            h = std::max(h, b);
+        }
+        in.depth[i] = std::max(h, footLevel - geo.bed[i]);
+    }
+    UnsteadyInput run = in;
+    run.upstream.kind = UnsteadyBoundaryKind::Discharge;
+    run.upstream.series.points = {{0.0, Q}};
+    run.lateral.clear();
+    run.outputTimes.clear();
+    run.stations.clear();
+    double c = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const SectionTable& t = geo.table(i);
+        const double A = t.area(in.depth[i]), b = t.width(in.depth[i]);
+        if (A > 0 && b > 0) c = std::max(c, std::sqrt(in.g * A / b));
+    }
+    run.duration = 4 * geo.length / std::max(c, 1e-6);
+    for (int round = 0; round < 40; ++round) {
+        run.outputTimes = {run.duration};
+        UnsteadyResult r = runUnsteady(run);
+        const UnsteadyProfile& p = r.profiles.back();
+        double worst = 0;
+        for (std::size_t i = 0; i < n; ++i) worst = std::max(worst, std::abs(p.Q[i] - Q));
+        for (std::size_t i = 0; i < n; ++i) {
+            run.depth[i] = p.h[i];
+            run.discharge[i] = p.Q[i];
+        }
+        if (worst <= 1e-6 * std::max(Q, 1e-12)) {
+            in.depth = run.depth;
+            in.discharge = run.discharge;
+            return true;
+        }
+    }
+    in.depth = run.depth;
+    in.discharge = run.discharge;
+    return false;
+}
+
 double ritterPeakDischarge(double g, double width, double h0)
 {
     return 8.0 / 27.0 * std::sqrt(g * h0 * h0 * h0) * width;

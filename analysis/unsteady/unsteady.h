@@ -124,6 +124,12 @@ struct UnsteadyResult {
 // holds what was computed, cancelled set).
 UnsteadyResult runUnsteady(const UnsteadyInput& input, const std::function<bool(double)>& progress = {});
 
+// Sets the input's initial state to the steady flow of Q that it settles to
+// with Q held at the upstream end and its own downstream boundary: the
+// solver run on, from a pool or the normal depth, until the discharge is Q
+// everywhere to a part in a million. Returns whether it settled.
+bool settleSteady(UnsteadyInput& input, double Q);
+
 // Ritter's dry-bed dam break in a rectangle: the discharge per unit width at
 // the dam, (8/27) sqrt(g h0^3), times the width.
 double ritterPeakDischarge(double g, double width, double h0);
