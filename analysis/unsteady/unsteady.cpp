@@ -180,8 +180,24 @@ public:
     {
         // limited slopes; first order in a cell at or next to a dry one, and at the ends
         for (std::size_t i = 0; i < n_; ++i) {
-            if (i == 0 || i + 1 == n_ || !(h_[i] > hDry_)) {
+            if (!(h_[i] > hDry_)) {
                 sh_[i] = seta_[i] = su_[i] = 0;
+                continue;
+            }
+            if (i == 0 || i + 1 == n_) {
+                // An end cell takes its level and depth slopes from its one
+                // neighbour, so that its faces follow a sloping bed; a first-
+                // order end would put a step of half a cell's fall into the
+                // bed there.
+                const std::size_t k = i == 0 ? 1 : n_ - 2;
+                const double sign = i == 0 ? 1.0 : -1.0;
+                if (!(h_[k] > hDry_)) {
+                    sh_[i] = seta_[i] = su_[i] = 0;
+                    continue;
+                }
+                sh_[i] = minmod(sign * (h_[k] - h_[i]), 2 * h_[i] * (sign * (h_[k] - h_[i]) >= 0 ? 1 : -1));
+                seta_[i] = sign * (eta_[k] - eta_[i]);
+                su_[i] = 0;
                 continue;
             }
             sh_[i] = minmod(h_[i] - h_[i - 1], h_[i + 1] - h_[i]);
@@ -484,7 +500,10 @@ UnsteadyResult runUnsteady(const UnsteadyInput& in, const std::function<bool(dou
                 q[i] = 0;
                 continue;
             }
-            q[i] /= 1 + dt * g * a[i] * std::abs(q[i]) / (K * K);
+            // Q + c |Q| Q = Q* solved exactly, c = dt g A / K^2: a uniform
+            // flow is then a fixed point of each stage, whatever the step.
+            const double c = dt * g * a[i] / (K * K);
+            q[i] = 2 * q[i] / (1 + std::sqrt(1 + 4 * c * std::abs(q[i])));
         }
     };
 
