@@ -203,11 +203,9 @@ public:
             sh_[i] = minmod(h_[i] - h_[i - 1], h_[i + 1] - h_[i]);
             if (!(h_[i - 1] > hDry_) || !(h_[i + 1] > hDry_)) {
                 // At a wet edge the level of a dry neighbour is its bed, no
-                // surface to steer by: the bed is held level across the cell,
-                // the depth alone reconstructed (still non-negative), the
-                // velocity not at all.
-                seta_[i] = sh_[i];
-                su_[i] = 0;
+                // surface to steer by: the cell stays flat (first order), so
+                // that water resting against a dry bank stays at rest.
+                sh_[i] = seta_[i] = su_[i] = 0;
                 continue;
             }
             seta_[i] = vanLeer(eta_[i] - eta_[i - 1], eta_[i + 1] - eta_[i]);
@@ -223,9 +221,12 @@ public:
             face(j, *tab_[L], *tab_[R], l, r);
         }
         // the ends
-        FaceState in0{h_[0], eta_[0], u_[0], geo_.bed[0]};
+        FaceState in0{h_[0] - sh_[0] / 2, eta_[0] - seta_[0] / 2, u_[0] - su_[0] / 2, 0};
+        in0.z = in0.eta - in0.h;
         boundaryFace(0, in.upstream, in0, t, true);
-        FaceState inN{h_[n_ - 1], eta_[n_ - 1], u_[n_ - 1], geo_.bed[n_ - 1]};
+        const std::size_t e = n_ - 1;
+        FaceState inN{h_[e] + sh_[e] / 2, eta_[e] + seta_[e] / 2, u_[e] + su_[e] / 2, 0};
+        inN.z = inN.eta - inN.h;
         boundaryFace(n_, in.downstream, inN, t, false);
         inTop = fm_[0];
         outFoot = fm_[n_];

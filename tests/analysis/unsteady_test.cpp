@@ -119,3 +119,83 @@ TEST(UnsteadyDamBreak, RitterDryBedFrontWithinThreePercent)
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// Sobey (2001), test H11: a 100 ft wide rectangle, 150,000 ft long, slope
+// 0.001, n 0.045 (US units), in uniform flow at 250 cfs, with 750/pi (1 -
+// cos(pi t / 4500)) cfs more coming in for t < 9000 s. At 50,000 ft the
+// published peak is about 496 cfs near t = 20,500 s.
+TEST(UnsteadyRouting, SobeyH11PeakAndTravelTime)
+{
+    const double g = 32.174, n = 0.045 / 1.486, S = 0.001;
+    UnsteadyInput in;
+    in.g = g;
+    in.geometry = UnsteadyGeometry::prismatic(SectionTable::rectangle(100, n), 150000, S, 240);
+    in.upstream.kind = UnsteadyBoundaryKind::Discharge;
+    for (double t = 0; t <= 9000; t += 75)
+        in.upstream.series.points.emplace_back(t, 250 + 750 / M_PI * (1 - std::cos(M_PI * t / 4500)));
+    in.downstream.kind = UnsteadyBoundaryKind::Normal;
+    in.downstream.slope = S;
+    ASSERT_TRUE(settleSteady(in, 250));
+    for (double Q : in.discharge) ASSERT_NEAR(Q, 250, 1e-3);
+    in.duration = 40000;
+    in.stations = {50000};
+    UnsteadyResult r = runUnsteady(in);
+    const UnsteadyStation& st = r.stations[0];
+    std::size_t k = 0;
+    for (std::size_t j = 0; j < st.Q.size(); ++j)
+        if (st.Q[j] > st.Q[k]) k = j;
+    EXPECT_NEAR(st.Q[k], 496, 0.03 * 496);
+    // travel time of the peak from the inflow's (t = 4500 s)
+    EXPECT_NEAR(st.t[k] - 4500, 20500 - 4500, 0.05 * (20500 - 4500));
+    EXPECT_NEAR(r.volume.error(), 0, 1e-12 * r.volume.final);
+}
+
+// Still water over an uneven bed and between sections that change shape
+// from cell to cell stays still: the pressure on the faces and the bed's
+// push balance to round-off.
+TEST(UnsteadyBalance, LakeAtRestOverUnevenBedAndChangingSections)
+{
+    struct Case {
+        const char* name;
+        bool closed;
+    } cases[] = {{"widths changing cell by cell", false}, {"a dry bump between two pools", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t cells = 200;
+        UnsteadyInput in;
+        in.g = 9.81;
+        UnsteadyGeometry& g = in.geometry;
+        g.length = 100;
+        for (std::size_t i = 0; i < cells; ++i) {
+            // a width table changing from cell to cell: bottom 2..5 m, sides growing
+            SectionTable a = SectionTable::rectangle(c.closed ? 3.0 : 2 + 3 * std::sin(0.1 * static_cast<double>(i)) * std::sin(0.1 * static_cast<double>(i)), 0.03);
+            g.tables.push_back(a);
+            g.cellTable.push_back(i);
+            const double x = (static_cast<double>(i) + 0.5) * 0.5;
+            g.bed.push_back(0.3 * std::sin(0.37 * x) + 0.2 * std::cos(1.3 * x) + (c.closed && x > 60 && x < 70 ? 0.9 : 0));
+        }
+        const double level = 0.8;
+        for (std::size_t i = 0; i < cells; ++i) {
+            in.depth.push_back(std::max(0.0, level - g.bed[i]));
+            in.discharge.push_back(0);
+        }
+        in.upstream.kind = in.downstream.kind = UnsteadyBoundaryKind::Wall;
+        in.duration = 50;
+        in.outputTimes = {50};
+        UnsteadyResult r = runUnsteady(in);
+        double worst = 0, worstQ = 0;
+        for (std::size_t i = 0; i < cells; ++i) {
+            if (in.depth[i] > 0) worst = std::max(worst, std::abs(r.profiles[0].level[i] - level));
+            worstQ = std::max(worstQ, std::abs(r.profiles[0].Q[i]));
+        }
+        EXPECT_LT(worst, 1e-12);
+        EXPECT_LT(worstQ, 1e-12);
+        EXPECT_NEAR(r.volume.error(), 0, 1e-12 * r.volume.initial);
+    }
+}
+
+}  // namespace
+}  // namespace velmora
