@@ -17,6 +17,7 @@
 #include "engine/text_number.h"
 #include "io/failure.h"
 #include "io/unsteady_file.h"
+#include "io/unsteady_netcdf.h"
 
 namespace velmora::cli {
 namespace {
@@ -26,7 +27,10 @@ constexpr const char* FOOTER =
     "state, the boundaries, the duration and what to keep; see the README. The summary\n"
     "gives the peak discharge and level at each station with their times, the front's\n"
     "arrival and the volume balance; --json prints the kept profiles, the station\n"
-    "hydrographs, the envelope of maxima and the volume balance instead.\n"
+    "hydrographs, the envelope of maxima and the volume balance instead. --output\n"
+    "FILE.nc writes NetCDF-4 (CF conventions: time, x, depth, level, discharge, the\n"
+    "envelope and the station hydrographs); any other --output takes what standard\n"
+    "output would. A file written is whole or not there: Ctrl-C leaves none.\n"
     "Exit status: 0 done, 2 bad command line, file or output.";
 
 constexpr std::size_t MAX_FILE_BYTES = std::size_t{256} << 20;
@@ -133,7 +137,9 @@ UnsteadyCommand::UnsteadyCommand(CLI::App& app)
     sub_->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     sub_->add_option("FILE", file_, "the run, JSON (- for standard input)")->required();
     sub_->add_flag("--json", json_, "print the results as JSON instead of the summary");
-    outputOption_ = sub_->add_option("--output", output_, "write the results to this file instead (- for standard output)");
+    outputOption_ = sub_->add_option("--output", output_,
+                                     "write the results to this file instead: NetCDF-4 when its name ends in .nc (- for "
+                                     "standard output)");
     sub_->add_option("--units", units_, "si (default): m, m3/s, g = 9.8 m/s2; us: ft, ft3/s, g = 32.174 ft/s2, Manning's 1.486")
         ->check(CLI::IsMember({"si", "us"}, CLI::ignore_case));
 }
@@ -182,8 +188,23 @@ int UnsteadyCommand::run(std::istream& in, std::ostream& out, std::ostream& err,
     const UnsteadyResult r = runUnsteady(c.input, progress);
     if (drawn) err << '\r' << std::string(48, ' ') << '\r' << std::flush;
 
-    if (json_) writeJson(c, r, target.stream());
-    else target.stream() << summary(c, r, lang, units);
+    const bool netcdf = outputOption_->count() != 0 && output_.size() > 3 &&
+                        output_.compare(output_.size() - 3, 3, ".nc") == 0;
+    if (netcdf) {
+        std::string bytes;
+        try {
+            bytes = unsteadyNetcdf(r, units);
+        } catch (const std::runtime_error&) {
+            throw Failure(ErrorKind::OutputUnwritable, output_);
+        }
+        target.stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (json_) writeJson(c, r, out);
+        else out << summary(c, r, lang, units);
+    } else if (json_) {
+        writeJson(c, r, target.stream());
+    } else {
+        target.stream() << summary(c, r, lang, units);
+    }
     target.commit();
     return 0;
 }
