@@ -11,6 +11,8 @@
 #include "analysis/reach/reach.h"
 #include "analysis/reach/reach_section.h"
 #include "io/reach_file.h"
+#include "io/calc_case.h"
+#include "analysis/sections/exact_sections.h"
 
 namespace velmora {
 namespace {
@@ -328,16 +330,53 @@ std::variant<UnsteadyCase, UnsteadyProblem> readUnsteadyJson(
         if (given != 1) fault(ErrorKind::UnsteadyFileOneOf, {top.text(), "channel, reach, reach_file"});
         if (const Json* ch = find(j, "channel")) {
             const Place p = top.key("channel");
-            object(*ch, p, {"length", "width", "n", "slope"});
+            object(*ch, p, {"length", "width", "n", "slope", "shape", "F", "m", "theta0"});
             const double L = positive(required(*ch, "length", p), p.key("length"));
-            const double B = positive(required(*ch, "width", p), p.key("width"));
             double n = 0;
             if (const Json* nn = find(*ch, "n")) n = nonNegative(*nn, p.key("n"));
             double S = 0;
             if (const Json* s = find(*ch, "slope")) S = number(*s, p.key("slope"));
-            in.geometry = UnsteadyGeometry::prismatic(SectionTable::rectangle(B, n / units.manning), L, S,
-                                                      cellCount(L, dx, top.key("dx")));
-            c.width = B;
+            const std::size_t cells = cellCount(L, dx, top.key("dx"));
+            if ((find(*ch, "width") != nullptr) == (find(*ch, "shape") != nullptr))
+                fault(ErrorKind::UnsteadyFileOneOf, {p.text(), "width, shape"});
+            if (const Json* w = find(*ch, "width")) {
+                for (const char* k : {"F", "m", "theta0"})
+                    if (find(*ch, k)) fault(ErrorKind::UnsteadyFileUnknownKey, p.key(k));
+                const double B = positive(*w, p.key("width"));
+                in.geometry = UnsteadyGeometry::prismatic(SectionTable::rectangle(B, n / units.manning), L, S, cells);
+                c.width = B;
+            } else {
+                // one of the calculator's six shapes, read as the command line reads it
+                const Json& shape = *find(*ch, "shape");
+                if (!shape.is_string() || !io::sectionCode(shape.get<std::string>()))
+                    fault(ErrorKind::UnsteadyFileUnknownValue,
+                          {p.key("shape").text(), shape.is_string() ? shape.get<std::string>() : shape.dump(),
+                           "rect, trapezoid, triangle, parabola, u, circle"});
+                auto textOf = [&](const char* k) {
+                    const Json* v = find(*ch, k);
+                    if (!v) return std::string();
+                    char buf[64];
+                    std::snprintf(buf, sizeof buf, "%.17g", number(*v, p.key(k)));
+                    return std::string(buf);
+                };
+                const std::string sec = shape.get<std::string>(), F = textOf("F"), m = textOf("m"),
+                                  theta = textOf("theta0");
+                char nText[64];
+                std::snprintf(nText, sizeof nText, "%.17g", n > 0 ? n / units.manning : 0.013);
+                io::CaseInput ci;
+                ci.section = sec;
+                ci.values = {"1", nText, F, "0.001", m, theta};
+                io::CaseResult cr;
+                io::readCase(ci, cr);
+                if (!cr.ok()) fault(ErrorKind::UnsteadyChannelFault, {p.text(), cr.message(Language::English)});
+                const std::unique_ptr<Section> section = exactSection(cr.state);
+                const double crown = section->maxDepth();
+                const double F0 = cr.state.F > 0 ? cr.state.F : 1;
+                const double depthTop = std::isfinite(crown) ? crown : 20 * F0;
+                SectionTable t = SectionTable::fromSection(*section, depthTop / TABLE_LEVELS, depthTop);
+                if (!(n > 0)) t = SectionTable::frictionlessOf(std::move(t));
+                in.geometry = UnsteadyGeometry::prismatic(std::move(t), L, S, cells);
+            }
         } else if (const Json* r = find(j, "reach")) {
             riverGeometry(*r, "reach", dx, units, c);
         } else {

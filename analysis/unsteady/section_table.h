@@ -36,6 +36,13 @@ public:
     // full.
     static SectionTable fromSection(const Section& section, double step, double top);
 
+    // The same section without friction.
+    static SectionTable frictionlessOf(SectionTable t)
+    {
+        t.frictionless_ = true;
+        return t;
+    }
+
     // (1 - w) a + w b, on the step of a (both must share it).
     static SectionTable blend(const SectionTable& a, const SectionTable& b, double w);
 
