@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -18,6 +19,8 @@
 #include "io/failure.h"
 #include "io/unsteady_file.h"
 #include "io/unsteady_netcdf.h"
+#include "render/unsteady_svg.h"
+#include "cli/drawing.h"
 
 namespace velmora::cli {
 namespace {
@@ -137,6 +140,9 @@ UnsteadyCommand::UnsteadyCommand(CLI::App& app)
     sub_->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     sub_->add_option("FILE", file_, "the run, JSON (- for standard input)")->required();
     sub_->add_flag("--json", json_, "print the results as JSON instead of the summary");
+    svgOption_ = sub_->add_option("--svg", svg_,
+                                  "also draw the envelope of the highest levels with the bed and the hydrographs "
+                                  "at the stations to this SVG file (- for standard output)");
     outputOption_ = sub_->add_option("--output", output_,
                                      "write the results to this file instead: NetCDF-4 when its name ends in .nc (- for "
                                      "standard output)");
@@ -166,8 +172,14 @@ int UnsteadyCommand::run(std::istream& in, std::ostream& out, std::ostream& err,
     UnsteadyCase& c = std::get<UnsteadyCase>(read);
     if (c.steadyQ) settleSteady(c.input, *c.steadyQ);
 
-    // the target opened before the run, so that an unwritable one costs nothing
+    if (svgOption_->count() != 0 && svg_.empty()) throw Failure(ErrorKind::EmptyFileName, svgOption_->get_name());
+    // the drawing may take standard output only when the results go to a file
+    if (svgOption_->count() != 0 && svg_ == "-" && (outputOption_->count() == 0 || output_ == "-"))
+        throw Failure(ErrorKind::StandardOutputShared, "--svg -");
+    // the targets opened before the run, so that an unwritable one costs nothing
     Output target(outputOption_->count() != 0 ? output_ : "-", out, STDOUT_NAME);
+    std::unique_ptr<Output> drawingTarget;
+    if (svgOption_->count() != 0) drawingTarget = std::make_unique<Output>(svg_, out, STDOUT_NAME);
 
     const auto start = std::chrono::steady_clock::now();
     bool drawn = false;
@@ -205,7 +217,12 @@ int UnsteadyCommand::run(std::istream& in, std::ostream& out, std::ostream& err,
     } else {
         target.stream() << summary(c, r, lang, units);
     }
-    target.commit();
+    if (drawingTarget)
+        drawingTarget->stream() << drawing([&] { return unsteadySvg(r, lang, units.length, units.discharge); });
+    target.finish();
+    if (drawingTarget) drawingTarget->finish();
+    target.publish();
+    if (drawingTarget) drawingTarget->publish();
     return 0;
 }
 

@@ -24,7 +24,8 @@ public:
 private:
     CLI::App* sub_ = nullptr;
     CLI::Option* outputOption_ = nullptr;
-    std::string file_, output_, units_ = "si";
+    CLI::Option* svgOption_ = nullptr;
+    std::string file_, output_, svg_, units_ = "si";
     bool json_ = false;
 };
 
