@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -149,6 +151,34 @@ TEST(UnsteadyCommand, NetcdfOutputIsCfAndWholeOrAbsent)
     r = runCli({"unsteady", file, "--output", refused});
     EXPECT_EQ(r.status, 2);
     EXPECT_FALSE(std::filesystem::exists(refused));
+}
+
+}  // namespace
+}  // namespace velmora::cli
+
+namespace velmora::cli {
+namespace {
+
+// --svg: one document holding the envelope over the bed and a hydrograph per
+// station; it may not share standard output with the summary.
+TEST(UnsteadyCommand, SvgDrawsTheEnvelopeAndEachStation)
+{
+    TempDir dir;
+    const std::string file = dir.path() + "/run.json", svg = dir.path() + "/run.svg";
+    writeFile(file, R"({"channel": {"length": 100, "width": 2, "n": 0.03, "slope": 0.001},
+        "initial": {"uniform": {"depth": 0.5, "discharge": 0.4}},
+        "boundaries": {"upstream": {"kind": "discharge", "hydrograph": [[0, 0.4], [60, 1.0]]},
+                       "downstream": {"kind": "normal", "slope": 0.001}},
+        "dx": 1, "duration": 120, "stations": [10, 90]})");
+    auto r = runCli({"unsteady", file, "--svg", svg});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream in(svg);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* s : {"Envelope of the highest levels", "highest level", "station x = 10", "station x = 90"})
+        EXPECT_NE(text.find(s), std::string::npos) << s;
+    EXPECT_EQ(text.rfind("</svg>\n"), text.size() - 7);
+    r = runCli({"unsteady", file, "--svg", "-"});
+    EXPECT_EQ(r.status, 2);
 }
 
 }  // namespace
