@@ -4,6 +4,7 @@
 #include "cli/profile_command.h"
 #include "cli/reach_command.h"
 #include "cli/structure_command.h"
+#include "cli/unsteady_command.h"
 #include "cli/table_command.h"
 
 namespace velmora::cli {
@@ -16,6 +17,7 @@ std::vector<std::unique_ptr<Command>> addCommands(CLI::App& app)
     commands.push_back(std::make_unique<ReachCommand>(app));
     commands.push_back(std::make_unique<CulvertCommand>(app));
     commands.push_back(std::make_unique<StructureCommand>(app));  // weir, gate and orifice
+    commands.push_back(std::make_unique<UnsteadyCommand>(app));
     return commands;
 }
 

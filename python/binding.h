@@ -170,6 +170,7 @@ py::dict ratingArrays(const std::vector<RatingRow>& rows);
 void defineSurveyed(py::module_& mod);
 void defineProfile(py::module_& mod);
 void defineReach(py::module_& mod);
+void defineUnsteady(py::module_& mod);
 void defineCulvert(py::module_& mod);
 void defineStructures(py::module_& mod);
 

@@ -399,6 +399,7 @@ PYBIND11_MODULE(_core, mod)
     defineSurveyed(mod);
     defineProfile(mod);
     defineReach(mod);
+    defineUnsteady(mod);
     defineCulvert(mod);
     defineStructures(mod);
 }

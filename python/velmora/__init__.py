@@ -94,6 +94,8 @@ __all__ = [
     "Profile",
     "SurveyedSection",
     "Reach",
+    "unsteady",
+    "UnsteadyRun",
     "culvert",
     "weir",
     "gate",
@@ -1160,3 +1162,62 @@ def orifice(head: Optional[ArrayLike] = None, Q: Optional[ArrayLike] = None, *, 
     """
     options: Dict[str, Any] = dict(area=area, diameter=diameter, mu=mu, g=g)
     return _structure("orifice", options, head, Q, tailwater, units, lang, threads)
+
+
+
+class UnsteadyRun(NamedTuple):
+    """An unsteady run, as ``velmora-calc unsteady --json`` gives it: t (the
+    kept times), x and bed (one per cell), h, level and Q (arrays of times x
+    cells), stations (a list of dicts with x and the arrays t, h, level, Q),
+    max (the envelope: x, level, Q, t_level, t_arrival, one per cell;
+    t_arrival NaN where no front came), volume (initial, inflow, outflow,
+    final, error), steps, and ritter_peak_Q beside a dam break on a dry bed
+    in a rectangle (else None). It pickles."""
+
+    t: NDArray[np.float64]
+    x: NDArray[np.float64]
+    bed: NDArray[np.float64]
+    h: NDArray[np.float64]
+    level: NDArray[np.float64]
+    Q: NDArray[np.float64]
+    stations: List[Dict[str, Any]]
+    max: Dict[str, Any]
+    volume: Dict[str, float]
+    steps: int
+    ritter_peak_Q: Optional[float]
+
+
+def unsteady(source, *, units: str = "si") -> UnsteadyRun:
+    """A flood routed or a dam broken along a channel or river.
+
+    ``source`` is the unsteady-flow file's content as a dict (g, channel or
+    reach or reach_file, initial, boundaries, lateral, dx, duration,
+    output_times, stations, output_every; NumPy arrays may stand for lists)
+    or the path of such a file; a relative reach_file is found beside the
+    file, or in the working directory for a dict. A fault raises ValueError
+    with the command line's message, naming the key's place.
+
+    Example::
+
+        >>> run = velmora.unsteady({"channel": {"length": 10, "width": 1},
+        ...     "initial": {"dam_break": {"x0": 5, "h_up": 0.005, "h_down": 0.001}},
+        ...     "boundaries": {"upstream": {"kind": "wall"}, "downstream": {"kind": "free"}},
+        ...     "dx": 0.01, "duration": 6, "output_times": [6]})
+        >>> run.h.shape          # (1, 1000): times x cells
+    """
+    if isinstance(source, (str, os.PathLike)):
+        path = os.fspath(source)
+        try:
+            with open(path, "rb") as f:
+                text = f.read().decode("utf-8", errors="replace")
+        except OSError:
+            raise ValueError(error_message(ErrorKind.INPUT_UNREADABLE, "en", path)) from None
+        base = os.path.dirname(os.path.abspath(path))
+    elif isinstance(source, dict):
+        text = json.dumps(_json_ready(source), allow_nan=False)
+        base = os.getcwd()
+    else:
+        raise _invalid(f"an unsteady run is a dict or the path of a file, not {type(source).__name__}")
+    d = _core.unsteady_run(text, base, units)
+    return UnsteadyRun(d["t"], d["x"], d["bed"], d["h"], d["level"], d["Q"], list(d["stations"]), dict(d["max"]),
+                       dict(d["volume"]), int(d["steps"]), d.get("ritter_peak_Q"))

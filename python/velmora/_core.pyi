@@ -24,4 +24,7 @@ def surveyed_profile(section: Any, Q: float, i: float, g: Optional[float], lengt
                      downstream: Optional[float], upstream: Optional[float], lang: str,
                      downstream_control: Optional[str], upstream_control: Optional[str]) -> Dict[str, Any]: ...
 
+# an unsteady run from its file's JSON; a relative reach_file is found in base_dir
+def unsteady_run(text: str, base_dir: str, units: str) -> Dict[str, Any]: ...
+
 def __getattr__(name: str) -> Any: ...  # incomplete: the rest is read through the wrappers
