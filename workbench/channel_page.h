@@ -32,6 +32,8 @@ public:
     StudyProblem check(const nlohmann::json& inputs) const override;
     void load(const nlohmann::json& inputs) override;
     nlohmann::json save() const override;
+    // The inputs as typed, as the study keeps them.
+    ChannelInputs collect() const;
     bool inUse() const override;
     void writeReport(ReportBuilder& report) const override;
 

@@ -196,6 +196,7 @@ Study MainWindow::study() const
 {
     Study s;
     s.title = title_->text().toStdString();
+    s.project = project_;
     for (WorkbenchPage* p : pages_)
         if (p->inUse()) s.pages[p->key()] = p->save();
     return s;
@@ -212,6 +213,7 @@ StudyProblem MainWindow::loadStudy(const Study& s)
         UndoBinder::Quiet q(*binder_);
         title_->setText(QString::fromStdString(s.title));
     }
+    project_ = s.project;
     binder_->refresh();
     for (WorkbenchPage* p : pages_) {
         const auto it = s.pages.find(p->key());
@@ -276,14 +278,43 @@ bool MainWindow::saveStudy(const QString& path)
 void MainWindow::buildReport(ReportBuilder& report) const
 {
     report.setTitle(title_->text());
+    report.setProject(project_);
     bool any = false;
     for (WorkbenchPage* p : pages_)
         if (p->inUse()) {
-            p->writeReport(report);
+            if (p->reportsFromInputs()) p->writeReportFrom(report, p->save());
+            else p->writeReport(report);
             any = true;
         }
     if (!any && stack_->currentWidget())
         static_cast<WorkbenchPage*>(stack_->currentWidget())->writeReport(report);
+}
+
+StudyProblem MainWindow::buildReport(ReportBuilder& report, const Study& study)
+{
+    for (WorkbenchPage* p : pages_) {
+        const auto it = study.pages.find(p->key());
+        if (it == study.pages.end()) continue;
+        if (StudyProblem problem = p->check(*it)) return problem;
+    }
+    // a page that writes from its inputs would only spend time filling its widgets
+    Study widgets = study;
+    for (WorkbenchPage* p : pages_) {
+        if (p->reportsFromInputs()) widgets.pages.erase(p->key());
+    }
+    if (StudyProblem problem = loadStudy(widgets)) return problem;
+    report.setTitle(QString::fromStdString(study.title));
+    report.setProject(study.project);
+    bool any = false;
+    for (WorkbenchPage* p : pages_) {
+        const auto it = study.pages.find(p->key());
+        if (p->reportsFromInputs() && it != study.pages.end()) p->writeReportFrom(report, *it);
+        else if (!p->reportsFromInputs() && p->inUse()) p->writeReport(report);
+        else continue;
+        any = true;
+    }
+    if (!any && stack_->currentWidget()) static_cast<WorkbenchPage*>(stack_->currentWidget())->writeReport(report);
+    return {};
 }
 
 bool MainWindow::exportReport(const QString& path)
