@@ -577,7 +577,7 @@ void ChannelPage::writeReport(ReportBuilder& report) const
             const ProjectInfo& project = report.project();
             if (const auto fb = strictNumber(project.freeboard); fb) {
                 if (const auto depth = strictNumber(project.bankDepth); depth)
-                    report.check(tr("断面计算：渠深 %1 %2，正常水深 %3 %2，超高 %4 %2").arg(v(*depth), len, qs(r.result.texts.h0), v(*depth - f.h)),
+                    report.check(tr("断面计算：渠深 %1 %2，正常水深 %3 %2，超高 %4 %2").arg(v(*depth), len, qs(r.result.texts.h0), number(*depth - f.h)),
                                  tr("超高 ≥ %1 %2").arg(v(*fb), len), *depth - f.h >= *fb);
                 else
                     report.check(tr("断面计算：超高"), tr("超高 ≥ %1 %2（研究中未给渠深）").arg(v(*fb), len), std::nullopt);

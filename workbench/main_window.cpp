@@ -1,5 +1,9 @@
 #include "workbench/main_window.h"
 
+#include <QUndoCommand>
+
+#include "workbench/project_dialog.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -139,6 +143,8 @@ void MainWindow::buildMenus()
     action(file, QStringLiteral("actionSaveAs"), tr("另存为(&A)…"), QKeySequence(QStringLiteral("Ctrl+Shift+S")),
            tr("以新文件名保存研究"), [this] { saveAsDialog(); });
     file->addSeparator();
+    action(file, QStringLiteral("actionProject"), tr("项目信息(&I)…"), QKeySequence(), tr("计算书的封面、签署、工程概况与复核标准"),
+           [this] { editProjectDialog(); });
     action(file, QStringLiteral("actionExportReport"), tr("导出计算书(&E)…"), QKeySequence(QStringLiteral("Ctrl+E")),
            tr("把计算书导出为 PDF 文件"), [this] { exportDialog(); });
     action(file, QStringLiteral("actionPrint"), tr("打印(&P)…"), QKeySequence::Print, tr("打印计算书"),
@@ -315,6 +321,25 @@ StudyProblem MainWindow::buildReport(ReportBuilder& report, const Study& study)
     }
     if (!any && stack_->currentWidget()) static_cast<WorkbenchPage*>(stack_->currentWidget())->writeReport(report);
     return {};
+}
+
+void MainWindow::editProjectDialog()
+{
+    const std::optional<ProjectInfo> edited = editProject(this, project_);
+    if (!edited || io::projectToJson(*edited) == io::projectToJson(project_)) return;
+    // one step of undo, the study marked changed as any edit marks it
+    class ProjectEdit : public QUndoCommand {
+    public:
+        ProjectEdit(ProjectInfo& target, ProjectInfo before, ProjectInfo after)
+            : QUndoCommand(QObject::tr("项目信息")), target_(target), before_(std::move(before)), after_(std::move(after)) {}
+        void undo() override { target_ = before_; }
+        void redo() override { target_ = after_; }
+
+    private:
+        ProjectInfo& target_;
+        ProjectInfo before_, after_;
+    };
+    undo_->push(new ProjectEdit(project_, project_, *edited));
 }
 
 bool MainWindow::exportReport(const QString& path)

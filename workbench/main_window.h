@@ -54,6 +54,8 @@ public:
     // that write their section from their inputs are not loaded at all.
     // Refuses a study a page cannot load, as loadStudy does.
     StudyProblem buildReport(ReportBuilder& report, const Study& study);
+    // The project block of the study (the report's cover and criteria).
+    const ProjectInfo& project() const { return project_; }
 
     // Tests answer the questions and take the messages instead of dialogs.
     using Asker = std::function<QMessageBox::StandardButton(const QString&)>;
@@ -74,6 +76,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void editProjectDialog();
     void buildMenus();
     void updateTitle();
     void updateRecentMenu();

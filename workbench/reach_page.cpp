@@ -1310,7 +1310,7 @@ void ReachPage::writeReportFrom(ReportBuilder& report, const nlohmann::json& inp
     report.subheading(tr("结果"));
     if (!reach) {
         report.paragraph(problem.isEmpty() ? tr("输入不完整，没有计算结果。") : problem);
-        report.check(tr("河道"), tr("计算"), std::nullopt);
+        report.check(tr("河道"), tr("水面线计算"), std::nullopt);
         return;
     }
     const std::vector<ReachProfile> profiles = reach->solveAll();

@@ -449,7 +449,7 @@ ReportBuilder::Layout ReportBuilder::paintOn(QPainter& painter, QPagedPaintDevic
     for (const auto& [role, sign] : {std::pair{zh ? "计　算" : "Calculated", &project_.calculated},
                                      std::pair{zh ? "校　核" : "Checked", &project_.checked},
                                      std::pair{zh ? "审　核" : "Approved", &project_.approved}}) {
-        const QStringList r{QString::fromUtf8(role), blank(sign->name), blank(sign->date), QStringLiteral("＿＿＿＿＿＿")};
+        const QStringList r{QString::fromUtf8(role), blank(sign->name), blank(sign->date), QStringLiteral("＿＿＿＿")};
         s.row(r, signEdges, signFont, false, s.rowHeight(r, signEdges, signFont) + 4 * s.mm());
     }
     s.y() = s.bottom() - 12 * s.mm();
