@@ -37,7 +37,10 @@ foreach(e IN LISTS expected)
 endforeach()
 
 # the sheets, as pdftotext parts them with form feeds
-string(REPLACE "\f" ";" sheets "${text}")
+string(ASCII 12 formfeed)
+# a list of the sheets: the semicolons in the text first kept from being read as separators
+string(REPLACE ";" "," flat "${text}")
+string(REPLACE "${formfeed}" ";" sheets "${flat}")
 list(LENGTH sheets count)
 if(DEFINED EVERY_SHEET)
   string(REPLACE "|" ";" every "${EVERY_SHEET}")
