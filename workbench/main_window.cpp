@@ -2,6 +2,7 @@
 
 #include <QUndoCommand>
 
+#include "workbench/fields.h"
 #include "workbench/project_dialog.h"
 
 #include <QAction>
@@ -281,6 +282,21 @@ bool MainWindow::saveStudy(const QString& path)
     return true;
 }
 
+// A page's section from its widgets, then every box it marked as holding no
+// number named with what it holds: the results above are not of those inputs.
+void MainWindow::writeFromWidgets(ReportBuilder& report, const WorkbenchPage& page)
+{
+    page.writeReport(report);
+    bool first = true;
+    for (const QLineEdit* box : page.findChildren<QLineEdit*>()) {
+        if (!fieldMarked(box)) continue;
+        if (first) report.subheading(tr("输入有误"));
+        first = false;
+        report.paragraph(box->toolTip() + tr("（框中为“%1”）").arg(box->text()));
+        report.check(page.title(), tr("输入有误"), std::nullopt);
+    }
+}
+
 void MainWindow::buildReport(ReportBuilder& report) const
 {
     report.setTitle(title_->text());
@@ -289,7 +305,7 @@ void MainWindow::buildReport(ReportBuilder& report) const
     for (WorkbenchPage* p : pages_)
         if (p->inUse()) {
             if (p->reportsFromInputs()) p->writeReportFrom(report, p->save());
-            else p->writeReport(report);
+            else writeFromWidgets(report, *p);
             any = true;
         }
     if (!any && stack_->currentWidget())
@@ -315,7 +331,7 @@ StudyProblem MainWindow::buildReport(ReportBuilder& report, const Study& study)
     for (WorkbenchPage* p : pages_) {
         const auto it = study.pages.find(p->key());
         if (p->reportsFromInputs() && it != study.pages.end()) p->writeReportFrom(report, *it);
-        else if (!p->reportsFromInputs() && p->inUse()) p->writeReport(report);
+        else if (!p->reportsFromInputs() && p->inUse()) writeFromWidgets(report, *p);
         else continue;
         any = true;
     }

@@ -77,6 +77,7 @@ protected:
 
 private:
     void editProjectDialog();
+    static void writeFromWidgets(ReportBuilder& report, const WorkbenchPage& page);
     void buildMenus();
     void updateTitle();
     void updateRecentMenu();

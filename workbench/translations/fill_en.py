@@ -464,6 +464,10 @@ EN = {
         'Velocity against silting (m/s)',
     '流速不得小于此值':
         'The velocity must not fall below it',
+    '输入有误':
+        'Inputs in error',
+    '（框中为“%1”）':
+        ' (the box holds "%1")',
 }
 
 path = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).with_name('velmora_workbench_en.ts'))

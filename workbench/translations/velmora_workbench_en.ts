@@ -792,6 +792,14 @@ Open-channel hydraulics: critical and normal depths and what follows from them.<
         <source>计算书的封面、签署、工程概况与复核标准</source>
         <translation>The report's cover, sign-off, description of the project and criteria</translation>
     </message>
+    <message>
+        <source>输入有误</source>
+        <translation>Inputs in error</translation>
+    </message>
+    <message>
+        <source>（框中为“%1”）</source>
+        <translation> (the box holds "%1")</translation>
+    </message>
 </context>
 <context>
     <name>velmora::workbench::ProfilePage</name>
