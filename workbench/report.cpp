@@ -149,6 +149,9 @@ std::vector<ReportBuilder::Block> ReportBuilder::document() const
     else if (failed > 0)
         out.push_back(Paragraph{zh ? QStringLiteral("共 %1 项复核，其中 %2 项不满足要求，须修改设计。").arg(checks_.size()).arg(failed)
                                    : QStringLiteral("%1 checks, %2 of them NOT met: the design must be revised.").arg(checks_.size()).arg(failed)});
+    else if (unchecked == static_cast<int>(checks_.size()))
+        out.push_back(Paragraph{zh ? QStringLiteral("共 %1 项复核，均无法判断。").arg(checks_.size())
+                                   : QStringLiteral("%1 checks, none of which can be judged.").arg(checks_.size())});
     else if (unchecked > 0)
         out.push_back(Paragraph{zh ? QStringLiteral("共 %1 项复核，%2 项无法判断，其余满足要求。").arg(checks_.size()).arg(unchecked)
                                    : QStringLiteral("%1 checks, %2 of them cannot be judged, the others met.").arg(checks_.size()).arg(unchecked)});
