@@ -7,32 +7,28 @@
 #include <vector>
 
 #include <CLI/CLI.hpp>
-#include "cli/batch.h"
-#include "io/calc_case.h"
-#include "cli/drawing.h"
-#include "cli/case_options.h"
-#include "cli/case_json.h"
-#include "engine/errors.h"
-#include "io/failure.h"
-#include "cli/flow_report.h"
+
 #include "analysis/core/input_texts.h"
-#include "analysis/channel/inverse.h"
 #include "analysis/core/labels.h"
-#include "io/model.h"
+#include "analysis/core/number_text.h"
+#include "analysis/sections/series_note.h"
+#include "cli/batch.h"
+#include "cli/case_json.h"
+#include "cli/case_options.h"
+#include "cli/command.h"
+#include "cli/drawing.h"
+#include "cli/flow_report.h"
 #include "cli/model_options.h"
 #include "cli/output_file.h"
-#include "cli/profile_command.h"
-#include "cli/culvert_command.h"
-#include "cli/reach_command.h"
-#include "cli/structure_command.h"
-#include "analysis/channel/rating.h"
-#include "cli/rating_table.h"
-#include "analysis/sections/series_note.h"
+#include "cli/path_options.h"
 #include "cli/surveyed_case.h"
-#include "cli/surveyed_case.h"
-#include "render/svg.h"
+#include "engine/errors.h"
 #include "engine/text_number.h"
+#include "io/calc_case.h"
+#include "io/failure.h"
+#include "io/model.h"
 #include "io/typed_names.h"
+#include "render/svg.h"
 #include "version.h"
 
 namespace velmora::cli {
@@ -49,13 +45,6 @@ struct Options : CaseOptions {
     std::string svg;
     std::string solveFor;  // "Q", "i", "n" or "F"; empty: the depths are solved for
     std::string depth;
-};
-
-struct TableOptions : CaseOptions {
-    std::string qFrom, qTo, depthFrom, depthTo;
-    int steps = 10;
-    std::string output;
-    std::string svg;
 };
 
 // The unknowns --solve-for takes, with the labels of the solved value.
@@ -96,15 +85,6 @@ Labels labelsFor(Language lang)
     return {label(Label::ResultCriticalDepth, lang), label(Label::ResultCriticalSlope, lang),
             label(Label::ResultNormalDepth, lang)};
 }
-
-// A file option given on the command line ("-" for a standard stream).
-struct PathOption {
-    const CLI::Option* option;
-    const std::string& path;
-    bool given() const { return option->count() != 0; }
-    bool standard() const { return given() && path == "-"; }
-};
-
 
 // Standard output flushed; throws Failure(OutputUnwritable) when writing to it
 // has failed (a full disk, a closed descriptor).
@@ -156,7 +136,7 @@ int runSingle(const Options& o, const Model& model, const PathOption& svg, std::
         if (solved) {
             const UnknownInfo& u = unknownNamed(o.solveFor);
             const std::string_view unit = unitOf(u, units);
-            out << label(u.label, lang) << shortNumber(*solved);
+            out << label(u.label, lang) << sixDigitsOrBlank(*solved);
             if (!unit.empty()) out << ' ' << unit;
             out << '\n';
         }
@@ -192,52 +172,12 @@ void runBatchFiles(const Options& o, const Model& model, std::istream& stdIn, st
     outputs.commit();
 }
 
-int runTable(const TableOptions& t, const Model& model, std::ostream& out, std::ostream& err, Language lang)
-{
-    CaseResult r;
-    readCase(t.input(), r);
-    if (!r.ok()) {
-        err << r.message(lang) << '\n';
-        return statusFor(r.error);
-    }
-    const bool byDepth = !t.depthFrom.empty();
-    const std::optional<double> from = typedNumber(byDepth ? t.depthFrom : t.qFrom);
-    const std::optional<double> to = typedNumber(byDepth ? t.depthTo : t.qTo);
-    if (!from || !to) {
-        const ErrorKind e = byDepth ? ErrorKind::UnreadableDepth : ErrorKind::UnreadableDischarge;
-        err << errorText(e, lang) << '\n';
-        return statusFor(e);
-    }
-    const std::vector<RatingRow> rows = ratingTable(r.state, model, byDepth, *from, *to, t.steps);
-    // the command line has refused an empty file name given on purpose
-    writeRatingOutputs(rows, t.output, t.svg, out, lang, *model.units);
-    return EXIT_DONE;
-}
-
-// Output paths checked before anything is computed: none may be empty, and
-// standard output carries one output only.
-void checkPaths(std::initializer_list<PathOption> paths, bool otherOnStandardOutput, const PathOption* toStandard)
-{
-    for (const PathOption& p : paths)
-        if (p.given() && p.path.empty()) throw Failure(ErrorKind::EmptyFileName, p.option->get_name());
-    if (toStandard && toStandard->standard() && otherOnStandardOutput)
-        throw Failure(ErrorKind::StandardOutputShared, toStandard->option->get_name() + " -");
-}
-
-// No file named twice, whether by two outputs or by an output and an input:
-// the run's outputs given, standard output where the run prints there
-// unasked, and the inputs given.
-void checkDistinct(std::initializer_list<PathOption> outputs, bool printsOnStandardOutput,
-                   std::initializer_list<PathOption> inputs)
-{
-    std::vector<NamedFile> files;
-    for (const PathOption& p : outputs)
-        if (p.given()) files.push_back({p.option->get_name(), p.path, false});
-    if (printsOnStandardOutput) files.push_back({STDOUT_NAME, "-", false});
-    for (const PathOption& p : inputs)
-        if (p.given() && !p.path.empty()) files.push_back({p.option->get_name(), p.path, true});
-    checkFilesDistinct(files);
-}
+constexpr const char* DESCRIPTION =
+    "Open-channel hydraulics. Without a subcommand: the critical depth, critical slope and\n"
+    "normal depth of steady uniform flow in one channel (or every row of a CSV batch), its\n"
+    "flow at those depths, or the discharge, slope, roughness or size that gives a normal\n"
+    "depth. The subcommands compute rating tables, water-surface profiles between controls,\n"
+    "river reaches of surveyed sections, culverts, weirs, gates and orifices.";
 
 constexpr const char* FOOTER =
     "Values are read by their leading number: \"10m3/s\" is 10, \"1D2\" is 100.\n"
@@ -248,11 +188,6 @@ constexpr const char* FOOTER =
     "Rating table: velmora-calc table --help. Exit status: 0 done, 1 not computed,\n"
     "2 bad command line, input or output. With --units us every m above is ft (m3/s\n"
     "ft3/s) and the result columns carry their unit (hk_ft, V0_ft/s, ...).";
-
-constexpr const char* TABLE_FOOTER =
-    "Prints the CSV columns Q,h0,hk,V,Fr,status,message: discharge m3/s, normal and\n"
-    "critical depth m, velocity m/s and Froude number at h0. A row the engine cannot\n"
-    "compute has status error and the message; the table goes on.";
 
 // The status of a run that printed its help or version, unless standard
 // output could not take it.
@@ -266,16 +201,12 @@ int helpPrinted(int status, std::ostream& out, std::ostream& err, Language lang)
 
 // A surveyed section takes --points and --banks and not the dimensions of
 // the six shapes. Returns the status of its run, or -1 for any other section.
-int runIfSurveyed(const CLI::App& app, const CLI::App& table, const Options& o, const TableOptions& t,
-                  const Model& model, std::ostream& out, std::ostream& err, Language lang)
+int runIfSurveyed(const CLI::App& app, const Options& o, const Model& model, std::ostream& out, std::ostream& err,
+                  Language lang)
 {
-    const bool surveyed = isSurveyed(table.parsed() ? t.section : o.section);
-    checkSectionOptions(table.parsed() ? table : app, surveyed);
+    const bool surveyed = isSurveyed(o.section);
+    checkSectionOptions(app, surveyed);
     if (!surveyed) return -1;
-    if (table.parsed())
-        return runSurveyedTable({t.points, t.values[Input::I], t.values[Input::N], t.alpha, t.banks, t.qFrom, t.qTo,
-                                 t.depthFrom, t.depthTo, t.steps, t.output, t.svg, model.g, model.units},
-                                out, err, lang);
     if (o.solveFor == "F") throw Failure(ErrorKind::SurveyOptionNotApplicable, "--solve-for F");
     return runSurveyed({o.points, o.values[Input::Q], o.values[Input::I], o.values[Input::N], o.alpha, o.banks, o.json,
                         o.svg, o.solveFor, o.depth, model.g, model.units},
@@ -285,9 +216,7 @@ int runIfSurveyed(const CLI::App& app, const CLI::App& table, const Options& o, 
 int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err, Language lang)
 {
     Options o;
-    TableOptions t;
-    CLI::App app{"Critical depth, critical slope and normal depth of steady uniform flow in an open channel.",
-                 "velmora-calc"};
+    CLI::App app{DESCRIPTION, "velmora-calc"};
     app.set_version_flag("--version", "velmora-calc " + std::string(VERSION));
     app.footer(FOOTER);
     // an option given twice takes its last value, so scripts can override
@@ -317,62 +246,22 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     // the pair in an order that varies from build to build.
     for (CLI::Option* opt : {json, svg, solveFor, depth}) caseOptions.push_back(opt);
 
-    CLI::App* table = app.add_subcommand("table", "a rating table over a range of discharges or normal depths");
-    table->footer(TABLE_FOOTER);
-    table->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    addCaseOptions(*table, t, {Input::Q})[0]->required();
-    auto* qFrom = table->add_option("--Q-from", t.qFrom, "first discharge, m3/s");
-    auto* qTo = table->add_option("--Q-to", t.qTo, "last discharge, m3/s");
-    auto* depthFrom = table->add_option("--depth-from", t.depthFrom, "first normal depth, m (instead of discharges)");
-    auto* depthTo = table->add_option("--depth-to", t.depthTo, "last normal depth, m");
-    qFrom->needs(qTo);
-    qTo->needs(qFrom);
-    depthFrom->needs(depthTo);
-    depthTo->needs(depthFrom);
-    table->add_option("--steps", t.steps, "equal steps from first to last; the table has steps + 1 rows")
-        ->transform(trimmedName)
-        ->check(CLI::Range(0, MAX_RATING_STEPS))
-        ->capture_default_str();
-    auto* tableOutput =
-        table->add_option("--output", t.output, "write the table to this file instead (- for standard output)");
-    auto* tableSvg =
-        table->add_option("--svg", t.svg, "also draw the rating curves to this SVG file (- for standard output)");
-    addModelOptions(*table, t.model);
-    ProfileCommand profile(app);
-    ReachCommand reach(app);
-    CulvertCommand culvert(app);
-    StructureCommand structure(app);
+    const std::vector<std::unique_ptr<Command>> commands = addCommands(app);
+    // one subcommand a run: the words after it are its own
+    app.require_subcommand(0, 1);
 
+    const Command* command = nullptr;
     try {
         app.parse(argc, argv);
-        if (table->parsed()) {
+        for (const std::unique_ptr<Command>& c : commands)
+            if (c->parsed()) command = c.get();
+        if (command) {
+            // the top-level options describe the case the subcommand replaces
             for (const CLI::Option* opt : app.get_options())
                 if (opt->count() != 0)
-                    throw CLI::ExcludesError(opt->get_name() + " excludes table", CLI::ExitCodes::ExcludesError);
-            if (qFrom->count() == 0 && depthFrom->count() == 0)
-                throw CLI::RequiredError("--Q-from or --depth-from");
-            if (qFrom->count() != 0 && depthFrom->count() != 0)
-                throw CLI::ExcludesError("--depth-from excludes --Q-from", CLI::ExitCodes::ExcludesError);
-        } else if (culvert.parsed()) {
-            for (const CLI::Option* opt : app.get_options())
-                if (opt->count() != 0)
-                    throw CLI::ExcludesError(opt->get_name() + " excludes culvert", CLI::ExitCodes::ExcludesError);
-            culvert.check();
-        } else if (reach.parsed()) {
-            for (const CLI::Option* opt : app.get_options())
-                if (opt->count() != 0)
-                    throw CLI::ExcludesError(opt->get_name() + " excludes reach", CLI::ExitCodes::ExcludesError);
-        } else if (structure.parsed()) {
-            for (const CLI::Option* opt : app.get_options())
-                if (opt->count() != 0)
-                    throw CLI::ExcludesError(opt->get_name() + " excludes the structure's subcommand",
+                    throw CLI::ExcludesError(opt->get_name() + " excludes " + command->excludedBy(),
                                              CLI::ExitCodes::ExcludesError);
-            structure.check();
-        } else if (profile.parsed()) {
-            for (const CLI::Option* opt : app.get_options())
-                if (opt->count() != 0)
-                    throw CLI::ExcludesError(opt->get_name() + " excludes profile", CLI::ExitCodes::ExcludesError);
-            profile.check();
+            command->check();
         } else {
             if (batch->count() == 0 && section->count() == 0) throw CLI::RequiredError("--section or --batch");
             if (o.solveFor == "F" && geometryNamed(o.model.geometry) == Geometry::Exact)
@@ -391,47 +280,20 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
         return EXIT_BAD_INPUT;
     }
 
-    if (culvert.parsed()) return culvert.run(out, err, lang);
-    if (structure.parsed()) {
-        try {
-            return structure.run(out, err, lang);
-        } catch (const Failure& f) {
-            out.flush();
-            err << f.message(lang) << '\n';
-            return EXIT_BAD_INPUT;
-        }
-    }
-    if (reach.parsed()) {
-        try {
-            return reach.run(in, out, err, lang);
-        } catch (const Failure& f) {
-            out.flush();
-            err << f.message(lang) << '\n';
-            return EXIT_BAD_INPUT;
-        }
-    }
-
-    Model model;
-    std::string detail;
-    if (ErrorKind e = readModel(table->parsed()     ? t.model
-                                 : profile.parsed() ? profile.modelOptions()
-                                                    : o.model,
-                                 model, detail); e != ErrorKind::None) {
-        err << errorText(e, lang, detail) << '\n';
-        return statusFor(e);
-    }
     try {
-        if (profile.parsed()) return profile.run(model, out, err, lang);
-        const PathOption tableDrawing{tableSvg, t.svg}, tableCsv{tableOutput, t.output}, drawing{svg, o.svg};
-        if (table->parsed()) {
-            checkPaths({tableDrawing, tableCsv}, !tableCsv.given() || tableCsv.standard(), &tableDrawing);
-            checkDistinct({tableCsv, tableDrawing}, !tableCsv.given(), {{table->get_option("--points"), t.points}});
-        } else if (batch->count() == 0) {
+        if (command) return command->run(in, out, err, lang);
+        Model model;
+        std::string detail;
+        if (ErrorKind e = readModel(o.model, model, detail); e != ErrorKind::None) {
+            err << errorText(e, lang, detail) << '\n';
+            return statusFor(e);
+        }
+        const PathOption drawing{svg, o.svg};
+        if (batch->count() == 0) {
             checkPaths({drawing}, o.json, &drawing);
             checkDistinct({drawing}, !drawing.standard(), {{app.get_option("--points"), o.points}});
         }
-        if (const int status = runIfSurveyed(app, *table, o, t, model, out, err, lang); status >= 0) return status;
-        if (table->parsed()) return runTable(t, model, out, err, lang);
+        if (const int status = runIfSurveyed(app, o, model, out, err, lang); status >= 0) return status;
         if (batch->count() == 0) return runSingle(o, model, drawing, out, err, lang);
         const PathOption batchInput{batch, o.batch}, batchOutput{output, o.output};
         checkPaths({batchInput, batchOutput}, false, nullptr);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/flow_report.h"
+#include "analysis/core/number_text.h"
 #include "analysis/core/input_texts.h"
 #include "analysis/sections/series_note.h"
 #include "engine/text_number.h"
@@ -92,7 +93,7 @@ std::string caseJson(const JsonRequest& request, const Model& model, const CaseR
                          {"depth", depth ? nlohmann::json(*depth) : nlohmann::json(nullptr)}};
         if (solved) {
             s["value"] = *solved;
-            s["text"] = shortNumber(*solved);
+            s["text"] = sixDigitsOrBlank(*solved);
         }
         j["solveFor"] = s;
     }

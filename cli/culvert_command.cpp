@@ -9,6 +9,7 @@
 #include "io/csv.h"
 #include "analysis/structures/culvert.h"
 #include "cli/flow_report.h"
+#include "analysis/core/number_text.h"
 #include "analysis/core/input_texts.h"
 #include "analysis/core/labels.h"
 #include "io/typed_names.h"
@@ -61,7 +62,7 @@ std::optional<double> optionalNumber(const std::string& text, const char* option
 std::string flowErrorText(const StructureFlow& f, Language lang)
 {
     std::vector<std::string> values;
-    for (double v : f.errorValues) values.push_back(shortNumber(v));
+    for (double v : f.errorValues) values.push_back(sixDigitsOrBlank(v));
     return errorText(*f.error, lang, values);
 }
 
@@ -175,7 +176,7 @@ int CulvertCommand::run(std::ostream& out, std::ostream& err, Language lang) con
         return EXIT_BAD_INPUT;
     }
     if (tailwater && !std::isfinite(*tailwater)) {
-        err << errorText(ErrorKind::CulvertValueNotFinite, lang, {"TW", shortNumber(*tailwater)}) << '\n';
+        err << errorText(ErrorKind::CulvertValueNotFinite, lang, {"TW", sixDigitsOrBlank(*tailwater)}) << '\n';
         return EXIT_NOT_COMPUTED;
     }
     if (const analysis::CulvertCheck c = analysis::checkCulvert(spec); !c.ok()) {
@@ -251,22 +252,22 @@ int CulvertCommand::run(std::ostream& out, std::ostream& err, Language lang) con
     const double X = f.coefficient("X").value_or(NAN);
     const bool inletControl = f.regime == "inlet-control";
     const std::string_view extrapolated = f.extrapolated ? label(Label::CulvertExtrapolated, lang) : "";
-    out << label(Label::CulvertDischarge, lang) << shortNumber(f.Q) << ' ' << units.discharge << '\n';
-    out << label(Label::CulvertHeadwater, lang) << shortNumber(f.head) << ' ' << len << "  ("
+    out << label(Label::CulvertDischarge, lang) << sixDigitsOrBlank(f.Q) << ' ' << units.discharge << '\n';
+    out << label(Label::CulvertHeadwater, lang) << sixDigitsOrBlank(f.head) << ' ' << len << "  ("
         << label(inletControl ? Label::CulvertInletControl : Label::CulvertOutletControl, lang) << ")" << extrapolated
         << '\n';
-    out << label(Label::CulvertInletHeadwater, lang) << shortNumber(f.coefficient("HWi").value_or(NAN)) << ' ' << len
-        << "  (HWi/D = " << shortNumber(f.coefficient("HWi/D").value_or(NAN)) << ", X = " << shortNumber(X) << ", "
+    out << label(Label::CulvertInletHeadwater, lang) << sixDigitsOrBlank(f.coefficient("HWi").value_or(NAN)) << ' ' << len
+        << "  (HWi/D = " << sixDigitsOrBlank(f.coefficient("HWi/D").value_or(NAN)) << ", X = " << sixDigitsOrBlank(X) << ", "
         << label(inletFlowLabel(X), lang) << ")\n";
     out << label(Label::CulvertOutletHeadwater, lang);
     if (std::isfinite(HWo)) {
-        out << shortNumber(HWo) << ' ' << len;
+        out << sixDigitsOrBlank(HWo) << ' ' << len;
         if (f.coefficient("full").value_or(1) == 0) out << label(Label::CulvertPartlyFull, lang);
         out << '\n';
     } else {
         out << label(Label::CulvertNoOutletControl, lang) << '\n';
     }
-    out << label(Label::CulvertEntranceLoss, lang) << shortNumber(culvert.ke()) << ", n = " << shortNumber(culvert.n())
+    out << label(Label::CulvertEntranceLoss, lang) << sixDigitsOrBlank(culvert.ke()) << ", n = " << sixDigitsOrBlank(culvert.n())
         << '\n';
     return EXIT_DONE;
 }

@@ -8,17 +8,23 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/command.h"
 #include "engine/errors.h"
 
 namespace velmora::cli {
 
-class CulvertCommand {
+class CulvertCommand : public Command {
 public:
     // Adds the subcommand and its options to app.
     explicit CulvertCommand(CLI::App& app);
-    bool parsed() const { return sub_->parsed(); }
+    bool parsed() const override { return sub_->parsed(); }
+    std::string excludedBy() const override { return "culvert"; }
     // What CLI11 cannot check itself. Throws CLI::ParseError.
-    void check() const;
+    void check() const override;
+    int run(std::istream&, std::ostream& out, std::ostream& err, Language lang) const override
+    {
+        return run(out, err, lang);
+    }
     int run(std::ostream& out, std::ostream& err, Language lang) const;
 
 private:

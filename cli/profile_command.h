@@ -10,23 +10,25 @@
 
 #include "cli/io_names.h"
 #include "cli/case_options.h"
+#include "cli/command.h"
 #include "engine/errors.h"
 #include "io/model.h"
 
 namespace velmora::cli {
 
-class ProfileCommand {
+class ProfileCommand : public Command {
 public:
     // Adds the subcommand and its options to app.
     explicit ProfileCommand(CLI::App& app);
-    bool parsed() const { return sub_->parsed(); }
+    bool parsed() const override { return sub_->parsed(); }
+    std::string excludedBy() const override { return "profile"; }
     // What CLI11 cannot check itself: at least one control. Throws CLI::ParseError.
-    void check() const;
-    const ModelOptions& modelOptions() const { return case_.model; }
+    void check() const override;
     // Throws Failure for the limits and for outputs that cannot be written.
-    int run(const Model& model, std::ostream& out, std::ostream& err, Language lang) const;
+    int run(std::istream& in, std::ostream& out, std::ostream& err, Language lang) const override;
 
 private:
+    int run(const Model& model, std::ostream& out, std::ostream& err, Language lang) const;
     CLI::App* sub_ = nullptr;
     CLI::Option* downstream_ = nullptr;
     CLI::Option* upstream_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "cli/drawing.h"
 #include "cli/flow_report.h"
+#include "analysis/core/number_text.h"
 #include "cli/output_file.h"
 #include "render/svg.h"
 
@@ -25,7 +26,7 @@ void writeRatingTable(const std::vector<RatingRow>& rows, CsvWriter& out, Langua
     }
     out.endRecord();
     for (const RatingRow& row : rows) {
-        for (double v : {row.Q, row.h0, row.hk, row.V, row.Fr}) out.field(numberText(v));
+        for (double v : {row.Q, row.h0, row.hk, row.V, row.Fr}) out.field(fourDecimalsOrBlank(v));
         if (row.ok()) {
             out.field("ok");
             out.field({});

@@ -10,19 +10,21 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/command.h"
 #include "engine/errors.h"
 
 namespace velmora::cli {
 
-class ReachCommand {
+class ReachCommand : public Command {
 public:
     // Adds the subcommand and its options to app.
     explicit ReachCommand(CLI::App& app);
-    bool parsed() const { return sub_->parsed(); }
+    bool parsed() const override { return sub_->parsed(); }
+    std::string excludedBy() const override { return "reach"; }
     // Reads the file ("-": standard input), solves every profile and writes
     // the outputs. Throws Failure for a file that cannot be read and for
     // outputs that cannot be written.
-    int run(std::istream& in, std::ostream& out, std::ostream& err, Language lang) const;
+    int run(std::istream& in, std::ostream& out, std::ostream& err, Language lang) const override;
 
 private:
     CLI::App* sub_ = nullptr;

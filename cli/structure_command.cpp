@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/app.h"
+#include "analysis/core/number_text.h"
 #include "cli/case_options.h"
 #include "io/csv.h"
 #include "io/failure.h"
@@ -19,6 +20,7 @@
 #include "analysis/channel/rating.h"
 #include "io/typed_names.h"
 #include "analysis/core/units.h"
+#include "analysis/structures/structure_words.h"
 #include "analysis/structures/weir.h"
 
 namespace velmora::cli {
@@ -66,40 +68,16 @@ bool counted(const CLI::App& sub, const char* name)
     return opt && opt->count() != 0;
 }
 
-// Label of a coefficient by its name, none for a plain ratio shown by its name.
-std::optional<Label> coefficientLabel(std::string_view name)
+// A coefficient's unit in the command line's plain letters ("m2").
+std::string unitOf(std::string_view key, const Units& units)
 {
-    static constexpr std::pair<std::string_view, Label> LABELS[] = {
-        {"m", Label::CoefM},         {"epsilon", Label::CoefEpsilon}, {"sigma", Label::CoefSigma},
-        {"mu", Label::CoefMu},       {"Cc", Label::CoefCc},           {"Cd", Label::CoefCd},
-        {"H0", Label::CoefH0},       {"v0", Label::CoefV0},           {"zeta0", Label::CoefZeta0},
-        {"zetak", Label::CoefZetak}, {"hc", Label::CoefHc},           {"hc_sequent", Label::CoefHcSequent},
-        {"hz", Label::CoefHz},       {"theta", Label::CoefTheta},     {"C", Label::CoefC},
-        {"exponent", Label::CoefExponent}, {"A", Label::CoefArea},   {"z", Label::CoefLevelDifference},
-    };
-    for (const auto& [n, l] : LABELS)
-        if (n == name) return l;
-    return std::nullopt;
-}
-
-// The unit a coefficient is in: lengths and velocities, the rest none.
-std::string unitOf(std::string_view name, const Units& units)
-{
-    if (name == "H0" || name == "hc" || name == "hc_sequent" || name == "hz" || name == "z" || name == "e")
-        return std::string(units.length);
-    if (name == "v0") return std::string(units.velocity);
-    if (name == "A") return std::string(units.length) + "2";
+    switch (analysis::coefficientUnit(key)) {
+    case analysis::CoefficientUnit::Length: return std::string(units.length);
+    case analysis::CoefficientUnit::Velocity: return std::string(units.velocity);
+    case analysis::CoefficientUnit::Area: return std::string(units.length) + "2";
+    case analysis::CoefficientUnit::None: break;
+    }
     return {};
-}
-
-std::string_view regimeText(const std::string& regime, Language lang)
-{
-    if (regime == "submerged") return label(Label::RegimeSubmerged, lang);
-    if (regime == "gate-flow") return label(Label::RegimeGateFlow, lang);
-    if (regime == "gate-flow-submerged") return label(Label::RegimeGateFlowSubmerged, lang);
-    if (regime == "weir-flow") return label(Label::RegimeWeirFlow, lang);
-    if (regime == "weir-flow-submerged") return label(Label::RegimeWeirFlowSubmerged, lang);
-    return label(Label::RegimeFree, lang);
 }
 
 nlohmann::json jsonNumber(double v)
@@ -436,7 +414,7 @@ int StructureCommand::run(std::ostream& out, std::ostream& err, Language lang) c
         return EXIT_NOT_COMPUTED;
     }
     if (!o.json) {
-        const auto n = [](double v) { return analysis::structureNumberText(v); };
+        const auto n = [](double v) { return fiveDigits(v); };
         const std::string L = " " + std::string(units.length);
         out << label(Label::StructureDischarge, lang) << n(f.Q) << ' ' << units.discharge << '\n';
         const Label head = kind == Kind::Weir   ? Label::StructureHeadWeir
@@ -445,13 +423,13 @@ int StructureCommand::run(std::ostream& out, std::ostream& err, Language lang) c
         out << label(head, lang) << n(f.head) << L << '\n';
         if (kind == Kind::Gate) out << label(Label::StructureOpening, lang) << n(opening) << L << '\n';
         if (std::isfinite(f.tailwater)) out << label(Label::StructureTailwater, lang) << n(f.tailwater) << L << '\n';
-        out << label(Label::StructureRegime, lang) << regimeText(f.regime, lang);
+        out << label(Label::StructureRegime, lang) << analysis::regimeWords(f.regime, lang);
         if (kind == Kind::Orifice)
             if (const auto small = smallOrifice(f)) out << label(*small ? Label::OrificeSmall : Label::OrificeLarge, lang);
         out << '\n';
         for (const analysis::NamedValue& v : f.coefficients) {
             if (v.name == "e") continue;
-            const std::optional<Label> l = coefficientLabel(v.name);
+            const std::optional<Label> l = analysis::coefficientLabel(v.name);
             const std::string unit = unitOf(v.name, units);
             out << "  " << (l ? std::string(label(*l, lang)) : v.name) << " = " << n(v.value)
                 << (unit.empty() ? "" : " " + unit) << '\n';

@@ -8,18 +8,24 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/command.h"
 #include "engine/errors.h"
 
 namespace velmora::cli {
 
-class StructureCommand {
+class StructureCommand : public Command {
 public:
     // Adds the three subcommands and their options to app.
     explicit StructureCommand(CLI::App& app);
-    bool parsed() const;
+    bool parsed() const override;
+    std::string excludedBy() const override { return "the structure's subcommand"; }
     // What CLI11 cannot check itself. Throws CLI::ParseError.
-    void check() const;
+    void check() const override;
     // Throws Failure for values that cannot be read and outputs that cannot be written.
+    int run(std::istream&, std::ostream& out, std::ostream& err, Language lang) const override
+    {
+        return run(out, err, lang);
+    }
     int run(std::ostream& out, std::ostream& err, Language lang) const;
 
 private:

@@ -13,6 +13,7 @@
 #include "cli/drawing.h"
 #include "io/failure.h"
 #include "cli/flow_report.h"
+#include "analysis/core/number_text.h"
 #include "analysis/core/input_texts.h"
 #include "io/points_file.h"
 #include "cli/rating_table.h"
@@ -136,47 +137,12 @@ struct Solved {
     SectionSolution s;
 };
 
-CaseFlow flowOf(const SurveyedSection& section, const Solved& x)
-{
-    CaseFlow f;
-    f.slope = x.c.i > 0 ? slopeRegimeOf(x.c.i, x.s.ik) : SlopeRegime::None;
-    f.hasNormal = x.s.hasNormal();
-    if (f.hasNormal) {
-        f.normal = flowAt(section, x.s.h0(), x.c);
-        f.normalRegime = flowRegime(f.normal.Fr);
-    }
-    f.critical = flowAt(section, x.s.hk(), x.c);
-    return f;
-}
-
-// The highest depth reported: the walls it reaches are noted.
-double highestLevel(const Solved& x)
-{
-    double top = x.s.criticals.back().depth;
-    for (double h : x.s.normals) top = std::max(top, h);
-    return top;
-}
-
-std::vector<std::string> notices(const SurveyedSection& section, const Solved& x, Language lang)
-{
-    const double top = highestLevel(x);
-    const auto elevation = [&](const SurveyPoint& p) {
-        return shortNumber(p.elevation) + " " + std::string(section.units().length);
-    };
-    std::vector<std::string> out;
-    if (section.leftWallWet(top))
-        out.push_back(errorText(ErrorKind::SurveyWallLeft, lang, elevation(section.points().front())));
-    if (section.rightWallWet(top))
-        out.push_back(errorText(ErrorKind::SurveyWallRight, lang, elevation(section.points().back())));
-    return out;
-}
-
 std::string partsText(const SurveyedSection& section)
 {
     std::string out;
     for (const SurveyedSection::Part& p : section.parts()) {
         if (!out.empty()) out += " | ";
-        out += shortNumber(p.n);
+        out += sixDigitsOrBlank(p.n);
     }
     return out;
 }
@@ -187,9 +153,9 @@ void printText(const SurveyedSection& section, const Solved& x, std::ostream& ou
     const Units& units = section.units();
     const auto length = [&](double v) { return lengthText(v, units); };
     const double datum = section.datum();
-    out << l.section << section.points().size() << l.points << shortNumber(datum) << ' ' << units.length << ", "
+    out << l.section << section.points().size() << l.points << sixDigitsOrBlank(datum) << ' ' << units.length << ", "
         << section.parts().size() << l.parts << partsText(section) << ", "
-        << (section.derivesAlpha() ? std::string(l.alphaParts) : std::string(l.alphaGiven) + shortNumber(x.c.alpha))
+        << (section.derivesAlpha() ? std::string(l.alphaParts) : std::string(l.alphaGiven) + sixDigitsOrBlank(x.c.alpha))
         << '\n';
     out << l.hk << length(x.s.hk()) << l.level << length(datum + x.s.hk()) << '\n';
     out << l.ik << formatResult(x.s.ik) << '\n';
@@ -207,8 +173,8 @@ void printText(const SurveyedSection& section, const Solved& x, std::ostream& ou
         for (std::size_t k = 0; k < x.s.normals.size(); ++k) out << (k ? ", " : "") << length(x.s.normals[k]);
         out << '\n';
     }
-    out << flowBlock(flowOf(section, x), lang, units);
-    for (const std::string& n : notices(section, x, lang)) out << n << '\n';
+    out << flowBlock(sectionFlow(section, x.c, x.s), lang, units);
+    for (const std::string& n : wallNotices(section, x.s, lang)) out << n << '\n';
 }
 
 nlohmann::json inputsJson(const SurveyedOptions& o)
@@ -265,10 +231,10 @@ nlohmann::json resultJson(const SurveyedSection& section, const Solved& x, const
                   {"ik", formatResult(x.s.ik)},
                   {"h0", x.s.hasNormal() ? formatResult(x.s.h0()) : std::string()}};
 
-    j["flow"] = flowJson(flowOf(section, x), lang);
-    const double top = highestLevel(x);
+    j["flow"] = flowJson(sectionFlow(section, x.c, x.s), lang);
+    const double top = highestDepth(x.s);
     j["walls"] = {{"left", section.leftWallWet(top)}, {"right", section.rightWallWet(top)}};
-    j["notices"] = notices(section, x, lang);
+    j["notices"] = wallNotices(section, x.s, lang);
     return j;
 }
 
@@ -359,13 +325,13 @@ int runSurveyed(const SurveyedOptions& o, std::ostream& out, std::ostream& err, 
     if (o.json) {
         nlohmann::json j = resultJson(*section, x, o, lang);
         if (solved) j["solveFor"] = {{"unknown", o.solveFor}, {"depth", depth}, {"value", *solved},
-                                     {"text", shortNumber(*solved)}};
+                                     {"text", sixDigitsOrBlank(*solved)}};
         out << jsonText(j) << '\n';
     } else if (o.svg != "-") {  // a drawing to standard output takes the text's place
         if (solved) {
             const Labels& l = labels(lang);
             const int k = o.solveFor == "Q" ? 0 : o.solveFor == "i" ? 1 : 2;
-            out << l.solved[k] << shortNumber(*solved);
+            out << l.solved[k] << sixDigitsOrBlank(*solved);
             if (k == 0) out << ' ' << o.units->discharge;
             out << '\n';
         }

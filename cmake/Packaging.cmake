@@ -17,9 +17,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The first line of the package description is CPACK_PACKAGE_DESCRIPTION_SUMMARY.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Velmora finds the critical depth, the critical slope and the normal depth of
-steady uniform flow in rectangular, trapezoidal, triangular, parabolic,
-U-shaped and circular channels.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Velmora is open-channel hydraulics: the critical depth, the critical slope
+and the normal depth of uniform flow in rectangular, trapezoidal, triangular,
+parabolic, U-shaped and circular channels, water-surface profiles between
+depths, weirs and gates, surveyed natural and compound sections, river
+reaches by the standard step, and weirs, gates, orifices and culverts.
 .
 The package holds the window (velmora, in simplified Chinese), which shows
 the flow at each depth when the pointer rests on a result, and the command

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "analysis/core/labels.h"
 #include "render/surveyed_svg.h"
 #include "render/svg_parts.h"
 #include "engine/text_number.h"
@@ -14,15 +15,19 @@ namespace {
 
 using namespace svg_parts;
 
+// The drawings' words, from the labels every front-end shows.
 struct Words {
-    std::string_view title, xTitle, yTitle, bed, surface, energy, critical, jump, natural, exaggeration, station,
-        elevation;
+    std::string_view title, xTitle, yTitle, energy, critical, jump, natural, exaggeration, station, elevation;
 };
-constexpr Words ENGLISH{"Water levels along the reach", "Station x", "Elevation", "Bed", "Water surface",
-                        "Energy line", "Critical level", "jump", "to scale", "vertical scale exaggerated ",
-                        "Station", "Elevation"};
-constexpr Words CHINESE{"河段水面线", "桩号 x", "高程", "河底", "水面", "能量线", "临界水位", "水跃", "纵横同比例",
-                        "竖向比例放大 ", "起点距", "高程"};
+
+Words wordsIn(Language lang)
+{
+    const auto w = [lang](Label l) { return label(l, lang); };
+    return {w(Label::ReachDrawingTitle),  w(Label::ProfileStationAxis), w(Label::ProfileElevationAxis),
+            w(Label::ReachEnergyLine),    w(Label::ReachCriticalLevel), w(Label::ReachJump),
+            w(Label::SurveyToScale),      w(Label::SurveyExaggerated),  w(Label::ReachSectionStationAxis),
+            w(Label::ProfileElevationAxis)};
+}
 
 // One colour per profile, repeating after eight.
 constexpr std::array<std::string_view, 8> COLOURS{"#1f5fa8", "#c0392b", "#2e7d32", "#8e44ad",
@@ -53,7 +58,7 @@ Chart profilesChart(const RiverReach& reach, const std::vector<ReachProfile>& pr
 
 std::string drawProfiles(const RiverReach& reach, const std::vector<ReachProfile>& profiles, const ReachSvgOptions& o)
 {
-    const Words& w = o.lang == Language::Chinese ? CHINESE : ENGLISH;
+    const Words w = wordsIn(o.lang);
     const std::string unit = " " + o.lengthUnit;
     const std::size_t n = reach.size();
     const double W = o.size.width, H = o.size.height;
@@ -140,7 +145,7 @@ std::string drawProfiles(const RiverReach& reach, const std::vector<ReachProfile
 std::string drawSection(const RiverReach& reach, std::size_t k, const std::vector<ReachProfile>& profiles,
                         const ReachSvgOptions& o)
 {
-    const Words& w = o.lang == Language::Chinese ? CHINESE : ENGLISH;
+    const Words w = wordsIn(o.lang);
     const ReachGeometry& g = reach.input().sections[k].geometry;
     const std::vector<SurveyPoint>& pts = g.points;
     constexpr double LEFT = 70, RIGHT = 210, TOP = 50, BOTTOM = 80;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "analysis/core/number_text.h"
 #include "render/drawn_box.h"
 
 namespace velmora::svg_parts {
@@ -27,9 +28,7 @@ std::string px(double v)
 
 std::string shortNumber(double v)
 {
-    std::array<char, 64> buf{};
-    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::general, 6);
-    return std::string(buf.data(), r.ptr);
+    return sixDigits(v);
 }
 
 std::string fixed(double v, int decimals)

@@ -21,6 +21,8 @@
 #include "workbench/report.h"
 #include "engine/section_limits.h"
 #include "analysis/sections/series_note.h"
+#include "analysis/core/number_text.h"
+#include "analysis/text/flow_text.h"
 #include "render/svg.h"
 #include "engine/text_number.h"
 
@@ -45,12 +47,12 @@ QString qs(std::string_view s)
 
 QString number(double v)
 {
-    return std::isfinite(v) ? qs(formatResult(v)) : qs(label(Label::OutOfRange, uiLanguage()));
+    return qs(fourDecimalsOrOutOfRange(v, uiLanguage()));
 }
 
 QString shortNumber(double v)
 {
-    return QString::number(v, 'g', 6);
+    return qs(sixDigits(v));
 }
 
 SectionKind kindOf(int index)
@@ -308,16 +310,12 @@ void ChannelPage::recompute()
         return;
     }
     const CalcState& s = r.result.state;
-    const auto at = [&](double h) {
-        return r.result.geometry ? describeFlow(*r.result.geometry, s, h) : describeFlow(s, h);
-    };
-    r.slope = slopeRegime(s);
-    r.hasNormal = s.i > 0 && s.h0 != NORMAL_DEPTH_NONE;
-    if (r.hasNormal) {
-        r.normal = at(s.h0);
-        r.normalRegime = flowRegime(r.normal.Fr);
-    }
-    r.critical = at(s.hk);
+    const CaseFlow flow = caseFlow(s, r.result.geometry.get());
+    r.slope = flow.slope;
+    r.hasNormal = flow.hasNormal;
+    r.normal = flow.normal;
+    r.normalRegime = flow.normalRegime;
+    r.critical = flow.critical;
     if (!r.result.geometry)
         if (const auto note = seriesNote(s))
             r.note = QString::fromStdString(seriesNoteText(*note, uiLanguage(), r.model.units->length));

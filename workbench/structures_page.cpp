@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "render/chart.h"
+#include "analysis/core/number_text.h"
 #include "workbench/chart_view.h"
 #include "analysis/structures/culvert.h"
 #include "workbench/fields.h"
@@ -23,6 +24,7 @@
 #include "workbench/language.h"
 #include "workbench/report.h"
 #include "render/svg.h"
+#include "analysis/structures/structure_words.h"
 #include "analysis/structures/weir.h"
 
 namespace velmora::workbench {
@@ -43,7 +45,7 @@ QString qs(std::string_view s)
 
 QString num(double v)
 {
-    return std::isfinite(v) ? QString::fromStdString(analysis::structureNumberText(v)) : QString();
+    return std::isfinite(v) ? QString::fromStdString(fiveDigits(v)) : QString();
 }
 
 // A label written to stand before its value ("流量 Q = ", "流态：") as a name alone.
@@ -55,48 +57,20 @@ QString labelName(Label l, Language lang)
     return s.trimmed();
 }
 
-std::optional<Label> coefficientLabel(std::string_view name, bool culvert)
+QString coefficientUnit(std::string_view key, const Units& u, bool culvert)
 {
-    if (culvert) {
-        if (name == "HWi") return Label::CulvertInletHeadwater;
-        if (name == "HWo") return Label::CulvertOutletHeadwater;
-        if (name == "ke") return Label::CulvertEntranceLoss;
-        return std::nullopt;
+    switch (analysis::coefficientUnit(key, culvert)) {
+    case analysis::CoefficientUnit::Length: return qs(u.length);
+    case analysis::CoefficientUnit::Velocity: return qs(u.velocity);
+    case analysis::CoefficientUnit::Area: return qs(u.length) + QStringLiteral("²");
+    case analysis::CoefficientUnit::None: break;
     }
-    static constexpr std::pair<std::string_view, Label> LABELS[] = {
-        {"m", Label::CoefM},         {"epsilon", Label::CoefEpsilon}, {"sigma", Label::CoefSigma},
-        {"mu", Label::CoefMu},       {"Cc", Label::CoefCc},           {"Cd", Label::CoefCd},
-        {"H0", Label::CoefH0},       {"v0", Label::CoefV0},           {"zeta0", Label::CoefZeta0},
-        {"zetak", Label::CoefZetak}, {"hc", Label::CoefHc},           {"hc_sequent", Label::CoefHcSequent},
-        {"hz", Label::CoefHz},       {"theta", Label::CoefTheta},     {"C", Label::CoefC},
-        {"exponent", Label::CoefExponent}, {"A", Label::CoefArea},   {"z", Label::CoefLevelDifference},
-    };
-    for (const auto& [n, l] : LABELS)
-        if (n == name) return l;
-    return std::nullopt;
-}
-
-QString coefficientUnit(std::string_view name, const Units& u, bool culvert)
-{
-    static constexpr std::string_view LENGTHS[] = {"H0", "hc", "hc_sequent", "hz", "z", "e", "dc", "Hc", "HWi",
-                                                   "HWo", "ho", "H", "D"};
-    for (std::string_view l : LENGTHS)
-        if (l == name && (culvert || l != "H")) return qs(u.length);
-    if (name == "v0" || name == "V") return qs(u.velocity);
-    if (name == "A") return qs(u.length) + QStringLiteral("²");
     return {};
 }
 
 QString regimeText(const std::string& regime, Language lang)
 {
-    if (regime == "inlet-control") return qs(label(Label::CulvertInletControl, lang));
-    if (regime == "outlet-control") return qs(label(Label::CulvertOutletControl, lang));
-    if (regime == "submerged") return qs(label(Label::RegimeSubmerged, lang));
-    if (regime == "gate-flow") return qs(label(Label::RegimeGateFlow, lang));
-    if (regime == "gate-flow-submerged") return qs(label(Label::RegimeGateFlowSubmerged, lang));
-    if (regime == "weir-flow") return qs(label(Label::RegimeWeirFlow, lang));
-    if (regime == "weir-flow-submerged") return qs(label(Label::RegimeWeirFlowSubmerged, lang));
-    return qs(label(Label::RegimeFree, lang));
+    return QString::fromStdString(analysis::regimeWords(regime, lang));
 }
 
 QString flowMessage(const StructureFlow& f, StructureInputs::Kind kind, const Units& u, Language lang)
@@ -104,7 +78,7 @@ QString flowMessage(const StructureFlow& f, StructureInputs::Kind kind, const Un
     if (kind != StructureInputs::Culvert)
         return QString::fromStdString(analysis::structureMessage(f, lang, u.length, u.discharge));
     std::vector<std::string> values;
-    for (double v : f.errorValues) values.push_back(analysis::structureNumberText(v));
+    for (double v : f.errorValues) values.push_back(fiveDigits(v));
     return QString::fromStdString(errorText(*f.error, lang, values));
 }
 
@@ -444,7 +418,7 @@ QList<QStringList> StructuresPage::coefficientRows(const Computed& c, Language l
     QList<QStringList> rows;
     for (const NamedValue& v : c.flow.coefficients) {
         if (v.name == "e" || !std::isfinite(v.value)) continue;
-        const std::optional<Label> l = coefficientLabel(v.name, culvert);
+        const std::optional<Label> l = analysis::coefficientLabel(v.name, culvert);
         rows << QStringList{l ? labelName(*l, lang) : qs(v.name), num(v.value), coefficientUnit(v.name, *c.units, culvert)};
     }
     return rows;
@@ -512,8 +486,8 @@ Chart StructuresPage::chartOf(const Computed& c, Language lang) const
     }
     if (std::isfinite(c.flow.Q) && std::isfinite(c.flow.head))
         chart.notes.push_back({{c.flow.Q, c.flow.head},
-                               "Q = " + analysis::structureNumberText(c.flow.Q) + ", H = " +
-                                   analysis::structureNumberText(c.flow.head)});
+                               "Q = " + fiveDigits(c.flow.Q) + ", H = " +
+                                   fiveDigits(c.flow.head)});
     return chart;
 }
 

@@ -26,6 +26,8 @@
 #include <cmath>
 #include <set>
 
+#include "analysis/core/number_text.h"
+#include "analysis/text/flow_text.h"
 #include "render/chart.h"
 #include "workbench/chart_view.h"
 #include "io/failure.h"
@@ -91,12 +93,12 @@ QString qs(std::string_view s)
 
 QString number(double v)
 {
-    return std::isfinite(v) ? qs(formatResult(v)) : qs(label(Label::OutOfRange, uiLanguage()));
+    return qs(fourDecimalsOrOutOfRange(v, uiLanguage()));
 }
 
 QString shortNumber(double v)
 {
-    return QString::number(v, 'g', 6);
+    return qs(sixDigits(v));
 }
 
 bool blankCell(const QString& text)
@@ -571,21 +573,12 @@ void SurveyedPage::recompute()
         return;
     }
     const SectionCase& c = r.input.c;
-    r.slope = c.i > 0 ? slopeRegimeOf(c.i, r.solution.ik) : SlopeRegime::None;
-    if (r.solution.hasNormal()) {
-        r.normal = flowAt(*r.section, r.solution.h0(), c);
-        r.normalRegime = flowRegime(r.normal.Fr);
-    }
-    r.critical = flowAt(*r.section, r.solution.hk(), c);
-    double top = r.solution.criticals.back().depth;
-    for (double h : r.solution.normals) top = std::max(top, h);
-    const auto elevation = [&](const SurveyPoint& p) {
-        return shortNumber(p.elevation).toStdString() + " " + std::string(r.section->units().length);
-    };
-    if (r.section->leftWallWet(top))
-        r.notices << errorMessage(ErrorKind::SurveyWallLeft, QString::fromStdString(elevation(r.section->points().front())));
-    if (r.section->rightWallWet(top))
-        r.notices << errorMessage(ErrorKind::SurveyWallRight, QString::fromStdString(elevation(r.section->points().back())));
+    const CaseFlow flow = sectionFlow(*r.section, c, r.solution);
+    r.slope = flow.slope;
+    r.normal = flow.normal;
+    r.normalRegime = flow.normalRegime;
+    r.critical = flow.critical;
+    for (const std::string& n : wallNotices(*r.section, r.solution, uiLanguage())) r.notices << QString::fromStdString(n);
     message_->hide();
     results_ = std::move(r);
     showResults();
@@ -666,9 +659,7 @@ Chart energyChart(const SurveyedPage::Results& r, const QString& title, const QS
     chart.title = title.toStdString();
     chart.xTitle = axisTitle(xTitle.toStdString(), u.length);
     chart.yTitle = axisTitle(yTitle.toStdString(), u.length);
-    double top = s.criticals.back().depth;
-    for (double h : s.normals) top = std::max(top, h);
-    top *= 1.8;
+    const double top = highestDepth(s) * 1.8;
     const double bottom = s.criticals.front().depth * 0.3;
     ChartSeries curve;
     curve.name = curveName.toStdString();
@@ -858,15 +849,7 @@ void SurveyedPage::writeReport(ReportBuilder& report) const
     report.table({tr("水深"), tr("流速 V (%1)").arg(vel), tr("弗劳德数 Fr"), tr("断面比能 E (%1)").arg(len), tr("流态")},
                  flow);
     // the notices in the report's language
-    const auto elevation = [&](const SurveyPoint& p) {
-        return shortNumber(p.elevation).toStdString() + " " + std::string(u.length);
-    };
-    double top = s.criticals.back().depth;
-    for (double h : s.normals) top = std::max(top, h);
-    if (r.section->leftWallWet(top))
-        report.paragraph(QString::fromStdString(errorText(ErrorKind::SurveyWallLeft, lang, elevation(r.section->points().front()))));
-    if (r.section->rightWallWet(top))
-        report.paragraph(QString::fromStdString(errorText(ErrorKind::SurveyWallRight, lang, elevation(r.section->points().back()))));
+    for (const std::string& n : wallNotices(*r.section, s, lang)) report.paragraph(QString::fromStdString(n));
     try {
         report.drawing(QString::fromStdString(surveyedSvg(*r.section, levelsOf(s, r.input.c), lang)),
                        tr("实测断面，临界水位与正常水位"));

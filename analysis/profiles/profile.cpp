@@ -1,4 +1,5 @@
 #include "analysis/profiles/profile.h"
+#include "analysis/core/number_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -203,14 +204,6 @@ Meeting placeJump(const ProfileChannel& c, const Path* sub, const Path* sup, dou
     return m;
 }
 
-// The shortest text that reads back as the value ("1e+300", "nan").
-std::string shortestText(double value)
-{
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, r.ptr);
-}
-
 }  // namespace
 
 struct WaterProfile::Impl {
@@ -356,18 +349,13 @@ ChannelDepths channelDepths(const Section& section, double Q, double i, double g
     return d;
 }
 
-std::string profileNumberText(double value)
-{
-    return std::fabs(value) < 1e15 ? formatResult(value) : shortestText(value);
-}
-
 std::string noteText(const ProfileNote& note, Language lang, std::string_view lengthUnit)
 {
     std::vector<std::string> texts;
     for (double v : note.values) {
         // a number that is not 0 is not shown as 0.0000 (a control depth of 1e-309, refused)
         const bool belowDigits = v != 0 && std::fabs(v) < 5e-5;
-        texts.push_back((belowDigits ? shortestText(v) : profileNumberText(v)) + " " + std::string(lengthUnit));
+        texts.push_back((belowDigits ? shortestText(v) : fourDecimals(v)) + " " + std::string(lengthUnit));
     }
     return errorText(note.kind, lang, texts);
 }

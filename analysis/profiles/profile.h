@@ -103,18 +103,13 @@ struct ProfileBranch {
 };
 
 // A statement about the profile: a catalogue kind and the lengths that fill
-// its "{}", each as profileNumberText shows it (one that is not zero but
+// its "{}", each as fourDecimals shows it (one that is not zero but
 // below four decimals in its shortest text) followed by the unit.
 struct ProfileNote {
     ErrorKind kind = ErrorKind::None;
     std::vector<double> values;
 };
 std::string noteText(const ProfileNote& note, Language lang, std::string_view lengthUnit = "m");
-
-// A number of the profile as its texts show it: the engine's four decimals,
-// or, from 1e15 on, where they would only pad a number typed in error, its
-// shortest text (1e+300); "nan" or "inf" for no number at all.
-std::string profileNumberText(double value);
 
 // The water at one station. wet is false where no branch covers x (beyond
 // the point where a profile reached the critical depth): every value but x

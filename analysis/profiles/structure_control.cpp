@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "analysis/core/labels.h"
-#include "analysis/profiles/profile.h"
+#include "analysis/core/number_text.h"
 #include "analysis/structures/gate.h"
 #include "analysis/structures/weir.h"
 
@@ -65,19 +65,9 @@ ControlDepth controlDepth(const StructureControl& control, ControlEnd end, doubl
     return out;
 }
 
-std::string regimeWords(std::string_view regime, Language lang)
-{
-    if (regime == "submerged") return std::string(label(Label::RegimeSubmerged, lang));
-    if (regime == "gate-flow") return std::string(label(Label::RegimeGateFlow, lang));
-    if (regime == "gate-flow-submerged") return std::string(label(Label::RegimeGateFlowSubmerged, lang));
-    if (regime == "weir-flow") return std::string(label(Label::RegimeWeirFlow, lang));
-    if (regime == "weir-flow-submerged") return std::string(label(Label::RegimeWeirFlowSubmerged, lang));
-    return std::string(label(Label::RegimeFree, lang));
-}
-
 std::string controlText(const ControlDepth& c, Language lang, std::string_view lengthUnit)
 {
-    const auto len = [&](double v) { return profileNumberText(v) + " " + std::string(lengthUnit); };
+    const auto len = [&](double v) { return fourDecimals(v) + " " + std::string(lengthUnit); };
     const std::string what = structureWord(c.structure, lang), regime = regimeWords(c.flow.regime, lang);
     if (c.flow.error) {
         if (*c.flow.error == ErrorKind::ControlNoContractedJet)
@@ -88,7 +78,7 @@ std::string controlText(const ControlDepth& c, Language lang, std::string_view l
             const std::string q = lengthUnit == "ft" ? " ft3/s" : " m3/s";
             const std::vector<double>& v = c.flow.errorValues;
             return errorText(ErrorKind::ControlHeadMismatch, lang,
-                             {len(v.at(0)), structureNumberText(v.at(1)) + q, structureNumberText(v.at(2)) + q});
+                             {len(v.at(0)), fiveDigits(v.at(1)) + q, fiveDigits(v.at(2)) + q});
         }
         return structureMessage(c.flow, lang, lengthUnit, lengthUnit == "ft" ? "ft3/s" : "m3/s");
     }
@@ -96,7 +86,7 @@ std::string controlText(const ControlDepth& c, Language lang, std::string_view l
         return errorText(ErrorKind::ProfileDownstreamControlSet, lang,
                          {what, regime, len(c.flow.head), len(c.reference), len(c.flow.head), len(c.depth)});
     return errorText(ErrorKind::ProfileUpstreamControlSet, lang,
-                     {what, regime, len(c.flow.head), profileNumberText(c.flow.coefficient("Cc").value_or(NaN)),
+                     {what, regime, len(c.flow.head), fourDecimals(c.flow.coefficient("Cc").value_or(NaN)),
                       len(c.depth)});
 }
 

@@ -17,6 +17,7 @@
 
 #include "engine/errors.h"
 #include "analysis/structures/structure.h"
+#include "analysis/structures/structure_words.h"
 
 namespace velmora::analysis {
 
@@ -49,7 +50,5 @@ ControlDepth controlDepth(const StructureControl& control, ControlEnd end, doubl
 std::string controlText(const ControlDepth& control, Language lang, std::string_view lengthUnit = "m");
 // The structure and its regime in a few words for a drawing: "堰 weir, free".
 std::string controlLabel(const ControlDepth& control, Language lang);
-// The key of a regime ("free", "gate-flow", ...) in words.
-std::string regimeWords(std::string_view regime, Language lang);
 
 }  // namespace velmora::analysis

@@ -1,4 +1,5 @@
 #include "analysis/structures/culvert.h"
+#include "analysis/core/number_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -20,13 +21,6 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 // Depth steps of the backwater computation through a partly full barrel.
 constexpr int BACKWATER_STEPS = 400;
 
-std::string numberText(double v)
-{
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
 }  // namespace
 
 struct Culvert::Parts {
@@ -39,8 +33,8 @@ struct Culvert::Parts {
 CulvertCheck checkCulvert(const CulvertSpec& s)
 {
     const auto positive = [](const char* name, double v) -> CulvertCheck {
-        if (!std::isfinite(v)) return {ErrorKind::CulvertValueNotFinite, {name, numberText(v)}};
-        if (v <= 0) return {ErrorKind::CulvertValueNotPositive, {name, numberText(v)}};
+        if (!std::isfinite(v)) return {ErrorKind::CulvertValueNotFinite, {name, shortestText(v)}};
+        if (v <= 0) return {ErrorKind::CulvertValueNotPositive, {name, shortestText(v)}};
         return {};
     };
     std::vector<CulvertCheck> checks;
@@ -52,19 +46,19 @@ CulvertCheck checkCulvert(const CulvertSpec& s)
     }
     checks.push_back(positive("N", s.barrels));
     if (checks.back().ok() && s.barrels != std::floor(s.barrels))
-        checks.back() = {ErrorKind::CulvertValueNotPositive, {"N", numberText(s.barrels)}};
+        checks.back() = {ErrorKind::CulvertValueNotPositive, {"N", shortestText(s.barrels)}};
     checks.push_back(positive("L", s.length));
-    if (!std::isfinite(s.slope)) checks.push_back({ErrorKind::CulvertValueNotFinite, {"S", numberText(s.slope)}});
+    if (!std::isfinite(s.slope)) checks.push_back({ErrorKind::CulvertValueNotFinite, {"S", shortestText(s.slope)}});
     if (s.n) checks.push_back(positive("n", *s.n));
     if (s.ke) {
-        if (!std::isfinite(*s.ke)) checks.push_back({ErrorKind::CulvertValueNotFinite, {"ke", numberText(*s.ke)}});
-        else if (*s.ke < 0) checks.push_back({ErrorKind::CulvertValueNegative, {"ke", numberText(*s.ke)}});
+        if (!std::isfinite(*s.ke)) checks.push_back({ErrorKind::CulvertValueNotFinite, {"ke", shortestText(*s.ke)}});
+        else if (*s.ke < 0) checks.push_back({ErrorKind::CulvertValueNegative, {"ke", shortestText(*s.ke)}});
     }
     if (s.g) checks.push_back(positive("g", *s.g));
     if (!std::isfinite(s.downstreamVelocity))
-        checks.push_back({ErrorKind::CulvertValueNotFinite, {"Vd", numberText(s.downstreamVelocity)}});
+        checks.push_back({ErrorKind::CulvertValueNotFinite, {"Vd", shortestText(s.downstreamVelocity)}});
     else if (s.downstreamVelocity < 0)
-        checks.push_back({ErrorKind::CulvertValueNegative, {"Vd", numberText(s.downstreamVelocity)}});
+        checks.push_back({ErrorKind::CulvertValueNegative, {"Vd", shortestText(s.downstreamVelocity)}});
     for (const CulvertCheck& c : checks)
         if (!c.ok()) return c;
     if (!inletNamed(s.barrel, s.material, s.inlet))

@@ -1,6 +1,7 @@
 // What the three laws share: tables, the root searches, the checks common to
 // every law, the names typed for shapes, and the messages.
 #include "analysis/structures/structure_common.h"
+#include "analysis/core/number_text.h"
 
 #include <algorithm>
 #include <array>
@@ -197,17 +198,6 @@ void addApproach(StructureFlow& f, double H0, double v0, bool shown)
 
 using namespace laws;
 
-namespace {
-
-std::string fixed(double v, const char* format)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, v);
-    return buffer;
-}
-
-}  // namespace
-
 std::optional<WeirCrest> weirCrestNamed(std::string_view name)
 {
     name = trimmedText(name);
@@ -244,14 +234,6 @@ std::optional<AbutmentShape> abutmentShapeNamed(std::string_view name)
     return std::nullopt;
 }
 
-std::string structureNumberText(double value)
-{
-    if (std::isnan(value)) return "nan";
-    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-    std::string s = fixed(value, "%.5g");
-    return s;
-}
-
 std::string structureMessage(const StructureFlow& flow, Language lang, std::string_view lengthUnit,
                              std::string_view dischargeUnit)
 {
@@ -259,8 +241,8 @@ std::string structureMessage(const StructureFlow& flow, Language lang, std::stri
     const ErrorKind kind = *flow.error;
     const std::vector<double>& v = flow.errorValues;
     const bool zh = lang == Language::Chinese;
-    const auto length = [&](double x) { return structureNumberText(x) + " " + std::string(lengthUnit); };
-    const auto plain = [&](double x) { return structureNumberText(x); };
+    const auto length = [&](double x) { return fiveDigits(x) + " " + std::string(lengthUnit); };
+    const auto plain = [&](double x) { return fiveDigits(x); };
     std::vector<std::string> texts;
     const auto at = [&](std::size_t k) { return k < v.size() ? v[k] : NaN; };
     switch (kind) {

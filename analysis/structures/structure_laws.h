@@ -50,7 +50,4 @@ struct LawCommon {
 std::string structureMessage(const StructureFlow& flow, Language lang, std::string_view lengthUnit,
                              std::string_view dischargeUnit);
 
-// Five significant digits, without trailing zeros ("763.32", "0.017893").
-std::string structureNumberText(double value);
-
 }  // namespace velmora::analysis

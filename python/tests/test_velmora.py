@@ -281,3 +281,15 @@ def test_flow_in_the_exact_parabola_goes_on_above_the_series():
     # y = x^2 holds 4/3 h sqrt(h) below the level h
     np.testing.assert_allclose(f["A"], [4 / 3, 4 * 3 ** 1.5 / 3], rtol=1e-12)
     assert (f["chi"] > 2 * np.sqrt([1.0, 3.0])).all()
+
+
+def test_the_package_shows_its_own_names_only():
+    names = dir(velmora)
+    for imported in ("np", "os", "json", "math", "enum", "annotations", "Any", "Dict", "Optional", "cast"):
+        assert imported not in names
+    for name in velmora.__all__:
+        assert name in names and hasattr(velmora, name)
+    # every function and class the package defines for its users is exported
+    defined = {name for name, value in vars(velmora).items()
+               if not name.startswith("_") and (callable(value) and getattr(value, "__module__", None) == "velmora")}
+    assert defined <= set(velmora.__all__), defined - set(velmora.__all__)

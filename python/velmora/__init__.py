@@ -94,7 +94,14 @@ __all__ = [
     "SECTION_NAMES",
     "DEFAULT_ALPHA",
     "GRAVITY",
+    "US_GRAVITY",
 ]
+
+
+def __dir__() -> List[str]:
+    # The names a user of the package is meant to see, not the modules and
+    # typing names it imports for itself (np, os, json, Any, Dict, ...).
+    return sorted(__all__ + ["__version__", "__doc__", "__file__", "__name__", "__path__", "__spec__"])
 
 #: The release, the same as ``velmora-calc --version`` prints.
 __version__: str = _core.__version__

@@ -295,6 +295,9 @@ const StatusCase statusCases[] = {
     {"NothingAsked", {}, "", 2, ErrorKind::UsageError, "--section or --batch is required"},
     {"StrayArgument", trapezoid({"extra"}), "", 2, ErrorKind::UsageError,
      "The following argument was not expected: extra"},
+    // one subcommand a run: a second is a word the first does not take
+    {"TwoSubcommands", {"reach", "r.json", "table"}, "", 2, ErrorKind::UsageError,
+     "The following argument was not expected: table"},
     {"BatchWithCaseOption", {"--batch", "-", "--Q", "1"}, goodTable, 2, ErrorKind::UsageError,
      "--Q excludes --batch"},
     {"BatchWithErrorRows", {"--batch", "-"}, goodTable, 0, ErrorKind::None, ""},

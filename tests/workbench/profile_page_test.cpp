@@ -16,6 +16,7 @@
 #include "engine/text_number.h"
 #include "analysis/structures/weir.h"
 #include "tests/workbench/workbench_fixture.h"
+#include "analysis/core/number_text.h"
 
 namespace velmora::workbench::testing {
 namespace {
@@ -108,15 +109,15 @@ TEST_P(ProfilePageTest, ShowsTheLibrarysProfile)
     for (std::uint64_t k : {std::uint64_t{0}, grid.count() / 3, grid.count() / 2, grid.count() - 1}) {
         const ProfilePoint p = lib.p.pointAt(grid.x(k));
         const int row = static_cast<int>(k);
-        EXPECT_EQ(cell(row, 0).toStdString(), profileNumberText(p.x));
-        EXPECT_EQ(cell(row, 2).toStdString(), p.wet ? profileNumberText(p.h) : "");
-        EXPECT_EQ(cell(row, 3).toStdString(), p.wet ? profileNumberText(p.level) : "");
+        EXPECT_EQ(cell(row, 0).toStdString(), fourDecimals(p.x));
+        EXPECT_EQ(cell(row, 2).toStdString(), p.wet ? fourDecimals(p.h) : "");
+        EXPECT_EQ(cell(row, 3).toStdString(), p.wet ? fourDecimals(p.level) : "");
         EXPECT_EQ(cell(row, 8).toStdString(), p.wet ? std::string(profileClassName(p.kind)) : "");
     }
     const QString summary = find<QLabel>(QStringLiteral("profile.summary"), in())->text();
-    EXPECT_TRUE(summary.contains(QString::fromStdString(profileNumberText(lib.p.hk)))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QString::fromStdString(fourDecimals(lib.p.hk)))) << summary.toStdString();
     if (lib.p.jump && lib.p.jump->place == JumpPlace::InReach)
-        EXPECT_TRUE(summary.contains(QString::fromStdString(profileNumberText(lib.p.jump->y2))));
+        EXPECT_TRUE(summary.contains(QString::fromStdString(fourDecimals(lib.p.jump->y2))));
 
     // hovering in the plot tells the station, the bed and the water there
     ChartView* view = find<ChartView>(QStringLiteral("profile.profileView"), in());
@@ -216,7 +217,7 @@ TEST_F(ProfilePageTest, AStudyGivesBackItsInputsAndProfile)
     again->writeReport(report);
     const QString text = report.plainText();
     EXPECT_TRUE(text.contains(QStringLiteral("水面曲线")));
-    EXPECT_TRUE(text.contains(QString::fromStdString(profileNumberText(again->computed()->profile.hk))));
+    EXPECT_TRUE(text.contains(QString::fromStdString(fourDecimals(again->computed()->profile.hk))));
 }
 
 }  // namespace

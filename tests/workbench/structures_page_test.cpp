@@ -13,6 +13,7 @@
 #include "workbench/structures_page.h"
 #include "analysis/structures/weir.h"
 #include "tests/workbench/workbench_fixture.h"
+#include "analysis/core/number_text.h"
 
 namespace velmora::workbench::testing {
 namespace {
@@ -168,8 +169,8 @@ TEST_F(StructuresPageTest, ShowsTheLawsNumbers)
 
         // the result as the page writes it, and every finite coefficient listed
         const QString result = find<QLabel>(QStringLiteral("structures.result"), in())->text();
-        EXPECT_TRUE(result.contains(QString::fromStdString(analysis::structureNumberText(lib.Q)))) << result.toStdString();
-        EXPECT_TRUE(result.contains(QString::fromStdString(analysis::structureNumberText(lib.head)))) << result.toStdString();
+        EXPECT_TRUE(result.contains(QString::fromStdString(fiveDigits(lib.Q)))) << result.toStdString();
+        EXPECT_TRUE(result.contains(QString::fromStdString(fiveDigits(lib.head)))) << result.toStdString();
         EXPECT_FALSE(find<QLabel>(QStringLiteral("structures.regime"), in())->text().isEmpty());
         auto* coefficients = find<QTableWidget>(QStringLiteral("structures.coefficients"), in());
         int finite = 0;
@@ -185,7 +186,7 @@ TEST_F(StructuresPageTest, ShowsTheLawsNumbers)
         if (!last.error) {
             EXPECT_EQ(last.Q, lawLast.Q);
             EXPECT_EQ(table->item(20, culvert ? 3 : 1)->text().toStdString(),
-                      analysis::structureNumberText(culvert ? last.head : last.Q));
+                      fiveDigits(culvert ? last.head : last.Q));
         }
         // the curve, with a value under the cursor
         ChartView* chart = find<ChartView>(QStringLiteral("structures.chart"), in());
@@ -207,8 +208,8 @@ TEST_F(StructuresPageTest, TheTableIsTheLawOverTheRangeAsked)
     for (int k = 0; k < 5; ++k) {
         const double h = 0.6 + 0.8 * k / 4;
         const StructureFlow lib = cases()[0].library(h, 1.1);
-        EXPECT_EQ(table->item(k, 0)->text().toStdString(), analysis::structureNumberText(h));
-        EXPECT_EQ(table->item(k, 1)->text().toStdString(), lib.error ? "" : analysis::structureNumberText(lib.Q));
+        EXPECT_EQ(table->item(k, 0)->text().toStdString(), fiveDigits(h));
+        EXPECT_EQ(table->item(k, 1)->text().toStdString(), lib.error ? "" : fiveDigits(lib.Q));
     }
 }
 
@@ -292,7 +293,7 @@ TEST_F(StructuresPageTest, AStudyGivesBackItsInputsAndResults)
         again->writeReport(report);
         const QString text = report.plainText();
         EXPECT_TRUE(text.contains(QStringLiteral("建筑物")));
-        EXPECT_TRUE(text.contains(QString::fromStdString(analysis::structureNumberText(again->computed()->flow.Q))));
+        EXPECT_TRUE(text.contains(QString::fromStdString(fiveDigits(again->computed()->flow.Q))));
         EXPECT_TRUE(text.contains(c->kind == 3 ? QStringLiteral("HWo") : QStringLiteral("σ ε m n b √(2g) H0^{3/2}")))
             << text.toStdString();
     }

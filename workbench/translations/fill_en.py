@@ -2,6 +2,7 @@
 # Writes the English words into velmora_workbench_en.ts after lupdate has
 # gathered the Chinese sources (ninja velmora_workbench_lupdate); a source
 # without an entry here is left unfinished, and so shown in Chinese.
+import re
 import sys
 import xml.etree.ElementTree as ET
 from pathlib import Path
@@ -12,7 +13,7 @@ EN = {
     '界面语言：zh 或 en': 'language: zh or en',
     '要打开的研究文件 (.velmora)': 'the study file to open (.velmora)',
     '断面计算': 'Channel section',
-    '流量 Q': 'Discharge Q', '糙率 n': 'Roughness n', '抛物线系数 p': 'Parabola coefficient p',
+    '糙率 n': 'Roughness n', '抛物线系数 p': 'Parabola coefficient p',
     '半径 r': 'Radius r', '底宽 b': 'Bottom width b', '底坡 i': 'Bed slope i', '边坡系数 m': 'Side slope m',
     '圆心角 θ0': 'Arc angle θ0', '渠道': 'Channel', '矩形': 'Rectangle', '梯形': 'Trapezoid',
     '三角形': 'Triangle', '抛物线形': 'Parabola', 'U形': 'U section', '圆形': 'Circle',
@@ -22,7 +23,7 @@ EN = {
     '渠道底坡（纵坡）': 'Bed slope of the channel (longitudinal)',
     '边坡系数 m（水平:竖直）': 'Side-slope coefficient m (horizontal : vertical)',
     'U形断面底部圆弧的圆心角，度': 'Central angle of the bottom arc of the U section, degrees',
-    '动能修正系数 α': 'Energy coefficient α', '计算方式': 'Computation',
+    '动能修正系数 α': 'Kinetic-energy coefficient α', '计算方式': 'Computation',
     '经典公式': 'Classic formulas', '精确几何': 'Exact geometry',
     '经典公式：计算器原有的断面公式；精确几何：抛物线弧长与圆周率取精确值':
         "Classic: the calculator's own section formulas; exact: the parabola's true arc length and exact pi",
@@ -37,7 +38,7 @@ EN = {
         'The input to solve for, the others unchanged, so that the normal depth is the given depth',
     '给定的正常水深；留空则不反算': 'The given normal depth; leave blank to solve nothing',
     '反算(&X)': 'Solve &for', '正常水深(&D)': 'Normal &depth', '结果': 'Results',
-    '临界水深 hk': 'Critical depth hk', '临界底坡 ik': 'Critical slope ik', '正常水深 h0': 'Normal depth h0',
+    '临界底坡 ik': 'Critical slope ik',
     '正常水深处流速 V': 'Velocity at h0, V', '正常水深处弗劳德数 Fr': 'Froude number at h0, Fr',
     '正常水深处断面比能 E': 'Specific energy at h0, E', '临界水深处流速 Vk': 'Velocity at hk, Vk',
     '临界水深处断面比能 Ek': 'Specific energy at hk, Ek', '底坡类型': 'Bed slope',
@@ -45,7 +46,7 @@ EN = {
     '输入有误：请改正标红的输入框；结果仍为上次的计算结果':
         'Input error: correct the boxes marked red; the results shown are the last ones computed',
     '已计算': 'Computed', '断面比能曲线': 'Specific energy curve', '断面比能 E': 'Specific energy E',
-    '水深 h': 'Depth h', 'E(h)': 'E(h)', '输入': 'Inputs', '几何': 'Geometry', '单位': 'Units',
+    'E(h)': 'E(h)', '输入': 'Inputs', '几何': 'Geometry', '单位': 'Units',
     '方法': 'Method', '重力加速度 g': 'Gravity g', '计算方法': 'Method of computation',
     '临界水深 hk 是断面比能最小时的水深，满足 αQ²B/(gA³) = 1，其中 A 为过水断面面积，B 为水面宽度。正常水深 h0 是均匀流的水深，由曼宁公式 Q = (k/n)·A·R^(2/3)·i^(1/2) 求得，R = A/χ 为水力半径，χ 为湿周，国际单位制中 k = 1，英制单位中 k = 1.486。临界底坡 ik = Q²/K(hk)²，K 为临界水深处的流量模数；i < ik 为缓坡，i > ik 为陡坡。流速 V = Q/A，弗劳德数 Fr = (αQ²B/(gA³))^(1/2)，断面比能 E = h + αV²/(2g)。':
         'The critical depth hk is the depth of least specific energy, where αQ²B/(gA³) = 1, A being the flow '
@@ -63,7 +64,7 @@ EN = {
     '方法：经典迭代，与原计算器的迭代步骤相同，水深精度约 1e-5 m。':
         "Method: the calculator's classic iterations; depths to about 1e-5 m.",
     '输入不完整，没有计算结果。': 'The inputs are incomplete; there are no results.',
-    '水深': 'Depth', '流速 V (%1)': 'Velocity V (%1)', '弗劳德数 Fr': 'Froude number Fr',
+    '水深': 'Depth', '流速 V (%1)': 'Velocity V (%1)',
     '断面比能 E (%1)': 'Specific energy E (%1)', '流态': 'Flow', '底坡类型：%1。': 'Bed slope: %1.',
     '给定正常水深 %1 %2，其余输入不变，反算%3：':
         'For the normal depth %1 %2, the other inputs unchanged, %3 is solved for: ',
@@ -129,7 +130,6 @@ EN = {
     '左岸滩槽分界的起点距': 'Station of the left bank',
     '右岸滩槽分界的起点距': 'Station of the right bank',
     '名称': 'Name',
-    '桩号 x': 'Station x',
     '至下一断面长度 左滩/主槽/右滩': 'Lengths to the next section: left / channel / right',
     '滩槽分界 左/右': 'Bank stations left / right',
     '测点：起点距、高程、糙率 n（可空）；可从电子表格复制后按 Ctrl+V 粘贴': 'Points: station, elevation, n (may be blank); copy from a spreadsheet and paste with Ctrl+V',
@@ -239,7 +239,7 @@ EN = {
     '弧形闸门底缘切线与闸底的夹角 θ，度；也可由半径与支铰高度求得':
         'Angle θ of the radial leaf\'s tangent at the lip to the sill, degrees; or from the radius and pivot height',
     '弧形闸门半径 R（与支铰高度一起求底缘角）': 'Radius R of the radial gate (with the pivot height, for the lip angle)',
-    '弧形闸门支铰高出闸底的高度': 'Height of the radial gate\'s pivot above the sill', '孔口面积 A': 'Orifice area A',
+    '弧形闸门支铰高出闸底的高度': 'Height of the radial gate\'s pivot above the sill',
     '圆形孔口直径 d 或圆管涵管径 D': 'Diameter d of a circular orifice or D of a pipe culvert',
     '箱涵净宽 B': 'Box span B', '箱涵净高 D': 'Box rise D', '相同涵管的孔数（默认 1）': 'Number of identical barrels (default 1)',
     '涵洞长度 L': 'Barrel length L', '涵底坡度 S（每单位长度的落差；逆坡为负，默认 0）':
@@ -252,14 +252,14 @@ EN = {
     '淹没系数 σ，代替淹没判别与查表': 'Submergence coefficient σ, in place of the criteria and table',
     '流量系数，代替公式的取值': 'Discharge coefficient, in place of the formula\'s',
     '垂向收缩系数 ε\'，代替查表': 'Vertical contraction coefficient Cc, in place of the table',
-    '行近流速水头的动能修正系数 α（默认 1；0 表示不计行近流速）': 'Energy coefficient α of the approach velocity head (default 1; 0 neglects it)',
+    '行近流速水头的动能修正系数 α（默认 1；0 表示不计行近流速）': 'Kinetic-energy coefficient α of the approach velocity head (default 1; 0 neglects it)',
     '堰宽 b（单孔）': 'Weir width b (one bay)', '闸孔净宽 b（单孔）': 'Clear width b (one bay)', '孔数 n': 'Bays n',
     '上游堰高 P': 'Weir height P', '下游堰高 P2': 'Downstream height P2', '上游引渠宽 B0': 'Approach width B0',
     '设计水头 Hd': 'Design head Hd', '三角堰顶角 θ': 'Notch angle θ', '底缘角 θ': 'Lip angle θ', '弧门半径 R': 'Radius R',
     '支铰高度': 'Pivot height', '管径 D': 'Diameter D', '孔口直径 d': 'Diameter d', '孔数 N': 'Barrels N',
     '涵长 L': 'Length L', '涵底坡度 S': 'Slope S', '进口损失系数 ke': 'Entrance loss ke', '下游流速 Vd': 'Downstream velocity Vd',
-    '流量系数 m': 'Discharge coefficient m', '侧收缩系数 ε': 'Side contraction ε', '淹没系数 σ': 'Submergence σ',
-    '流量系数 Cd': 'Discharge coefficient Cd', '流量系数 μ': 'Discharge coefficient μ', '垂向收缩系数 ε\'': 'Contraction Cc',
+    '侧收缩系数 ε': 'Side contraction ε', '淹没系数 σ': 'Submergence σ',
+    '流量系数 μ': 'Discharge coefficient μ', '垂向收缩系数 ε\'': 'Contraction Cc',
     '堰顶水头 H': 'Head over the crest H', '孔口中心以上水头 H': 'Head over the centre H', '上游水头 HW': 'Headwater HW',
     '下游水深 TW': 'Tailwater TW', '表中流量 自': 'Table: discharge from', '表中水头 自': 'Table: head from', '至': 'to',
     '分段数': 'Steps', '水头与流量': 'Head and discharge', '由水头求流量': 'Discharge from the head',
@@ -469,6 +469,20 @@ EN = {
     '（框中为“%1”）':
         ' (the box holds "%1")',
 }
+
+# A source that is word for word a label of the library's catalogue
+# (analysis/core/labels.def: "临界水深 hk", "流量系数 m", ...) takes the
+# catalogue's English, capitalised as a heading, so that one term is written
+# once; EN above holds only the words the catalogue does not have, or has in
+# the command line's plain letters where the window shows Greek ones.
+LABELS = Path(__file__).resolve().parents[2] / 'analysis' / 'core' / 'labels.def'
+CATALOGUE = {}
+for match in re.finditer(r'VELMORA_LABEL\(\s*\w+,\s*"((?:[^"\\]|\\.)*)",\s*"((?:[^"\\]|\\.)*)"\s*\)',
+                         LABELS.read_text(encoding='utf-8')):
+    chinese, english = match.groups()
+    CATALOGUE.setdefault(chinese, english[:1].upper() + english[1:])
+for chinese, english in CATALOGUE.items():
+    EN.setdefault(chinese, english)
 
 path = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).with_name('velmora_workbench_en.ts'))
 tree = ET.parse(path)

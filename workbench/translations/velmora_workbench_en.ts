@@ -226,7 +226,7 @@
     </message>
     <message>
         <source>动能修正系数 α</source>
-        <translation>Energy coefficient α</translation>
+        <translation>Kinetic-energy coefficient α</translation>
     </message>
     <message>
         <source>计算方式</source>
@@ -905,7 +905,7 @@ Open-channel hydraulics: critical and normal depths and what follows from them.<
     </message>
     <message>
         <source>动能修正系数 α</source>
-        <translation>Energy coefficient α</translation>
+        <translation>Kinetic-energy coefficient α</translation>
     </message>
     <message>
         <source>经典公式</source>
@@ -2098,7 +2098,7 @@ Open-channel hydraulics: critical and normal depths and what follows from them.<
     </message>
     <message>
         <source>行近流速水头的动能修正系数 α（默认 1；0 表示不计行近流速）</source>
-        <translation>Energy coefficient α of the approach velocity head (default 1; 0 neglects it)</translation>
+        <translation>Kinetic-energy coefficient α of the approach velocity head (default 1; 0 neglects it)</translation>
     </message>
     <message>
         <source>重力加速度 g</source>
@@ -2206,7 +2206,7 @@ Open-channel hydraulics: critical and normal depths and what follows from them.<
     </message>
     <message>
         <source>动能修正系数 α</source>
-        <translation>Energy coefficient α</translation>
+        <translation>Kinetic-energy coefficient α</translation>
     </message>
     <message>
         <source>建筑物类型</source>
@@ -2614,11 +2614,11 @@ Ctrl+V pastes rows from a spreadsheet (tab- or comma-separated); Insert or Ctrl+
     </message>
     <message>
         <source>动能修正系数 α</source>
-        <translation>Energy coefficient α</translation>
+        <translation>Kinetic-energy coefficient α</translation>
     </message>
     <message>
         <source>全断面的动能修正系数；空白取 1.05</source>
-        <translation>The energy coefficient of the whole section; blank: 1.05</translation>
+        <translation>The kinetic-energy coefficient of the whole section; blank: 1.05</translation>
     </message>
     <message>
         <source>复式断面的 α 由各分区求得</source>
