@@ -80,14 +80,15 @@ int writeReportFile(const QString& studyPath, const QString& out)
         return 1;
     }
     MainWindow window;
-    QString failure;
-    window.setNotifier([&failure](const QString& text) { failure = text; });
-    if (const StudyProblem problem = window.loadStudy(read.study)) {
+    window.setNotifier([](const QString&) {});
+    ReportBuilder report(uiLanguage());
+    if (const StudyProblem problem = window.buildReport(report, read.study)) {
         printError(QString::fromStdString(problem.message(uiLanguage())));
         return 1;
     }
-    if (!window.exportReport(out)) {
-        printError(failure);
+    QString error;
+    if (!report.writePdf(out, &error)) {
+        printError(error);
         return 1;
     }
     return 0;

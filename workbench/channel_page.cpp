@@ -447,34 +447,25 @@ void ChannelPage::drawEnergy(const Results& r)
 
 StudyProblem ChannelPage::checkInputs(const nlohmann::json& in)
 {
-    StudyReader r(in, "pages.channel");
-    r.choice("section", {"rect", "trapezoid", "triangle", "parabola", "u", "circle"});
-    for (std::string_view name : io::INPUT_NAMES) r.text(name);
-    r.choice("alpha", {"1.0", "1.05", "1.1"});
-    r.choice("geometry", {"classic", "exact"});
-    r.choice("units", {"si", "us"});
-    r.choice("method", {"classic", "converged"});
-    r.choice("solveFor", {"Q", "i", "n", "F"});
-    r.text("depth");
-    return r.problem();
+    return checkChannel(in);
 }
 
 void ChannelPage::load(const nlohmann::json& in)
 {
-    const auto indexOf = [&](std::string_view key, auto names, int fallback) {
-        const std::string v = textOf(in, key);
+    const ChannelInputs c = channelFromJson(in);
+    const auto indexOf = [](const std::string& v, auto names, int fallback) {
         for (std::size_t k = 0; k < names.size(); ++k)
             if (v == names[k]) return static_cast<int>(k);
         return fallback;
     };
-    section_->setCurrentIndex(indexOf("section", io::SECTION_NAMES, 1));
-    for (int k = 0; k < io::INPUT_COUNT; ++k) inputs_[k]->setText(QString::fromStdString(textOf(in, io::INPUT_NAMES[k])));
-    alpha_->setCurrentIndex(indexOf("alpha", std::array<std::string_view, 3>{"1.0", "1.05", "1.1"}, 1));
-    geometry_->setCurrentIndex(indexOf("geometry", std::array<std::string_view, 2>{"classic", "exact"}, 0));
-    unitSystem_->setCurrentIndex(indexOf("units", std::array<std::string_view, 2>{"si", "us"}, 0));
-    method_->setCurrentIndex(indexOf("method", std::array<std::string_view, 2>{"classic", "converged"}, 0));
-    unknown_->setCurrentIndex(indexOf("solveFor", std::array<std::string_view, 4>{"Q", "i", "n", "F"}, 0));
-    depth_->setText(QString::fromStdString(textOf(in, "depth")));
+    section_->setCurrentIndex(indexOf(c.section, io::SECTION_NAMES, 1));
+    for (int k = 0; k < io::INPUT_COUNT; ++k) inputs_[k]->setText(QString::fromStdString(c.values[static_cast<std::size_t>(k)]));
+    alpha_->setCurrentIndex(indexOf(c.alpha, std::array<std::string_view, 3>{"1.0", "1.05", "1.1"}, 1));
+    geometry_->setCurrentIndex(indexOf(c.geometry, std::array<std::string_view, 2>{"classic", "exact"}, 0));
+    unitSystem_->setCurrentIndex(indexOf(c.units, std::array<std::string_view, 2>{"si", "us"}, 0));
+    method_->setCurrentIndex(indexOf(c.method, std::array<std::string_view, 2>{"classic", "converged"}, 0));
+    unknown_->setCurrentIndex(indexOf(c.solveFor, std::array<std::string_view, 4>{"Q", "i", "n", "F"}, 0));
+    depth_->setText(QString::fromStdString(c.depth));
     results_.reset();
     showStale(resultsPanel_, false, stale_);
     for (QLabel* v : values_) v->clear();
@@ -485,17 +476,24 @@ void ChannelPage::load(const nlohmann::json& in)
     recompute();
 }
 
+ChannelInputs ChannelPage::collect() const
+{
+    ChannelInputs c;
+    c.section = io::SECTION_NAMES[static_cast<std::size_t>(std::max(0, section_->currentIndex()))];
+    for (int k = 0; k < io::INPUT_COUNT; ++k) c.values[static_cast<std::size_t>(k)] = inputs_[k]->text().toStdString();
+    c.alpha = ALPHAS[static_cast<std::size_t>(std::max(0, alpha_->currentIndex()))];
+    c.geometry = geometry_->currentIndex() == 1 ? "exact" : "classic";
+    c.units = unitSystem_->currentIndex() == 1 ? "us" : "si";
+    c.method = method_->currentIndex() == 1 ? "converged" : "classic";
+    c.solveFor = UNKNOWN_KEYS[static_cast<std::size_t>(std::max(0, unknown_->currentIndex()))];
+    c.depth = depth_->text().toStdString();
+    return c;
+}
+
 nlohmann::json ChannelPage::save() const
 {
     nlohmann::json out = nlohmann::json::object();
-    out["section"] = io::SECTION_NAMES[static_cast<std::size_t>(std::max(0, section_->currentIndex()))];
-    for (int k = 0; k < io::INPUT_COUNT; ++k) out[std::string(io::INPUT_NAMES[k])] = inputs_[k]->text().toStdString();
-    out["alpha"] = ALPHAS[static_cast<std::size_t>(std::max(0, alpha_->currentIndex()))];
-    out["geometry"] = geometry_->currentIndex() == 1 ? "exact" : "classic";
-    out["units"] = unitSystem_->currentIndex() == 1 ? "us" : "si";
-    out["method"] = method_->currentIndex() == 1 ? "converged" : "classic";
-    out["solveFor"] = UNKNOWN_KEYS[static_cast<std::size_t>(std::max(0, unknown_->currentIndex()))];
-    out["depth"] = depth_->text().toStdString();
+    channelToJson(collect(), out);
     return out;
 }
 
@@ -526,16 +524,34 @@ void ChannelPage::writeReport(ReportBuilder& report) const
            << qMakePair(tr("重力加速度 g"), shortNumber(m.g) + QLatin1Char(' ') + qs(u.gravityUnit));
     report.keyValues(inputs);
 
+    report.basis(tr("GB 50288—2018《灌溉与排水工程设计标准》：渠道均匀流水力计算、渠道超高与不冲不淤流速"));
+    report.basis(tr("武汉大学水利水电学院. 水力计算手册（第二版）. 中国水利水电出版社, 2006：明渠均匀流、临界水深"));
+    report.basis(tr("Chow V T. Open-Channel Hydraulics. McGraw-Hill, 1959：曼宁公式与临界流"));
+    report.assumption(tr("渠道水流为恒定均匀流，底坡、断面形状、尺寸与糙率沿程不变。"));
+    report.assumption(tr("水流阻力按曼宁公式计算，糙率 n 沿湿周不变。"));
+    report.assumption(tr("重力加速度 g = %1 %2（%3）。")
+                          .arg(shortNumber(m.g), qs(u.gravityUnit), m.g == u.gravity ? tr("单位制默认值") : tr("研究中给定")));
+
     report.subheading(tr("计算方法"));
-    report.paragraph(tr("临界水深 hk 是断面比能最小时的水深，满足 αQ²B/(gA³) = 1，其中 A 为过水断面面积，B 为水面宽度。"
-                        "正常水深 h0 是均匀流的水深，由曼宁公式 Q = (k/n)·A·R^(2/3)·i^(1/2) 求得，R = A/χ 为水力半径，χ 为湿周，"
-                        "国际单位制中 k = 1，英制单位中 k = 1.486。临界底坡 ik = Q²/K(hk)²，K 为临界水深处的流量模数；"
-                        "i < ik 为缓坡，i > ik 为陡坡。流速 V = Q/A，弗劳德数 Fr = (αQ²B/(gA³))^(1/2)，断面比能 E = h + αV²/(2g)。"));
+    const QString k = m.units->system == UnitSystem::US ? QStringLiteral("1.486") : QStringLiteral("1");
+    report.paragraph(tr("正常水深 h0 是均匀流的水深，由曼宁公式求得（R = A/χ 为水力半径，χ 为湿周，C 为谢才系数，"
+                        "国际单位制中 k = 1，英制单位中 k = 1.486）："));
+    report.formula(QStringLiteral("<i>Q</i> = <i>A</i><i>C</i>(<i>R</i><i>i</i>)<sup>1/2</sup> = "
+                                  "(<i>k</i>/<i>n</i>)<i>A</i><i>R</i><sup>2/3</sup><i>i</i><sup>1/2</sup>，　"
+                                  "<i>C</i> = (<i>k</i>/<i>n</i>)<i>R</i><sup>1/6</sup>，　<i>R</i> = <i>A</i>/<i>χ</i>"));
+    report.paragraph(tr("临界水深 hk 是断面比能最小时的水深，满足（A 为过水断面面积，B 为水面宽度）："));
+    report.formula(QStringLiteral("<i>α</i><i>Q</i><sup>2</sup><i>B</i><sub>k</sub> / (<i>g</i><i>A</i><sub>k</sub><sup>3</sup>) = 1"));
+    report.paragraph(tr("临界底坡 ik = Q²/K(hk)²，K 为临界水深处的流量模数；i < ik 为缓坡，i > ik 为陡坡。"
+                        "流速 V = Q/A，弗劳德数 Fr = (αQ²B/(gA³))^(1/2)，断面比能 E = h + αV²/(2g)："));
+    report.formula(QStringLiteral("<i>V</i> = <i>Q</i>/<i>A</i>，　<i>Fr</i> = (<i>α</i><i>Q</i><sup>2</sup><i>B</i>/(<i>g</i><i>A</i><sup>3</sup>))<sup>1/2</sup>，　"
+                                  "<i>E</i> = <i>h</i> + <i>α</i><i>V</i><sup>2</sup>/(2<i>g</i>)"));
     report.paragraph(m.geometry == Geometry::Exact
                          ? tr("几何：精确几何，抛物线湿周取精确弧长，圆周率取精确值。")
-                         : tr("几何：经典公式，与原计算器的断面公式相同（抛物线湿周用级数近似）。"));
+                         : tr("几何：经典公式：各断面的面积、湿周与水面宽按其闭合公式计算，抛物线断面的湿周用级数展开的前几项近似。"));
     report.paragraph(m.method == Method::Converged ? tr("方法：收敛求解，水深求到方程的根（相对误差优于 1e-13）。")
-                                                   : tr("方法：经典迭代，与原计算器的迭代步骤相同，水深精度约 1e-5 m。"));
+                                                   : tr("方法：经典迭代：临界水深用牛顿法、正常水深用割线法逐步逼近，"
+                                                        "相邻两次水深之差小于 1e-5 m 时停止，水深精度约 1e-5 m。"));
+    (void)k;
 
     report.subheading(tr("结果"));
     if (!results_) {
@@ -556,8 +572,47 @@ void ChannelPage::writeReport(ReportBuilder& report) const
                                  qs(regimeName(r.normalRegime, lang))};
         table << QStringList{tr("临界水深 hk"), number(r.critical.V), number(r.critical.Fr), number(r.critical.E),
                              qs(regimeName(FlowRegime::Critical, lang))};
-        report.table(header, table);
+        report.table(header, table, tr("正常水深与临界水深处的水力要素"));
         report.paragraph(tr("底坡类型：%1。").arg(qs(regimeName(r.slope, lang))));
+        // the formulas once more with the values put in, as a reviewer checks them by hand
+        const CalcState& st = r.result.state;
+        const auto v = [](double x) { return shortNumber(x); };
+        if (r.hasNormal) {
+            const FlowState& f = r.normal;
+            const double kk = m.units->system == UnitSystem::US ? 1.486 : 1.0;
+            const double C = kk / st.n * std::pow(f.R, 1.0 / 6.0);
+            report.paragraph(tr("正常水深 h0 = %1 %2 处：").arg(qs(r.result.texts.h0), len));
+            report.richLine(QStringLiteral("<i>A</i> = %1 %2<sup>2</sup>，　<i>χ</i> = %3 %2，　<i>R</i> = <i>A</i>/<i>χ</i> = %1/%3 = %4 %2")
+                                .arg(v(f.A), len, v(f.chi), v(f.R)));
+            report.richLine(QStringLiteral("<i>C</i> = (%1/%2)×%3<sup>1/6</sup> = %4 %5<sup>1/2</sup>/s")
+                                .arg(shortNumber(kk), v(st.n), v(f.R), v(C), len));
+            report.richLine(QStringLiteral("<i>Q</i> = <i>A</i><i>C</i>(<i>R</i><i>i</i>)<sup>1/2</sup> = %1×%2×(%3×%4)<sup>1/2</sup> = %5 %6")
+                                .arg(v(f.A), v(C), v(f.R), v(st.i), v(f.A * C * std::sqrt(f.R * st.i)), qs(u.discharge)));
+            report.richLine(QStringLiteral("<i>V</i> = <i>Q</i>/<i>A</i> = %1/%2 = %3 %4").arg(v(st.Q), v(f.A), v(f.V), vel));
+            report.summary(tr("断面计算"), tr("正常水深 h0"), qs(r.result.texts.h0) + QLatin1Char(' ') + len);
+            report.summary(tr("断面计算"), tr("正常水深处流速 V"), number(f.V) + QLatin1Char(' ') + vel);
+            const ProjectInfo& project = report.project();
+            if (const auto fb = strictNumber(project.freeboard); fb) {
+                if (const auto depth = strictNumber(project.bankDepth); depth)
+                    report.check(tr("断面计算：渠深 %1 %2，正常水深 %3 %2，超高 %4 %2").arg(v(*depth), len, qs(r.result.texts.h0), number(*depth - f.h)),
+                                 tr("超高 ≥ %1 %2").arg(v(*fb), len), *depth - f.h >= *fb);
+                else
+                    report.check(tr("断面计算：超高"), tr("超高 ≥ %1 %2（研究中未给渠深）").arg(v(*fb), len), std::nullopt);
+            }
+            if (const auto vmax = strictNumber(project.maxVelocity))
+                report.check(tr("断面计算：正常水深处流速 %1 %2").arg(number(f.V), vel), tr("不冲流速 ≤ %1 %2").arg(v(*vmax), vel), f.V <= *vmax);
+            if (const auto vmin = strictNumber(project.minVelocity))
+                report.check(tr("断面计算：正常水深处流速 %1 %2").arg(number(f.V), vel), tr("不淤流速 ≥ %1 %2").arg(v(*vmin), vel), f.V >= *vmin);
+        }
+        {
+            const FlowState& f = r.critical;
+            report.paragraph(tr("临界水深 hk = %1 %2 处：").arg(qs(r.result.texts.hk), len));
+            report.richLine(QStringLiteral("<i>A</i><sub>k</sub> = %1 %2<sup>2</sup>，　<i>B</i><sub>k</sub> = %3 %2，　"
+                                           "<i>α</i><i>Q</i><sup>2</sup><i>B</i><sub>k</sub>/(<i>g</i><i>A</i><sub>k</sub><sup>3</sup>) = "
+                                           "%4×%5<sup>2</sup>×%3/(%6×%1<sup>3</sup>) = %7")
+                                .arg(v(f.A), len, v(f.B), v(st.alpha), v(st.Q), v(m.g), v(f.Fr * f.Fr)));
+            report.summary(tr("断面计算"), tr("临界水深 hk"), qs(r.result.texts.hk) + QLatin1Char(' ') + len);
+        }
         if (!r.note.isEmpty()) report.paragraph(r.note);
         if (!fieldBlank(depth_)) {
             report.subheading(tr("由正常水深反算"));

@@ -35,6 +35,8 @@ public:
     static StudyProblem checkInputs(const nlohmann::json& inputs);
     void load(const nlohmann::json& inputs) override;
     nlohmann::json save() const override;
+    // The inputs as typed, as the study keeps them.
+    ChannelInputs collect() const;
     bool inUse() const override;
     void writeReport(ReportBuilder& report) const override;
 

@@ -1,5 +1,10 @@
 #include "workbench/main_window.h"
 
+#include <QUndoCommand>
+
+#include "workbench/fields.h"
+#include "workbench/project_dialog.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -227,6 +232,8 @@ void MainWindow::buildMenus()
     action(file, QStringLiteral("actionSaveAs"), tr("另存为(&A)…"), QKeySequence(QStringLiteral("Ctrl+Shift+S")),
            tr("以新文件名保存研究"), [this] { saveAsDialog(); });
     file->addSeparator();
+    action(file, QStringLiteral("actionProject"), tr("项目信息(&I)…"), QKeySequence(), tr("计算书的封面、签署、工程概况与复核标准"),
+           [this] { editProjectDialog(); });
     action(file, QStringLiteral("actionExportReport"), tr("导出计算书(&E)…"), QKeySequence(QStringLiteral("Ctrl+E")),
            tr("把计算书导出为 PDF 文件"), [this] { exportDialog(); });
     action(file, QStringLiteral("actionPrint"), tr("打印(&P)…"), QKeySequence::Print, tr("打印计算书"),
@@ -284,6 +291,7 @@ Study MainWindow::study() const
 {
     Study s;
     s.title = title_->text().toStdString();
+    s.project = project_;
     for (std::size_t k = 0; k < slots_.size(); ++k) {
         // a page the study gave inputs is built to say them as it would: its own defaults filled in
         if (!slots_[k].page && slots_[k].pending.empty()) continue;
@@ -304,6 +312,7 @@ StudyProblem MainWindow::loadStudy(const Study& s)
         UndoBinder::Quiet q(*binder_);
         title_->setText(QString::fromStdString(s.title));
     }
+    project_ = s.project;
     binder_->refresh();
     for (PageSlot& slot : slots_) {
         const auto it = s.pages.find(slot.kind.key);
@@ -372,20 +381,83 @@ bool MainWindow::saveStudy(const QString& path)
     return true;
 }
 
+// A page's section from its widgets, then every box it marked as holding no
+// number named with what it holds: the results above are not of those inputs.
+void MainWindow::writeFromWidgets(ReportBuilder& report, const WorkbenchPage& page)
+{
+    page.writeReport(report);
+    bool first = true;
+    for (const QLineEdit* box : page.findChildren<QLineEdit*>()) {
+        if (!fieldMarked(box)) continue;
+        if (first) report.subheading(tr("输入有误"));
+        first = false;
+        report.paragraph(box->toolTip() + tr("（框中为“%1”）").arg(box->text()));
+        report.check(page.title(), tr("输入有误"), std::nullopt);
+    }
+}
+
 void MainWindow::buildReport(ReportBuilder& report) const
 {
     report.setTitle(title_->text());
+    report.setProject(project_);
     bool any = false;
     for (std::size_t k = 0; k < slots_.size(); ++k) {
         if (!slots_[k].page && slots_[k].pending.empty()) continue;
         WorkbenchPage* p = built(k);
         if (p->inUse()) {
-            p->writeReport(report);
+            if (p->reportsFromInputs()) p->writeReportFrom(report, p->save());
+            else writeFromWidgets(report, *p);
             any = true;
         }
     }
     if (!any && stack_->currentWidget())
         static_cast<WorkbenchPage*>(stack_->currentWidget())->writeReport(report);
+}
+
+StudyProblem MainWindow::buildReport(ReportBuilder& report, const Study& study)
+{
+    for (WorkbenchPage* p : pages_) {
+        const auto it = study.pages.find(p->key());
+        if (it == study.pages.end()) continue;
+        if (StudyProblem problem = p->check(*it)) return problem;
+    }
+    // a page that writes from its inputs would only spend time filling its widgets
+    Study widgets = study;
+    for (WorkbenchPage* p : pages_) {
+        if (p->reportsFromInputs()) widgets.pages.erase(p->key());
+    }
+    if (StudyProblem problem = loadStudy(widgets)) return problem;
+    report.setTitle(QString::fromStdString(study.title));
+    report.setProject(study.project);
+    bool any = false;
+    for (WorkbenchPage* p : pages_) {
+        const auto it = study.pages.find(p->key());
+        if (p->reportsFromInputs() && it != study.pages.end()) p->writeReportFrom(report, *it);
+        else if (!p->reportsFromInputs() && p->inUse()) writeFromWidgets(report, *p);
+        else continue;
+        any = true;
+    }
+    if (!any && stack_->currentWidget()) static_cast<WorkbenchPage*>(stack_->currentWidget())->writeReport(report);
+    return {};
+}
+
+void MainWindow::editProjectDialog()
+{
+    const std::optional<ProjectInfo> edited = editProject(this, project_);
+    if (!edited || io::projectToJson(*edited) == io::projectToJson(project_)) return;
+    // one step of undo, the study marked changed as any edit marks it
+    class ProjectEdit : public QUndoCommand {
+    public:
+        ProjectEdit(ProjectInfo& target, ProjectInfo before, ProjectInfo after)
+            : QUndoCommand(QObject::tr("项目信息")), target_(target), before_(std::move(before)), after_(std::move(after)) {}
+        void undo() override { target_ = before_; }
+        void redo() override { target_ = after_; }
+
+    private:
+        ProjectInfo& target_;
+        ProjectInfo before_, after_;
+    };
+    undo_->push(new ProjectEdit(project_, project_, *edited));
 }
 
 bool MainWindow::exportReport(const QString& path)

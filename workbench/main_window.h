@@ -55,6 +55,12 @@ public:
 
     // The report of every page the study uses (the page shown where none is).
     void buildReport(ReportBuilder& report) const;
+    // The report of a study read from a file, without a window: the pages
+    // that write their section from their inputs are not loaded at all.
+    // Refuses a study a page cannot load, as loadStudy does.
+    StudyProblem buildReport(ReportBuilder& report, const Study& study);
+    // The project block of the study (the report's cover and criteria).
+    const ProjectInfo& project() const { return project_; }
 
     // Tests answer the questions and take the messages instead of dialogs.
     using Asker = std::function<QMessageBox::StandardButton(const QString&)>;
@@ -77,6 +83,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void editProjectDialog();
+    static void writeFromWidgets(ReportBuilder& report, const WorkbenchPage& page);
     void buildMenus();
     QSize defaultSize() const;
     void updateTitle();
@@ -104,6 +112,8 @@ private:
     QListWidget* list_ = nullptr;
     QStackedWidget* stack_ = nullptr;
     QLineEdit* title_ = nullptr;
+    // the cover, front matter and criteria, kept as the study has them
+    ProjectInfo project_;
     QUndoStack* undo_ = nullptr;
     UndoBinder* binder_ = nullptr;  // the window's own boxes (the title)
     QMenu* recentMenu_ = nullptr;

@@ -52,6 +52,14 @@ public:
     // The page's section of the report: inputs, the method and formulas in
     // words, results and drawings. Starts with its own heading.
     virtual void writeReport(ReportBuilder& report) const = 0;
+    // Whether the page writes its section from its inputs as the study keeps
+    // them (checked), the widgets left alone, by writeReportFrom.
+    virtual bool reportsFromInputs() const { return false; }
+    virtual void writeReportFrom(ReportBuilder& report, const nlohmann::json& inputs) const
+    {
+        (void)inputs;
+        writeReport(report);
+    }
 
     UndoBinder& undo() { return binder_; }
 

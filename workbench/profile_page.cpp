@@ -716,6 +716,9 @@ void ProfilePage::writeReport(ReportBuilder& report) const
 {
     const Language lang = report.language();
     report.heading(tr("水面曲线"));
+    report.basis(tr("Chow V T. Open-Channel Hydraulics. McGraw-Hill, 1959：第 9、10 章渐变流水面曲线"));
+    report.basis(tr("武汉大学水利水电学院. 水力计算手册（第二版）. 中国水利水电出版社, 2006：棱柱形渠道恒定渐变流水面曲线"));
+    report.assumption(tr("水面曲线段的水流为恒定渐变流，渠道为棱柱形，沿程摩阻坡度按同水深的均匀流曼宁公式计算。"));
     report.subheading(tr("输入"));
     QList<QPair<QString, QString>> inputs;
     const std::shared_ptr<const Computed> c = computed_;

@@ -501,6 +501,7 @@ void RatingPage::writeReport(ReportBuilder& report) const
     const_cast<RatingPage*>(this)->settle();
     const Language lang = report.language();
     report.heading(tr("流量曲线"));
+    report.assumption(tr("流量曲线各点均按均匀流计算，不计回水影响。"));
     report.subheading(tr("输入"));
     const QString what = by_->currentIndex() == 1 ? tr("正常水深") : tr("流量");
     report.keyValues({{tr("断面来源"), source_->currentText()},

@@ -1061,27 +1061,12 @@ void ReachPage::showSection()
 
 StudyProblem ReachPage::checkInputs(const nlohmann::json& in)
 {
-    StudyReader r(in, "pages.reach");
-    r.choice("units", {"si", "us"});
-    r.choice("regime", {"subcritical", "supercritical", "mixed"});
-    r.text("g");
-    r.text("extra");
-    r.textTable("profiles");
-    if (r.problem()) return r.problem();
-    if (const auto it = in.find("sections"); it != in.end()) {
-        if (!it->is_array()) return StudyProblem{ErrorKind::StudyNotList, {"pages.reach.sections"}};
-        for (std::size_t k = 0; k < it->size(); ++k) {
-            const std::string path = "pages.reach.sections[" + std::to_string(k) + "]";
-            if (!(*it)[k].is_object()) return StudyProblem{ErrorKind::StudyNotObject, {path}};
-            StudyReader s((*it)[k], path);
-            for (const char* key : {"name", "x", "lengthLeft", "lengthChannel", "lengthRight", "n", "bankLeft",
-                                    "bankRight", "extra"})
-                s.text(key);
-            s.textTable("points");
-            if (s.problem()) return s.problem();
-        }
-    }
-    return {};
+    return checkReach(in);
+}
+
+ReachInputs ReachPage::collect() const
+{
+    return reachFromJson(save());
 }
 
 void ReachPage::load(const nlohmann::json& in)
@@ -1219,85 +1204,203 @@ bool ReachPage::openReachFile(const QString& path)
 
 void ReachPage::writeReport(ReportBuilder& report) const
 {
+    writeReportFrom(report, save());
+}
+
+namespace {
+
+// The words of the box a fault is in, as the report names it.
+QString boxName(const ReachInputs& in, const ReachBoxFault& f)
+{
+    using Box = ReachBoxFault::Box;
+    const auto t = [](const char* s) { return QCoreApplication::translate("velmora::workbench::ReachPage", s); };
+    QString section;
+    if (f.section >= 0) {
+        const std::string& name = in.sections[static_cast<std::size_t>(f.section)].name;
+        section = name.empty() ? t("第 %1 个断面").arg(f.section + 1) : t("断面 %1").arg(qs(name));
+    }
+    const QString profile = t("水面线第 %1 行").arg(f.row + 1);
+    switch (f.box) {
+    case Box::G: return t("重力加速度 g");
+    case Box::X: return t("%1的桩号 x").arg(section);
+    case Box::LengthLeft: return section + t("左滩长度");
+    case Box::LengthChannel: return section + t("主槽长度");
+    case Box::LengthRight: return section + t("右滩长度");
+    case Box::N: return t("%1的糙率 n").arg(section);
+    case Box::BankLeft: return t("%1的左岸分界").arg(section);
+    case Box::BankRight: return t("%1的右岸分界").arg(section);
+    case Box::Point: return t("%1测点表第 %2 行").arg(section).arg(f.row + 1);
+    case Box::ProfileQ: return profile + t("的流量");
+    case Box::DownstreamValue: return profile + t("的下游边界值");
+    case Box::UpstreamValue: return profile + t("的上游边界值");
+    }
+    return {};
+}
+
+// The lower of a surveyed section's two ends: the bank top the water must stay under.
+double bankTop(const ReachSectionInputs& s)
+{
+    double first = NAN, last = NAN;
+    for (const auto& p : s.points) {
+        const std::optional<double> z = strictNumber(p[1]);
+        if (!z || !std::isfinite(*z)) continue;
+        if (std::isnan(first)) first = *z;
+        last = *z;
+    }
+    return std::min(first, last);
+}
+
+}  // namespace
+
+void ReachPage::writeReportFrom(ReportBuilder& report, const nlohmann::json& inputs) const
+{
+    const Language lang = report.language();
+    const ReachInputs in = reachFromJson(inputs);
+    const Units& units = in.units == "us" ? US_UNITS : SI_UNITS;
+    const QString len = qs(units.length);
+    const io::ProjectInfo& project = report.project();
     report.heading(tr("河道"));
+    report.basis(tr("Chow V T. Open-Channel Hydraulics. McGraw-Hill, 1959：第 10 章标准步长法"));
+    report.basis(tr("武汉大学水利水电学院. 水力计算手册（第二版）. 中国水利水电出版社, 2006：天然河道水面曲线计算"));
+    report.assumption(tr("河道水流为恒定渐变流，各断面之间按能量方程逐段推算，局部损失以收缩、扩散系数计入。"));
+    report.assumption(tr("断面的流量按左滩、主槽、右滩的流量模数分配，各部分的糙率沿湿周不变。"));
+
+    // the reach, made by the reader the command line uses, from the boxes as typed
+    const io::ReachFileOf file = reachFileOf(in);
+    std::optional<RiverReach> reach;
+    QString problem;
+    if (file.fault) {
+        problem = qs(errorText(ErrorKind::ReportBoxNotNumber, lang, {boxName(in, *file.fault).toStdString(), file.fault->text}));
+    } else {
+        auto read = readReachJson(file.file.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), units);
+        if (const auto* p = std::get_if<ReachProblem>(&read)) problem = qs(p->message(lang));
+        else if (const auto p = checkReach(std::get<ReachInput>(read))) problem = qs(p->message(lang));
+        else reach.emplace(std::get<ReachInput>(std::move(read)));
+    }
+
     report.subheading(tr("输入"));
-    const QString len = qs((units_->currentIndex() == 1 ? US_UNITS : SI_UNITS).length);
-    report.keyValues({{tr("单位"), units_->currentText()},
-                      {tr("流态"), regime_->currentText()},
-                      {tr("重力加速度 g"), fieldBlank(g_) ? tr("单位制默认值") : g_->text().trimmed()},
-                      {tr("断面数"), QString::number(sections_.size())}});
+    const QString regime = in.regime == "mixed" ? tr("混合流") : in.regime == "supercritical" ? tr("急流") : tr("缓流");
+    const QString g = reach ? shortNumber(reach->input().g) + QLatin1Char(' ') + qs(units.gravityUnit)
+                            : (isBlankText(in.g) ? tr("单位制默认值") : qs(in.g));
+    report.keyValues({{tr("单位"), in.units == "us" ? tr("英制") : tr("国际单位制")},
+                      {tr("流态"), regime},
+                      {tr("重力加速度 g"), g},
+                      {tr("断面数"), QString::number(in.sections.size())}});
     QList<QStringList> sectionRows;
-    for (const SectionEditor* e : sections_)
-        sectionRows << QStringList{e->name->text(), e->x->text(),
-                                   QStringList{e->lengths[0]->text(), e->lengths[1]->text(), e->lengths[2]->text()}.join(QStringLiteral(" / ")),
-                                   e->n->text(), e->banks[0]->text() + QStringLiteral(" / ") + e->banks[1]->text(),
-                                   QString::number(e->points->rowCount())};
+    QList<QStringList> pointRows;
+    for (std::size_t k = 0; k < in.sections.size(); ++k) {
+        const ReachSectionInputs& e = in.sections[k];
+        // the lengths the computation takes: typed, or the difference of the stations
+        QString lengths = QStringLiteral("—");
+        if (reach && k + 1 < reach->size()) {
+            const auto& L = reach->lengths(k);
+            lengths = QStringList{shortNumber(L[0]), shortNumber(L[1]), shortNumber(L[2])}.join(QStringLiteral(" / "));
+            if (isBlankText(e.lengthLeft) && isBlankText(e.lengthChannel) && isBlankText(e.lengthRight))
+                lengths += tr("（按桩号差）");
+        }
+        const QString banks = isBlankText(e.bankLeft) && isBlankText(e.bankRight)
+                                  ? tr("无")
+                                  : qs(trimmedText(e.bankLeft)) + QStringLiteral(" / ") + qs(trimmedText(e.bankRight));
+        sectionRows << QStringList{qs(e.name), qs(trimmedText(e.x)), lengths, isBlankText(e.n) ? tr("按测点") : qs(trimmedText(e.n)),
+                                   banks, QString::number(e.points.size())};
+        QStringList points;
+        for (const auto& p : e.points) {
+            QString point = qs(trimmedText(p[0])) + QStringLiteral(", ") + qs(trimmedText(p[1]));
+            if (!isBlankText(p[2])) point += QStringLiteral(", ") + qs(trimmedText(p[2]));
+            points << QStringLiteral("(") + point + QStringLiteral(")");
+        }
+        pointRows << QStringList{qs(e.name), points.join(QLatin1Char(' '))};
+    }
     report.table({tr("断面"), tr("桩号 x (%1)").arg(len), tr("至下一断面长度 左滩/主槽/右滩 (%1)").arg(len), tr("糙率 n"),
                   tr("滩槽分界 (%1)").arg(len), tr("测点数")},
-                 sectionRows);
+                 sectionRows, tr("河道断面"));
+    report.table({tr("断面"), tr("测点（起点距, 高程[, 糙率]）(%1)").arg(len)}, pointRows, tr("断面测点"));
     QList<QStringList> profileRows;
-    for (int r = 0; r < profiles_->rowCount(); ++r)
-        profileRows << QStringList{cellText(profiles_, r, P_NAME), cellText(profiles_, r, P_Q), cellText(profiles_, r, P_DOWN),
-                                   cellText(profiles_, r, P_DOWN_VALUE), cellText(profiles_, r, P_UP),
-                                   cellText(profiles_, r, P_UP_VALUE)};
-    report.table({tr("名称"), tr("流量 Q"), tr("下游边界"), tr("下游值"), tr("上游边界"), tr("上游值")}, profileRows);
+    const QStringList words = boundaryWords();
+    const auto boundaryWord = [&](const std::string& key) {
+        for (std::size_t k = 0; k < BOUNDARY_KEYS.size(); ++k)
+            if (key == BOUNDARY_KEYS[k]) return words[static_cast<int>(k)];
+        return qs(key);
+    };
+    for (const auto& p : in.profiles)
+        profileRows << QStringList{qs(p[0]), qs(p[1]), boundaryWord(p[2]), qs(p[3]), boundaryWord(p[4]), qs(p[5])};
+    report.table({tr("名称"), tr("流量 Q (%1)").arg(qs(units.discharge)), tr("下游边界"), tr("下游值"), tr("上游边界"), tr("上游值")},
+                 profileRows, tr("水面线的流量与边界条件"));
 
     report.subheading(tr("计算方法"));
-    report.paragraph(tr("各断面水位按标准步长法逐段求解相邻断面间的能量方程："
-                        "Z1 + α1V1²/2g = Z2 + α2V2²/2g + L·Sf + C·|α1V1²/2g − α2V2²/2g|，"
-                        "其中 L 为按左滩、主槽、右滩流量加权的段长，Sf 为两端摩阻坡度的平均（默认取 (Q/K)²，K 为两端流量模数的平均），"
+    report.paragraph(tr("各断面水位按标准步长法逐段求解相邻断面间的能量方程："));
+    report.formula(QStringLiteral("<i>Z</i><sub>1</sub> + <i>α</i><sub>1</sub><i>V</i><sub>1</sub><sup>2</sup>/2<i>g</i> = "
+                                  "<i>Z</i><sub>2</sub> + <i>α</i><sub>2</sub><i>V</i><sub>2</sub><sup>2</sup>/2<i>g</i> + "
+                                  "<i>L</i>·<i>S</i><sub>f</sub> + <i>C</i>·|<i>α</i><sub>1</sub><i>V</i><sub>1</sub><sup>2</sup>/2<i>g</i> − "
+                                  "<i>α</i><sub>2</sub><i>V</i><sub>2</sub><sup>2</sup>/2<i>g</i>|"));
+    report.formula(QStringLiteral("<i>K</i> = (1/<i>n</i>)·<i>A</i>·<i>R</i><sup>2/3</sup>，　"
+                                  "<i>S</i><sub>f</sub> = (<i>Q</i>/<i>K̄</i>)<sup>2</sup>"));
+    report.paragraph(tr("其中 L 为按左滩、主槽、右滩流量加权的段长，Sf 为两端摩阻坡度的平均（默认取 (Q/K)²，K 为两端流量模数的平均），"
                         "C 为收缩或扩散损失系数。断面的流量按左滩、主槽、右滩的流量模数分配。缓流由下游边界向上游推算，急流由上游边界向下游推算；"
                         "混合流两者都算，每个断面取比力 Q²/(gA) + A·ȳ 较大者，比力相等处为水跃。"));
 
     report.subheading(tr("结果"));
-    std::optional<Results> computed = results_;
-    if (!computed || stale_->isVisible()) {
-        // a report written without a window has no worker to wait for: it computes here
-        QString problem;
-        std::optional<ReachInput> in = const_cast<ReachPage*>(this)->currentInput(problem);
-        if (!in) {
-            report.paragraph(problem.isEmpty() ? tr("输入不完整，没有计算结果。") : problem);
-            return;
-        }
-        try {
-            auto reach = std::make_shared<const RiverReach>(std::move(*in));
-            computed = Results{reach, reach->solveAll(), len};
-        } catch (const ReachInputError& e) {
-            report.paragraph(QString::fromStdString(e.problem().message(report.language())));
-            return;
-        }
+    if (!reach) {
+        report.paragraph(problem.isEmpty() ? tr("输入不完整，没有计算结果。") : problem);
+        report.check(tr("河道"), tr("水面线计算"), std::nullopt);
+        return;
     }
-    const Results& r = *computed;
-    ReachSvgOptions o;
-    o.lang = report.language();
-    o.lengthUnit = r.unit.toStdString();
-    for (const ReachProfile& p : r.profiles) {
-        report.paragraph(tr("水面线 %1，流量 %2").arg(QString::fromStdString(p.name), shortNumber(p.Q)));
+    const std::vector<ReachProfile> profiles = reach->solveAll();
+    const std::optional<double> freeboard = strictNumber(project.freeboard);
+    const std::optional<double> vmax = strictNumber(project.maxVelocity), vmin = strictNumber(project.minVelocity);
+    const QString vel = qs(units.velocity);
+    for (const ReachProfile& p : profiles) {
+        const QString name = qs(p.name);
+        report.paragraph(tr("水面线 %1，流量 %2").arg(name, shortNumber(p.Q)));
         if (!p.ok()) {
-            report.paragraph(QString::fromStdString(r.reach->errorText(p, report.language())));
+            const QString why = qs(reach->errorText(p, lang));
+            report.paragraph(why);
+            report.check(tr("河道水面线 %1").arg(name), why, std::nullopt);
             continue;
         }
         QList<QStringList> rows;
+        double lowestFreeboard = INFINITY, vHigh = 0, vLow = INFINITY;
+        std::size_t atFreeboard = 0, atHigh = 0, atLow = 0;
         for (std::size_t k = 0; k < p.points.size(); ++k) {
             const ReachPoint& pt = p.points[k];
-            rows << QStringList{qs(r.reach->name(k)), num(pt.x),          num(pt.level),           num(pt.depth),
+            rows << QStringList{qs(reach->name(k)), num(pt.x),          num(pt.level),           num(pt.depth),
                                 num(pt.criticalLevel), num(pt.energyLevel), num(pt.energyLevel - pt.bed), num(pt.V),
                                 shortNumber(pt.Fr)};
+            const double top = k < in.sections.size() ? bankTop(in.sections[k]) : NAN;
+            if (top - pt.level < lowestFreeboard) lowestFreeboard = top - pt.level, atFreeboard = k;
+            if (pt.V > vHigh) vHigh = pt.V, atHigh = k;
+            if (pt.V < vLow) vLow = pt.V, atLow = k;
         }
         report.table({tr("断面"), tr("桩号 x (%1)").arg(len), tr("水位 (%1)").arg(len), tr("水深 (%1)").arg(len),
                       tr("临界水位 (%1)").arg(len), tr("能量水位 (%1)").arg(len), tr("断面比能 E (%1)").arg(len),
                       tr("流速 V (%1/s)").arg(len), tr("弗劳德数 Fr")},
-                     rows);
-        for (const ReachNote& n : p.notes)
-            report.paragraph(QString::fromStdString(r.reach->noteText(n, report.language(), r.unit.toStdString())));
+                     rows, tr("水面线 %1 各断面水力要素").arg(name));
+        for (const ReachNote& n : p.notes) report.paragraph(qs(reach->noteText(n, lang, units.length)));
+        if (!p.points.empty()) {
+            report.summary(tr("河道 %1").arg(name), tr("最上游断面水位"), num(p.points.front().level) + QLatin1Char(' ') + len);
+            report.summary(tr("河道 %1").arg(name), tr("最大流速（断面 %1）").arg(qs(reach->name(atHigh))),
+                           num(vHigh) + QLatin1Char(' ') + vel);
+        }
+        if (freeboard && std::isfinite(lowestFreeboard))
+            report.check(tr("河道水面线 %1 的最小超高（断面 %2，岸顶 %3 %4）为 %5 %4")
+                             .arg(name, qs(reach->name(atFreeboard)), num(bankTop(in.sections[atFreeboard])), len, num(lowestFreeboard)),
+                         tr("超高 ≥ %1 %2").arg(shortNumber(*freeboard), len), lowestFreeboard >= *freeboard);
+        if (vmax && !p.points.empty())
+            report.check(tr("河道水面线 %1 的最大流速（断面 %2）为 %3 %4").arg(name, qs(reach->name(atHigh)), num(vHigh), vel),
+                         tr("不冲流速 ≤ %1 %2").arg(shortNumber(*vmax), vel), vHigh <= *vmax);
+        if (vmin && !p.points.empty())
+            report.check(tr("河道水面线 %1 的最小流速（断面 %2）为 %3 %4").arg(name, qs(reach->name(atLow)), num(vLow), vel),
+                         tr("不淤流速 ≥ %1 %2").arg(shortNumber(*vmin), vel), vLow >= *vmin);
     }
+    ReachSvgOptions o;
+    o.lang = lang;
+    o.lengthUnit = units.length;
     try {
         o.size = {ChartView::REPORT_WIDTH, ChartView::REPORT_HEIGHT};
-        report.drawing(QString::fromStdString(reachProfileSvg(*r.reach, r.profiles, o)), tr("河段水面线纵剖面"));
-        if (r.reach->size() <= REPORT_SECTIONS)
-            for (std::size_t k = 0; k < r.reach->size(); ++k)
-                report.drawing(QString::fromStdString(reachSectionSvg(*r.reach, k, r.profiles, o)),
-                               tr("断面 %1 及各水面线的水位").arg(qs(r.reach->name(k))));
+        report.drawing(qs(reachProfileSvg(*reach, profiles, o)), tr("河段水面线纵剖面"));
+        if (reach->size() <= REPORT_SECTIONS)
+            for (std::size_t k = 0; k < reach->size(); ++k)
+                report.drawing(qs(reachSectionSvg(*reach, k, profiles, o)), tr("断面 %1 及各水面线的水位").arg(qs(reach->name(k))));
     } catch (const DrawingNotFinite&) {
     }
 }

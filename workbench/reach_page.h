@@ -50,8 +50,12 @@ public:
     static StudyProblem checkInputs(const nlohmann::json& inputs);
     void load(const nlohmann::json& inputs) override;
     nlohmann::json save() const override;
+    // The inputs as typed, as the study keeps them.
+    ReachInputs collect() const;
     bool inUse() const override;
     void writeReport(ReportBuilder& report) const override;
+    bool reportsFromInputs() const override { return true; }
+    void writeReportFrom(ReportBuilder& report, const nlohmann::json& inputs) const override;
 
     // A reach file read into the page; false with the message shown.
     bool openReachFile(const QString& path);

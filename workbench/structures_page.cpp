@@ -611,6 +611,23 @@ void StructuresPage::writeReport(ReportBuilder& report) const
     if (extrapolate_->isChecked()) rows << qMakePair(tr("允许外推"), tr("是"));
     report.keyValues(rows);
 
+    report.assumption(tr("建筑物过流为恒定流，上下游水位在计算时段内不变。"));
+    switch (inputs_->kind()) {
+    case StructureInputs::Weir:
+        report.basis(tr("SL 253—2018《溢洪道设计规范》：WES 实用堰的流量系数与淹没系数"));
+        report.basis(tr("SL 265—2016《水闸设计规范》：堰流与闸孔出流的侧收缩与淹没"));
+        break;
+    case StructureInputs::Gate:
+        report.basis(tr("SL 265—2016《水闸设计规范》：堰流与闸孔出流的侧收缩与淹没"));
+        break;
+    case StructureInputs::Orifice:
+        break;
+    case StructureInputs::Culvert:
+        report.basis(tr("FHWA. Hydraulic Design of Highway Culverts (HDS-5), 3rd ed., 2012：进口控制与出口控制"));
+        break;
+    }
+    report.basis(tr("吴持恭. 水力学（第五版）. 高等教育出版社：堰流、闸孔出流与孔口出流"));
+
     report.subheading(tr("计算方法"));
     switch (inputs_->kind()) {
     case StructureInputs::Weir:

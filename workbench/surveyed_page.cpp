@@ -784,6 +784,8 @@ void SurveyedPage::writeReport(ReportBuilder& report) const
         return v.trimmed().isEmpty() ? QStringLiteral("—") : v.trimmed() + QLatin1Char(' ') + unit;
     };
     report.heading(tr("天然断面"));
+    report.basis(tr("Chow V T. Open-Channel Hydraulics. McGraw-Hill, 1959：复式断面的流量模数与动能修正系数"));
+    report.assumption(tr("天然断面按实测测点连成折线，主槽与滩地分别按各自糙率计算流量模数后相加。"));
 
     report.subheading(tr("输入"));
     QList<QPair<QString, QString>> inputs{

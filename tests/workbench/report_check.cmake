@@ -1,7 +1,10 @@
 # Runs velmora-workbench --report on a study and checks the outcome:
 #   PROGRAM, STUDY, OUT (the PDF), PDFTOTEXT, LANG (zh or en),
 #   EXPECT: texts the report must hold, separated by "|", or
-#   REFUSE: a text standard error must hold, with a non-zero exit and no PDF.
+#   REFUSE: a text standard error must hold, with a non-zero exit and no PDF;
+#   and optionally EVERY_SHEET: texts every sheet but the first (the cover)
+#   must hold, separated by "|", and REPEATED: "text|n", a text the report
+#   must hold on at least n sheets (a table's header row repeated).
 file(REMOVE "${OUT}")
 execute_process(COMMAND "${PROGRAM}" --lang "${LANG}" --report "${OUT}" "${STUDY}"
                 RESULT_VARIABLE status ERROR_VARIABLE err OUTPUT_VARIABLE out)
@@ -32,3 +35,43 @@ foreach(e IN LISTS expected)
     message(FATAL_ERROR "the report lacks \"${e}\":\n${text}")
   endif()
 endforeach()
+
+# the sheets, as pdftotext parts them with form feeds
+string(ASCII 12 formfeed)
+# a list of the sheets: the semicolons in the text first kept from being read as separators
+string(REPLACE ";" "," flat "${text}")
+string(REPLACE "${formfeed}" ";" sheets "${flat}")
+list(LENGTH sheets count)
+if(DEFINED EVERY_SHEET)
+  string(REPLACE "|" ";" every "${EVERY_SHEET}")
+  set(k 0)
+  foreach(sheet IN LISTS sheets)
+    math(EXPR k "${k} + 1")
+    string(STRIP "${sheet}" stripped)
+    if(k EQUAL 1 OR stripped STREQUAL "")
+      continue()
+    endif()
+    foreach(e IN LISTS every)
+      string(REPLACE "#" "${k}" e "${e}")
+      string(FIND "${sheet}" "${e}" at)
+      if(at EQUAL -1)
+        message(FATAL_ERROR "sheet ${k} lacks \"${e}\":\n${sheet}")
+      endif()
+    endforeach()
+  endforeach()
+endif()
+if(DEFINED REPEATED)
+  string(REPLACE "|" ";" repeated "${REPEATED}")
+  list(GET repeated 0 what)
+  list(GET repeated 1 least)
+  set(found 0)
+  foreach(sheet IN LISTS sheets)
+    string(FIND "${sheet}" "${what}" at)
+    if(NOT at EQUAL -1)
+      math(EXPR found "${found} + 1")
+    endif()
+  endforeach()
+  if(found LESS least)
+    message(FATAL_ERROR "\"${what}\" is on ${found} sheets, not at least ${least}")
+  endif()
+endif()

@@ -105,7 +105,7 @@ TEST_F(WindowTest, AnUnreadableFileIsNamed)
     const QString path = dir.filePath(QStringLiteral("absent.velmora"));
     EXPECT_FALSE(window->openStudy(path));
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages.front().toStdString(), errorText(ErrorKind::StudyUnreadable, Language::Chinese, path.toStdString()));
+    EXPECT_EQ(messages.front().toStdString(), errorText(ErrorKind::StudyNotFound, Language::Chinese, path.toStdString()));
 }
 
 TEST_F(WindowTest, UnsavedChangesAreNotDroppedUnasked)

@@ -294,6 +294,180 @@ EN = {
         'The culvert\'s headwater is the larger of the inlet-control headwater HWi and the outlet-control headwater HWo, the larger one governing. Inlet control by the FHWA HDS-5 inlet-control equations (unsubmerged, transition, submerged; constants by inlet); outlet control by the energy balance HW = H + ho − L S, H = (1 + ke + 2g n² L / (k² R^{4/3})) V²/(2g) (k = 1 in SI, 1.486 in US units), ho = max(TW, (dc + D)/2); below 0.75 D the barrel runs partly full and the headwater comes from a backwater computation through it.',
     '涵洞性能表': 'Culvert performance table', '涵洞性能曲线：进口控制、出口控制与上游水头':
         'Culvert performance: inlet control, outlet control and the headwater', '水头–流量关系曲线': 'Head against discharge',
+    'GB 50288—2018《灌溉与排水工程设计标准》：渠道均匀流水力计算、渠道超高与不冲不淤流速':
+        'GB 50288-2018, Standard for design of irrigation and drainage engineering: uniform flow in canals, freeboard, velocities against scour and silting',
+    '武汉大学水利水电学院. 水力计算手册（第二版）. 中国水利水电出版社, 2006：明渠均匀流、临界水深':
+        'Wuhan University, College of Water Resources and Hydropower. Handbook of hydraulic calculations, 2nd ed. China Water & Power Press, 2006: uniform flow in open channels, critical depth',
+    'Chow V T. Open-Channel Hydraulics. McGraw-Hill, 1959：曼宁公式与临界流':
+        'Chow V T. Open-Channel Hydraulics. McGraw-Hill, 1959: the Manning formula and critical flow',
+    '渠道水流为恒定均匀流，底坡、断面形状、尺寸与糙率沿程不变。':
+        'The flow in the channel is steady and uniform; slope, shape, size and roughness do not change along it.',
+    '水流阻力按曼宁公式计算，糙率 n 沿湿周不变。':
+        'Friction follows the Manning formula, with one roughness n around the wetted perimeter.',
+    '重力加速度 g = %1 %2（%3）。':
+        'Gravity g = %1 %2 (%3).',
+    '研究中给定':
+        'given in the study',
+    '单位制默认值':
+        "the unit system's default",
+    '正常水深 h0 是均匀流的水深，由曼宁公式求得（R = A/χ 为水力半径，χ 为湿周，C 为谢才系数，国际单位制中 k = 1，英制单位中 k = 1.486）：':
+        'The normal depth h0 is the depth of uniform flow, from the Manning formula (R = A/χ the hydraulic radius, χ the wetted perimeter, C the Chézy coefficient, k = 1 in SI units and 1.486 in US units):',
+    '临界水深 hk 是断面比能最小时的水深，满足（A 为过水断面面积，B 为水面宽度）：':
+        'The critical depth hk is the depth of least specific energy, where (A the flow area, B the water-surface width):',
+    '临界底坡 ik = Q²/K(hk)²，K 为临界水深处的流量模数；i < ik 为缓坡，i > ik 为陡坡。流速 V = Q/A，弗劳德数 Fr = (αQ²B/(gA³))^(1/2)，断面比能 E = h + αV²/(2g)：':
+        'The critical slope is ik = Q²/K(hk)², K the conveyance at the critical depth; i < ik is a mild slope, i > ik a steep one. The velocity, Froude number and specific energy:',
+    '几何：经典公式：各断面的面积、湿周与水面宽按其闭合公式计算，抛物线断面的湿周用级数展开的前几项近似。':
+        "Geometry: classic formulas: each section's area, wetted perimeter and top width from its closed formulas, the parabola's wetted perimeter from the first terms of its series.",
+    '方法：经典迭代：临界水深用牛顿法、正常水深用割线法逐步逼近，相邻两次水深之差小于 1e-5 m 时停止，水深精度约 1e-5 m。':
+        'Method: classic iterations: the critical depth by Newton steps, the normal depth by secant steps, each stopping when two depths in turn differ by less than 1e-5 m; depths good to about 1e-5 m.',
+    '正常水深与临界水深处的水力要素':
+        'Hydraulic quantities at the normal and critical depths',
+    '正常水深 h0 = %1 %2 处：':
+        'At the normal depth h0 = %1 %2:',
+    '临界水深 hk = %1 %2 处：':
+        'At the critical depth hk = %1 %2:',
+    '断面计算：渠深 %1 %2，正常水深 %3 %2，超高 %4 %2':
+        'Channel section: depth of channel %1 %2, normal depth %3 %2, freeboard %4 %2',
+    '超高 ≥ %1 %2':
+        'freeboard ≥ %1 %2',
+    '断面计算：超高':
+        'Channel section: freeboard',
+    '超高 ≥ %1 %2（研究中未给渠深）':
+        'freeboard ≥ %1 %2 (the study gives no channel depth)',
+    '断面计算：正常水深处流速 %1 %2':
+        'Channel section: velocity at the normal depth %1 %2',
+    '不冲流速 ≤ %1 %2':
+        'velocity against scour ≤ %1 %2',
+    '不淤流速 ≥ %1 %2':
+        'velocity against silting ≥ %1 %2',
+    'Chow V T. Open-Channel Hydraulics. McGraw-Hill, 1959：第 10 章标准步长法':
+        'Chow V T. Open-Channel Hydraulics. McGraw-Hill, 1959: chapter 10, the standard step method',
+    '武汉大学水利水电学院. 水力计算手册（第二版）. 中国水利水电出版社, 2006：天然河道水面曲线计算':
+        'Wuhan University, College of Water Resources and Hydropower. Handbook of hydraulic calculations, 2nd ed. China Water & Power Press, 2006: water-surface profiles of natural rivers',
+    '河道水流为恒定渐变流，各断面之间按能量方程逐段推算，局部损失以收缩、扩散系数计入。':
+        'The flow in the reach is steady and gradually varied, computed from section to section by the energy equation, the local losses by contraction and expansion coefficients.',
+    '断面的流量按左滩、主槽、右滩的流量模数分配，各部分的糙率沿湿周不变。':
+        "A section's discharge is shared among the left overbank, the channel and the right overbank by their conveyances, each with one roughness around its wetted perimeter.",
+    '英制':
+        'US customary',
+    '国际单位制':
+        'SI',
+    '（按桩号差）':
+        ' (difference of stations)',
+    '无':
+        'none',
+    '按测点':
+        'by point',
+    '河道断面':
+        'Sections of the reach',
+    '测点（起点距, 高程[, 糙率]）(%1)':
+        'Points (station, elevation[, n]) (%1)',
+    '断面测点':
+        'Survey points of the sections',
+    '水面线的流量与边界条件':
+        'Discharges and boundaries of the profiles',
+    '各断面水位按标准步长法逐段求解相邻断面间的能量方程：':
+        'The level at each section solves the energy equation between neighbouring sections by the standard step method:',
+    '水面线计算':
+        'the profiles computed',
+    '河道水面线 %1':
+        'Reach profile %1',
+    '水面线 %1 各断面水力要素':
+        'Profile %1 at each section',
+    '河道 %1':
+        'Reach %1',
+    '最上游断面水位':
+        'Level at the upstream section',
+    '最大流速（断面 %1）':
+        'Highest velocity (section %1)',
+    '河道水面线 %1 的最小超高（断面 %2，岸顶 %3 %4）为 %5 %4':
+        'Least freeboard of reach profile %1 (section %2, bank top %3 %4): %5 %4',
+    '河道水面线 %1 的最大流速（断面 %2）为 %3 %4':
+        'Highest velocity of reach profile %1 (section %2): %3 %4',
+    '河道水面线 %1 的最小流速（断面 %2）为 %3 %4':
+        'Lowest velocity of reach profile %1 (section %2): %3 %4',
+    '建筑物过流为恒定流，上下游水位在计算时段内不变。':
+        'The flow through the structure is steady, the levels above and below it constant while it is computed.',
+    'SL 253—2018《溢洪道设计规范》：WES 实用堰的流量系数与淹没系数':
+        'SL 253-2018, Design code for spillways: discharge and submergence coefficients of the WES crest',
+    'SL 265—2016《水闸设计规范》：堰流与闸孔出流的侧收缩与淹没':
+        'SL 265-2016, Design code for sluices: side contraction and submergence of weir and gate flow',
+    'FHWA. Hydraulic Design of Highway Culverts (HDS-5), 3rd ed., 2012：进口控制与出口控制':
+        'FHWA. Hydraulic Design of Highway Culverts (HDS-5), 3rd ed., 2012: inlet and outlet control',
+    '吴持恭. 水力学（第五版）. 高等教育出版社：堰流、闸孔出流与孔口出流':
+        'Wu Chigong. Hydraulics, 5th ed. Higher Education Press: weirs, gates and orifices',
+    'Chow V T. Open-Channel Hydraulics. McGraw-Hill, 1959：第 9、10 章渐变流水面曲线':
+        'Chow V T. Open-Channel Hydraulics. McGraw-Hill, 1959: chapters 9 and 10, gradually varied flow',
+    '武汉大学水利水电学院. 水力计算手册（第二版）. 中国水利水电出版社, 2006：棱柱形渠道恒定渐变流水面曲线':
+        'Wuhan University, College of Water Resources and Hydropower. Handbook of hydraulic calculations, 2nd ed. China Water & Power Press, 2006: steady gradually varied flow in prismatic channels',
+    '水面曲线段的水流为恒定渐变流，渠道为棱柱形，沿程摩阻坡度按同水深的均匀流曼宁公式计算。':
+        'The flow along the profile is steady and gradually varied in a prismatic channel, the friction slope that of uniform flow at the same depth by the Manning formula.',
+    'Chow V T. Open-Channel Hydraulics. McGraw-Hill, 1959：复式断面的流量模数与动能修正系数':
+        'Chow V T. Open-Channel Hydraulics. McGraw-Hill, 1959: conveyance and energy coefficient of compound sections',
+    '天然断面按实测测点连成折线，主槽与滩地分别按各自糙率计算流量模数后相加。':
+        'The natural section is the polyline through its survey points; the channel and the overbanks each have their conveyance by their own roughness, added together.',
+    '流量曲线各点均按均匀流计算，不计回水影响。':
+        'Every point of the rating curve is uniform flow, without backwater.',
+    '其中 L 为按左滩、主槽、右滩流量加权的段长，Sf 为两端摩阻坡度的平均（默认取 (Q/K)²，K 为两端流量模数的平均），C 为收缩或扩散损失系数。断面的流量按左滩、主槽、右滩的流量模数分配。缓流由下游边界向上游推算，急流由上游边界向下游推算；混合流两者都算，每个断面取比力 Q²/(gA) + A·ȳ 较大者，比力相等处为水跃。':
+        'L being the length weighted by the discharges of the left overbank, the channel and the right overbank, Sf the friction slope averaged over the two ends (by default (Q/K)² with the mean conveyance K), and C the contraction or expansion coefficient. The discharge divides between the overbanks and the channel by their conveyance. Subcritical flow is computed upstream from the downstream boundary, supercritical flow downstream from the upstream one; mixed flow computes both and keeps at each section the level of larger specific force Q²/(gA) + A·ȳ, with a jump where they are equal.',
+    '项目信息':
+        'Project',
+    '项目信息(&I)…':
+        '&Project…',
+    '计算书的封面、签署、工程概况与复核标准':
+        "The report's cover, sign-off, description of the project and criteria",
+    '封面':
+        'Cover',
+    '工程名称':
+        'Project',
+    '留空则用研究标题':
+        "blank: the study's title",
+    '工程编号':
+        'Project number',
+    '设计阶段':
+        'Design stage',
+    '签署（留空则在计算书中留出签字横线）':
+        'Sign-off (blank: lines to sign on in the report)',
+    '姓名':
+        'Name',
+    '日期':
+        'Date',
+    '计算':
+        'Calculated',
+    '校核':
+        'Checked',
+    '审核':
+        'Approved',
+    '计算目的与工程概况':
+        'Purpose and the project',
+    '计算目的':
+        'Purpose',
+    '工程概况':
+        'The project',
+    '基础资料来源':
+        'Source of the base data',
+    '复核标准（留空则不复核）':
+        'Criteria (blank: not checked)',
+    '超高 (m)':
+        'Freeboard (m)',
+    '水面以上至岸顶的最小超高':
+        'The least height of the bank top above the water',
+    '渠深 (m)':
+        'Channel depth (m)',
+    '断面计算的渠底至岸顶深度':
+        'Depth from the bed to the bank top of the channel section',
+    '不冲流速 (m/s)':
+        'Velocity against scour (m/s)',
+    '流速不得大于此值':
+        'The velocity must not exceed it',
+    '不淤流速 (m/s)':
+        'Velocity against silting (m/s)',
+    '流速不得小于此值':
+        'The velocity must not fall below it',
+    '输入有误':
+        'Inputs in error',
+    '（框中为“%1”）':
+        ' (the box holds "%1")',
 }
 
 # A source that is word for word a label of the library's catalogue

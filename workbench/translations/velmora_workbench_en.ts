@@ -1,6 +1,109 @@
 <?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="en_US" sourcelanguage="zh_CN">
 <context>
+    <name>QDialog</name>
+    <message>
+        <source>项目信息</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>封面</source>
+        <translation>Cover</translation>
+    </message>
+    <message>
+        <source>工程名称</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>留空则用研究标题</source>
+        <translation>blank: the study's title</translation>
+    </message>
+    <message>
+        <source>工程编号</source>
+        <translation>Project number</translation>
+    </message>
+    <message>
+        <source>设计阶段</source>
+        <translation>Design stage</translation>
+    </message>
+    <message>
+        <source>签署（留空则在计算书中留出签字横线）</source>
+        <translation>Sign-off (blank: lines to sign on in the report)</translation>
+    </message>
+    <message>
+        <source>姓名</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>计算</source>
+        <translation>Calculated</translation>
+    </message>
+    <message>
+        <source>校核</source>
+        <translation>Checked</translation>
+    </message>
+    <message>
+        <source>审核</source>
+        <translation>Approved</translation>
+    </message>
+    <message>
+        <source>计算目的与工程概况</source>
+        <translation>Purpose and the project</translation>
+    </message>
+    <message>
+        <source>计算目的</source>
+        <translation>Purpose</translation>
+    </message>
+    <message>
+        <source>工程概况</source>
+        <translation>The project</translation>
+    </message>
+    <message>
+        <source>基础资料来源</source>
+        <translation>Source of the base data</translation>
+    </message>
+    <message>
+        <source>复核标准（留空则不复核）</source>
+        <translation>Criteria (blank: not checked)</translation>
+    </message>
+    <message>
+        <source>超高 (m)</source>
+        <translation>Freeboard (m)</translation>
+    </message>
+    <message>
+        <source>水面以上至岸顶的最小超高</source>
+        <translation>The least height of the bank top above the water</translation>
+    </message>
+    <message>
+        <source>渠深 (m)</source>
+        <translation>Channel depth (m)</translation>
+    </message>
+    <message>
+        <source>断面计算的渠底至岸顶深度</source>
+        <translation>Depth from the bed to the bank top of the channel section</translation>
+    </message>
+    <message>
+        <source>不冲流速 (m/s)</source>
+        <translation>Velocity against scour (m/s)</translation>
+    </message>
+    <message>
+        <source>流速不得大于此值</source>
+        <translation>The velocity must not exceed it</translation>
+    </message>
+    <message>
+        <source>不淤流速 (m/s)</source>
+        <translation>Velocity against silting (m/s)</translation>
+    </message>
+    <message>
+        <source>流速不得小于此值</source>
+        <translation>The velocity must not fall below it</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Velmora 工作台：明渠水力计算</source>
@@ -17,6 +120,10 @@
     <message>
         <source>要打开的研究文件 (.velmora)</source>
         <translation>the study file to open (.velmora)</translation>
+    </message>
+    <message>
+        <source>项目信息</source>
+        <translation>Project</translation>
     </message>
 </context>
 <context>
@@ -294,24 +401,12 @@
         <translation>Method of computation</translation>
     </message>
     <message>
-        <source>临界水深 hk 是断面比能最小时的水深，满足 αQ²B/(gA³) = 1，其中 A 为过水断面面积，B 为水面宽度。正常水深 h0 是均匀流的水深，由曼宁公式 Q = (k/n)·A·R^(2/3)·i^(1/2) 求得，R = A/χ 为水力半径，χ 为湿周，国际单位制中 k = 1，英制单位中 k = 1.486。临界底坡 ik = Q²/K(hk)²，K 为临界水深处的流量模数；i &lt; ik 为缓坡，i &gt; ik 为陡坡。流速 V = Q/A，弗劳德数 Fr = (αQ²B/(gA³))^(1/2)，断面比能 E = h + αV²/(2g)。</source>
-        <translation>The critical depth hk is the depth of least specific energy, where αQ²B/(gA³) = 1, A being the flow area and B the width of the water surface. The normal depth h0 is the depth of uniform flow, from Manning's formula Q = (k/n)·A·R^(2/3)·i^(1/2), with the hydraulic radius R = A/χ and the wetted perimeter χ; k = 1 in SI units and 1.486 in US units. The critical slope is ik = Q²/K(hk)², K being the conveyance at the critical depth; i &lt; ik is a mild slope, i &gt; ik a steep one. The velocity is V = Q/A, the Froude number Fr = (αQ²B/(gA³))^(1/2) and the specific energy E = h + αV²/(2g).</translation>
-    </message>
-    <message>
         <source>几何：精确几何，抛物线湿周取精确弧长，圆周率取精确值。</source>
         <translation>Geometry: exact; the parabola's wetted perimeter is its true arc length, and pi is exact.</translation>
     </message>
     <message>
-        <source>几何：经典公式，与原计算器的断面公式相同（抛物线湿周用级数近似）。</source>
-        <translation>Geometry: the classic formulas of the calculator (the parabola's perimeter by its series).</translation>
-    </message>
-    <message>
         <source>方法：收敛求解，水深求到方程的根（相对误差优于 1e-13）。</source>
         <translation>Method: converged; the depths are the roots of their equations (to better than 1e-13 relative).</translation>
-    </message>
-    <message>
-        <source>方法：经典迭代，与原计算器的迭代步骤相同，水深精度约 1e-5 m。</source>
-        <translation>Method: the calculator's classic iterations; depths to about 1e-5 m.</translation>
     </message>
     <message>
         <source>输入不完整，没有计算结果。</source>
@@ -352,6 +447,98 @@
     <message>
         <source>断面比能曲线 E(h)</source>
         <translation>Specific energy curve E(h)</translation>
+    </message>
+    <message>
+        <source>GB 50288—2018《灌溉与排水工程设计标准》：渠道均匀流水力计算、渠道超高与不冲不淤流速</source>
+        <translation>GB 50288-2018, Standard for design of irrigation and drainage engineering: uniform flow in canals, freeboard, velocities against scour and silting</translation>
+    </message>
+    <message>
+        <source>武汉大学水利水电学院. 水力计算手册（第二版）. 中国水利水电出版社, 2006：明渠均匀流、临界水深</source>
+        <translation>Wuhan University, College of Water Resources and Hydropower. Handbook of hydraulic calculations, 2nd ed. China Water &amp; Power Press, 2006: uniform flow in open channels, critical depth</translation>
+    </message>
+    <message>
+        <source>Chow V T. Open-Channel Hydraulics. McGraw-Hill, 1959：曼宁公式与临界流</source>
+        <translation>Chow V T. Open-Channel Hydraulics. McGraw-Hill, 1959: the Manning formula and critical flow</translation>
+    </message>
+    <message>
+        <source>渠道水流为恒定均匀流，底坡、断面形状、尺寸与糙率沿程不变。</source>
+        <translation>The flow in the channel is steady and uniform; slope, shape, size and roughness do not change along it.</translation>
+    </message>
+    <message>
+        <source>水流阻力按曼宁公式计算，糙率 n 沿湿周不变。</source>
+        <translation>Friction follows the Manning formula, with one roughness n around the wetted perimeter.</translation>
+    </message>
+    <message>
+        <source>重力加速度 g = %1 %2（%3）。</source>
+        <translation>Gravity g = %1 %2 (%3).</translation>
+    </message>
+    <message>
+        <source>单位制默认值</source>
+        <translation>the unit system's default</translation>
+    </message>
+    <message>
+        <source>研究中给定</source>
+        <translation>given in the study</translation>
+    </message>
+    <message>
+        <source>正常水深 h0 是均匀流的水深，由曼宁公式求得（R = A/χ 为水力半径，χ 为湿周，C 为谢才系数，国际单位制中 k = 1，英制单位中 k = 1.486）：</source>
+        <translation>The normal depth h0 is the depth of uniform flow, from the Manning formula (R = A/χ the hydraulic radius, χ the wetted perimeter, C the Chézy coefficient, k = 1 in SI units and 1.486 in US units):</translation>
+    </message>
+    <message>
+        <source>临界水深 hk 是断面比能最小时的水深，满足（A 为过水断面面积，B 为水面宽度）：</source>
+        <translation>The critical depth hk is the depth of least specific energy, where (A the flow area, B the water-surface width):</translation>
+    </message>
+    <message>
+        <source>临界底坡 ik = Q²/K(hk)²，K 为临界水深处的流量模数；i &lt; ik 为缓坡，i &gt; ik 为陡坡。流速 V = Q/A，弗劳德数 Fr = (αQ²B/(gA³))^(1/2)，断面比能 E = h + αV²/(2g)：</source>
+        <translation>The critical slope is ik = Q²/K(hk)², K the conveyance at the critical depth; i &lt; ik is a mild slope, i &gt; ik a steep one. The velocity, Froude number and specific energy:</translation>
+    </message>
+    <message>
+        <source>几何：经典公式：各断面的面积、湿周与水面宽按其闭合公式计算，抛物线断面的湿周用级数展开的前几项近似。</source>
+        <translation>Geometry: classic formulas: each section's area, wetted perimeter and top width from its closed formulas, the parabola's wetted perimeter from the first terms of its series.</translation>
+    </message>
+    <message>
+        <source>方法：经典迭代：临界水深用牛顿法、正常水深用割线法逐步逼近，相邻两次水深之差小于 1e-5 m 时停止，水深精度约 1e-5 m。</source>
+        <translation>Method: classic iterations: the critical depth by Newton steps, the normal depth by secant steps, each stopping when two depths in turn differ by less than 1e-5 m; depths good to about 1e-5 m.</translation>
+    </message>
+    <message>
+        <source>正常水深与临界水深处的水力要素</source>
+        <translation>Hydraulic quantities at the normal and critical depths</translation>
+    </message>
+    <message>
+        <source>正常水深 h0 = %1 %2 处：</source>
+        <translation>At the normal depth h0 = %1 %2:</translation>
+    </message>
+    <message>
+        <source>断面计算：渠深 %1 %2，正常水深 %3 %2，超高 %4 %2</source>
+        <translation>Channel section: depth of channel %1 %2, normal depth %3 %2, freeboard %4 %2</translation>
+    </message>
+    <message>
+        <source>超高 ≥ %1 %2</source>
+        <translation>freeboard ≥ %1 %2</translation>
+    </message>
+    <message>
+        <source>断面计算：超高</source>
+        <translation>Channel section: freeboard</translation>
+    </message>
+    <message>
+        <source>超高 ≥ %1 %2（研究中未给渠深）</source>
+        <translation>freeboard ≥ %1 %2 (the study gives no channel depth)</translation>
+    </message>
+    <message>
+        <source>断面计算：正常水深处流速 %1 %2</source>
+        <translation>Channel section: velocity at the normal depth %1 %2</translation>
+    </message>
+    <message>
+        <source>不冲流速 ≤ %1 %2</source>
+        <translation>velocity against scour ≤ %1 %2</translation>
+    </message>
+    <message>
+        <source>不淤流速 ≥ %1 %2</source>
+        <translation>velocity against silting ≥ %1 %2</translation>
+    </message>
+    <message>
+        <source>临界水深 hk = %1 %2 处：</source>
+        <translation>At the critical depth hk = %1 %2:</translation>
     </message>
 </context>
 <context>
@@ -596,6 +783,22 @@ Open-channel hydraulics: critical and normal depths and what follows from them.<
     <message>
         <source>计算完成</source>
         <translation>Computation finished</translation>
+    </message>
+    <message>
+        <source>项目信息(&amp;I)…</source>
+        <translation>&amp;Project…</translation>
+    </message>
+    <message>
+        <source>计算书的封面、签署、工程概况与复核标准</source>
+        <translation>The report's cover, sign-off, description of the project and criteria</translation>
+    </message>
+    <message>
+        <source>输入有误</source>
+        <translation>Inputs in error</translation>
+    </message>
+    <message>
+        <source>（框中为“%1”）</source>
+        <translation> (the box holds "%1")</translation>
     </message>
 </context>
 <context>
@@ -924,6 +1127,18 @@ Open-channel hydraulics: critical and normal depths and what follows from them.<
         <source>闸前水深 H</source>
         <translation>Upstream depth H</translation>
     </message>
+    <message>
+        <source>Chow V T. Open-Channel Hydraulics. McGraw-Hill, 1959：第 9、10 章渐变流水面曲线</source>
+        <translation>Chow V T. Open-Channel Hydraulics. McGraw-Hill, 1959: chapters 9 and 10, gradually varied flow</translation>
+    </message>
+    <message>
+        <source>武汉大学水利水电学院. 水力计算手册（第二版）. 中国水利水电出版社, 2006：棱柱形渠道恒定渐变流水面曲线</source>
+        <translation>Wuhan University, College of Water Resources and Hydropower. Handbook of hydraulic calculations, 2nd ed. China Water &amp; Power Press, 2006: steady gradually varied flow in prismatic channels</translation>
+    </message>
+    <message>
+        <source>水面曲线段的水流为恒定渐变流，渠道为棱柱形，沿程摩阻坡度按同水深的均匀流曼宁公式计算。</source>
+        <translation>The flow along the profile is steady and gradually varied in a prismatic channel, the friction slope that of uniform flow at the same depth by the Manning formula.</translation>
+    </message>
 </context>
 <context>
     <name>velmora::workbench::RatingPage</name>
@@ -1094,6 +1309,10 @@ Open-channel hydraulics: critical and normal depths and what follows from them.<
     <message>
         <source>输入不完整，没有计算结果。</source>
         <translation>The inputs are incomplete; there are no results.</translation>
+    </message>
+    <message>
+        <source>流量曲线各点均按均匀流计算，不计回水影响。</source>
+        <translation>Every point of the rating curve is uniform flow, without backwater.</translation>
     </message>
 </context>
 <context>
@@ -1483,10 +1702,6 @@ Open-channel hydraulics: critical and normal depths and what follows from them.<
         <translation>Method of computation</translation>
     </message>
     <message>
-        <source>各断面水位按标准步长法逐段求解相邻断面间的能量方程：Z1 + α1V1²/2g = Z2 + α2V2²/2g + L·Sf + C·|α1V1²/2g − α2V2²/2g|，其中 L 为按左滩、主槽、右滩流量加权的段长，Sf 为两端摩阻坡度的平均（默认取 (Q/K)²，K 为两端流量模数的平均），C 为收缩或扩散损失系数。断面的流量按左滩、主槽、右滩的流量模数分配。缓流由下游边界向上游推算，急流由上游边界向下游推算；混合流两者都算，每个断面取比力 Q²/(gA) + A·ȳ 较大者，比力相等处为水跃。</source>
-        <translation>The level at each section comes from the energy equation between neighbouring sections, solved by the standard step: Z1 + α1V1²/2g = Z2 + α2V2²/2g + L·Sf + C·|α1V1²/2g − α2V2²/2g|, L being the length weighted by the discharges of the left overbank, the channel and the right overbank, Sf the friction slope averaged over the two ends (by default (Q/K)² with the mean conveyance K), and C the contraction or expansion coefficient. The discharge divides between the overbanks and the channel by their conveyance. Subcritical flow is computed upstream from the downstream boundary, supercritical flow downstream from the upstream one; mixed flow computes both and keeps at each section the level of larger specific force Q²/(gA) + A·ȳ, with a jump where they are equal.</translation>
-    </message>
-    <message>
         <source>结果</source>
         <translation>Results</translation>
     </message>
@@ -1509,6 +1724,118 @@ Open-channel hydraulics: critical and normal depths and what follows from them.<
     <message>
         <source>断面 %1 及各水面线的水位</source>
         <translation>Section %1 with the levels of the profiles</translation>
+    </message>
+    <message>
+        <source>Chow V T. Open-Channel Hydraulics. McGraw-Hill, 1959：第 10 章标准步长法</source>
+        <translation>Chow V T. Open-Channel Hydraulics. McGraw-Hill, 1959: chapter 10, the standard step method</translation>
+    </message>
+    <message>
+        <source>武汉大学水利水电学院. 水力计算手册（第二版）. 中国水利水电出版社, 2006：天然河道水面曲线计算</source>
+        <translation>Wuhan University, College of Water Resources and Hydropower. Handbook of hydraulic calculations, 2nd ed. China Water &amp; Power Press, 2006: water-surface profiles of natural rivers</translation>
+    </message>
+    <message>
+        <source>河道水流为恒定渐变流，各断面之间按能量方程逐段推算，局部损失以收缩、扩散系数计入。</source>
+        <translation>The flow in the reach is steady and gradually varied, computed from section to section by the energy equation, the local losses by contraction and expansion coefficients.</translation>
+    </message>
+    <message>
+        <source>断面的流量按左滩、主槽、右滩的流量模数分配，各部分的糙率沿湿周不变。</source>
+        <translation>A section's discharge is shared among the left overbank, the channel and the right overbank by their conveyances, each with one roughness around its wetted perimeter.</translation>
+    </message>
+    <message>
+        <source>英制</source>
+        <translation>US customary</translation>
+    </message>
+    <message>
+        <source>国际单位制</source>
+        <translation>SI</translation>
+    </message>
+    <message>
+        <source>（按桩号差）</source>
+        <translation> (difference of stations)</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>按测点</source>
+        <translation>by point</translation>
+    </message>
+    <message>
+        <source>河道断面</source>
+        <translation>Sections of the reach</translation>
+    </message>
+    <message>
+        <source>测点（起点距, 高程[, 糙率]）(%1)</source>
+        <translation>Points (station, elevation[, n]) (%1)</translation>
+    </message>
+    <message>
+        <source>断面测点</source>
+        <translation>Survey points of the sections</translation>
+    </message>
+    <message>
+        <source>流量 Q (%1)</source>
+        <translation type="unfinished">Discharge Q (%1)</translation>
+    </message>
+    <message>
+        <source>水面线的流量与边界条件</source>
+        <translation>Discharges and boundaries of the profiles</translation>
+    </message>
+    <message>
+        <source>各断面水位按标准步长法逐段求解相邻断面间的能量方程：</source>
+        <translation>The level at each section solves the energy equation between neighbouring sections by the standard step method:</translation>
+    </message>
+    <message>
+        <source>其中 L 为按左滩、主槽、右滩流量加权的段长，Sf 为两端摩阻坡度的平均（默认取 (Q/K)²，K 为两端流量模数的平均），C 为收缩或扩散损失系数。断面的流量按左滩、主槽、右滩的流量模数分配。缓流由下游边界向上游推算，急流由上游边界向下游推算；混合流两者都算，每个断面取比力 Q²/(gA) + A·ȳ 较大者，比力相等处为水跃。</source>
+        <translation>L being the length weighted by the discharges of the left overbank, the channel and the right overbank, Sf the friction slope averaged over the two ends (by default (Q/K)² with the mean conveyance K), and C the contraction or expansion coefficient. The discharge divides between the overbanks and the channel by their conveyance. Subcritical flow is computed upstream from the downstream boundary, supercritical flow downstream from the upstream one; mixed flow computes both and keeps at each section the level of larger specific force Q²/(gA) + A·ȳ, with a jump where they are equal.</translation>
+    </message>
+    <message>
+        <source>水面线计算</source>
+        <translation>the profiles computed</translation>
+    </message>
+    <message>
+        <source>河道水面线 %1</source>
+        <translation>Reach profile %1</translation>
+    </message>
+    <message>
+        <source>水面线 %1 各断面水力要素</source>
+        <translation>Profile %1 at each section</translation>
+    </message>
+    <message>
+        <source>河道 %1</source>
+        <translation>Reach %1</translation>
+    </message>
+    <message>
+        <source>最上游断面水位</source>
+        <translation>Level at the upstream section</translation>
+    </message>
+    <message>
+        <source>最大流速（断面 %1）</source>
+        <translation>Highest velocity (section %1)</translation>
+    </message>
+    <message>
+        <source>河道水面线 %1 的最小超高（断面 %2，岸顶 %3 %4）为 %5 %4</source>
+        <translation>Least freeboard of reach profile %1 (section %2, bank top %3 %4): %5 %4</translation>
+    </message>
+    <message>
+        <source>超高 ≥ %1 %2</source>
+        <translation>freeboard ≥ %1 %2</translation>
+    </message>
+    <message>
+        <source>河道水面线 %1 的最大流速（断面 %2）为 %3 %4</source>
+        <translation>Highest velocity of reach profile %1 (section %2): %3 %4</translation>
+    </message>
+    <message>
+        <source>不冲流速 ≤ %1 %2</source>
+        <translation>velocity against scour ≤ %1 %2</translation>
+    </message>
+    <message>
+        <source>河道水面线 %1 的最小流速（断面 %2）为 %3 %4</source>
+        <translation>Lowest velocity of reach profile %1 (section %2): %3 %4</translation>
+    </message>
+    <message>
+        <source>不淤流速 ≥ %1 %2</source>
+        <translation>velocity against silting ≥ %1 %2</translation>
     </message>
 </context>
 <context>
@@ -2140,6 +2467,26 @@ Open-channel hydraulics: critical and normal depths and what follows from them.<
         <source>水头–流量关系曲线</source>
         <translation>Head against discharge</translation>
     </message>
+    <message>
+        <source>建筑物过流为恒定流，上下游水位在计算时段内不变。</source>
+        <translation>The flow through the structure is steady, the levels above and below it constant while it is computed.</translation>
+    </message>
+    <message>
+        <source>SL 253—2018《溢洪道设计规范》：WES 实用堰的流量系数与淹没系数</source>
+        <translation>SL 253-2018, Design code for spillways: discharge and submergence coefficients of the WES crest</translation>
+    </message>
+    <message>
+        <source>SL 265—2016《水闸设计规范》：堰流与闸孔出流的侧收缩与淹没</source>
+        <translation>SL 265-2016, Design code for sluices: side contraction and submergence of weir and gate flow</translation>
+    </message>
+    <message>
+        <source>FHWA. Hydraulic Design of Highway Culverts (HDS-5), 3rd ed., 2012：进口控制与出口控制</source>
+        <translation>FHWA. Hydraulic Design of Highway Culverts (HDS-5), 3rd ed., 2012: inlet and outlet control</translation>
+    </message>
+    <message>
+        <source>吴持恭. 水力学（第五版）. 高等教育出版社：堰流、闸孔出流与孔口出流</source>
+        <translation>Wu Chigong. Hydraulics, 5th ed. Higher Education Press: weirs, gates and orifices</translation>
+    </message>
 </context>
 <context>
     <name>velmora::workbench::SurveyedPage</name>
@@ -2504,6 +2851,14 @@ Ctrl+V pastes rows from a spreadsheet (tab- or comma-separated); Insert or Ctrl+
     <message>
         <source>断面比能曲线 E(h)，极小点为临界水深</source>
         <translation>Specific energy curve E(h); its minima are the critical depths</translation>
+    </message>
+    <message>
+        <source>Chow V T. Open-Channel Hydraulics. McGraw-Hill, 1959：复式断面的流量模数与动能修正系数</source>
+        <translation>Chow V T. Open-Channel Hydraulics. McGraw-Hill, 1959: conveyance and energy coefficient of compound sections</translation>
+    </message>
+    <message>
+        <source>天然断面按实测测点连成折线，主槽与滩地分别按各自糙率计算流量模数后相加。</source>
+        <translation>The natural section is the polyline through its survey points; the channel and the overbanks each have their conveyance by their own roughness, added together.</translation>
     </message>
 </context>
 </TS>
