@@ -416,21 +416,23 @@ void MainWindow::buildReport(ReportBuilder& report) const
 
 StudyProblem MainWindow::buildReport(ReportBuilder& report, const Study& study)
 {
-    for (WorkbenchPage* p : pages_) {
+    // the report speaks for every page of the study, built or not yet
+    const std::vector<WorkbenchPage*>& all = pages();
+    for (WorkbenchPage* p : all) {
         const auto it = study.pages.find(p->key());
         if (it == study.pages.end()) continue;
         if (StudyProblem problem = p->check(*it)) return problem;
     }
     // a page that writes from its inputs would only spend time filling its widgets
     Study widgets = study;
-    for (WorkbenchPage* p : pages_) {
+    for (WorkbenchPage* p : all) {
         if (p->reportsFromInputs()) widgets.pages.erase(p->key());
     }
     if (StudyProblem problem = loadStudy(widgets)) return problem;
     report.setTitle(QString::fromStdString(study.title));
     report.setProject(study.project);
     bool any = false;
-    for (WorkbenchPage* p : pages_) {
+    for (WorkbenchPage* p : all) {
         const auto it = study.pages.find(p->key());
         if (p->reportsFromInputs() && it != study.pages.end()) p->writeReportFrom(report, *it);
         else if (!p->reportsFromInputs() && p->inUse()) writeFromWidgets(report, *p);
