@@ -40,11 +40,13 @@ if(VELMORA_PYTHON)
   math(EXPR python_next "${Python_VERSION_MINOR} + 1")
   string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", python3 (>= ${Python_VERSION_MAJOR}.${Python_VERSION_MINOR}), "
                 "python3 (<< ${Python_VERSION_MAJOR}.${python_next}), python3-numpy")
-  # The examples that spread ensembles and rating curves over a Dask
-  # cluster, with the river they run on; Dask itself only where they are run.
+  # The examples that spread ensembles, rating curves and flood scenarios
+  # over a Dask cluster, with the river and the flood they run on; Dask
+  # itself only where they are run.
   set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3-distributed")
   install(FILES ${PROJECT_SOURCE_DIR}/docs/examples/ensemble.py ${PROJECT_SOURCE_DIR}/docs/examples/rating_curves.py
-                ${PROJECT_SOURCE_DIR}/docs/examples/reach.json
+                ${PROJECT_SOURCE_DIR}/docs/examples/flood_scenarios.py ${PROJECT_SOURCE_DIR}/docs/examples/reach.json
+                ${PROJECT_SOURCE_DIR}/docs/examples/flood-h11.json
           DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples COMPONENT python)
 endif()
 

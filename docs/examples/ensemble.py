@@ -88,7 +88,7 @@ def band(levels: np.ndarray) -> np.ndarray:
 
 
 def draw_band(path: str, x: np.ndarray, names: Sequence[str], bed: np.ndarray, percentiles: np.ndarray,
-              title: str, unit: str = "m") -> None:
+              title: str, unit: str = "m", axis: str = "level") -> None:
     """The band of levels along the river as SVG: the 5-95 % band shaded,
     the median drawn, the bed below."""
     width, height, left, right, top, bottom = 900, 480, 70, 20, 40, 60
@@ -124,7 +124,7 @@ def draw_band(path: str, x: np.ndarray, names: Sequence[str], bed: np.ndarray, p
     out.append(f'<text x="{(left + width - right) / 2}" y="{height - 12}" text-anchor="middle">'
                f'distance along the river, {unit}</text>')
     out.append(f'<text x="16" y="{(top + height - bottom) / 2}" text-anchor="middle" '
-               f'transform="rotate(-90 16 {(top + height - bottom) / 2})">level, {unit}</text>')
+               f'transform="rotate(-90 16 {(top + height - bottom) / 2})">{axis}, {unit}</text>')
     bed_area = line(x, bed) + f" {px(x_high):.1f},{height - bottom} {px(x_low):.1f},{height - bottom}"
     out.append(f'<polygon points="{bed_area}" fill="#c8b48c" stroke="#8a6d3b"/>')
     solved = ~np.isnan(median)
@@ -138,7 +138,7 @@ def draw_band(path: str, x: np.ndarray, names: Sequence[str], bed: np.ndarray, p
     out.append(f'<rect x="{width - right - 190}" y="{top + 6}" width="180" height="50" fill="white" stroke="#999"/>')
     out.append(f'<rect x="{width - right - 182}" y="{top + 14}" width="24" height="12" fill="#6fa8dc" '
                f'fill-opacity="0.45"/>')
-    out.append(f'<text x="{width - right - 150}" y="{top + 24}">5 to 95 % of the levels</text>')
+    out.append(f'<text x="{width - right - 150}" y="{top + 24}">5 to 95 % of the {axis}s</text>')
     out.append(f'<line x1="{width - right - 182}" y1="{top + 42}" x2="{width - right - 158}" y2="{top + 42}" '
                f'stroke="#1c4587" stroke-width="2"/>')
     out.append(f'<text x="{width - right - 150}" y="{top + 46}">median</text>')

@@ -1,6 +1,6 @@
-"""The Dask example's ensemble on a LocalCluster of two worker processes:
-the levels are the serial loop's to the bit, and the package's objects
-solve on the workers as they do here."""
+"""The Dask examples' ensemble and flood scenarios on a LocalCluster of two
+worker processes: the levels are the serial loop's to the bit, and the
+package's objects solve on the workers as they do here."""
 
 import importlib.util
 import os
@@ -53,3 +53,25 @@ def test_a_two_process_cluster_gives_the_serial_answers_to_the_bit(bits):
     bits(serial, on_cluster)
     bits([r.solve() for r in reaches], solved)
     bits(section.solve(3, 0.001), surveyed)
+
+
+def test_flood_scenarios_on_two_processes_are_the_serial_loop_to_the_bit(bits):
+    floods = example("flood_scenarios")
+    doc = floods.load_flood()
+    scenarios = floods.sample_scenarios(3, seed=5)
+    serial = floods.route_all(doc, scenarios, dx=5000.0, units="us")
+    top, when, envelope = serial
+    # the floods differ and their peaks pass the stations in order
+    assert np.ptp(top[:, 0]) > 0.1
+    assert (np.diff(when, axis=1) > 0).all()
+    x, _, stations = floods.cells(doc, 5000.0, "us")
+    assert top.shape == when.shape == (3, len(stations)) and envelope.shape == (3, len(x))
+    # factors of 1 are the file as it is, and a doubled rise is higher in every cell
+    as_is = floods.route(doc, 1.0, 1.0, 5000.0, "us")[2]
+    bits(as_is, velmora.unsteady({**doc, "dx": 5000.0}, units="us").max["level"])
+    assert (floods.route(doc, 2.0, 1.0, 5000.0, "us")[2] > as_is).all()
+
+    with LocalCluster(n_workers=2, threads_per_worker=1, processes=True, dashboard_address=None) as cluster, \
+            Client(cluster) as client:
+        on_cluster = floods.route_all(doc, scenarios, dx=5000.0, units="us", client=client)
+    bits(serial, on_cluster)
