@@ -57,12 +57,8 @@ EN = {
         'V = Q/A, the Froude number Fr = (αQ²B/(gA³))^(1/2) and the specific energy E = h + αV²/(2g).',
     '几何：精确几何，抛物线湿周取精确弧长，圆周率取精确值。':
         "Geometry: exact; the parabola's wetted perimeter is its true arc length, and pi is exact.",
-    '几何：经典公式，与原计算器的断面公式相同（抛物线湿周用级数近似）。':
-        "Geometry: the classic formulas of the calculator (the parabola's perimeter by its series).",
     '方法：收敛求解，水深求到方程的根（相对误差优于 1e-13）。':
         'Method: converged; the depths are the roots of their equations (to better than 1e-13 relative).',
-    '方法：经典迭代，与原计算器的迭代步骤相同，水深精度约 1e-5 m。':
-        "Method: the calculator's classic iterations; depths to about 1e-5 m.",
     '输入不完整，没有计算结果。': 'The inputs are incomplete; there are no results.',
     '水深': 'Depth', '流速 V (%1)': 'Velocity V (%1)',
     '断面比能 E (%1)': 'Specific energy E (%1)', '流态': 'Flow', '底坡类型：%1。': 'Bed slope: %1.',
