@@ -131,8 +131,10 @@ public:
     {
         tab_.resize(n_);
         for (std::size_t i = 0; i < n_; ++i) tab_[i] = &geo_.table(i);
-        h_.resize(n_), eta_.resize(n_), u_.resize(n_);
+        h_.resize(n_), eta_.resize(n_), u_.resize(n_), c_.resize(n_);
         sh_.resize(n_), seta_.resize(n_), su_.resize(n_);
+        pr_.resize(n_), pl_.resize(n_);
+        hint_.assign(n_, 0);
         fm_.resize(n_ + 1), fl_.resize(n_ + 1), fr_.resize(n_ + 1);
         lateralCell_.reserve(in.lateral.size());
         for (const auto& l : in.lateral) {
@@ -146,30 +148,64 @@ public:
         hDry_ = DRY_FRACTION * (scale > 0 ? scale : 1);
     }
 
+    // The level, velocity and celerity of cell i whose depth h_[i] is
+    // current; a film too thin to move loses its discharge.
+    void primitive(std::size_t i, double A, double& Q)
+    {
+        const double h = h_[i];
+        eta_[i] = geo_.bed[i] + h;
+        if (h > hDry_) {
+            u_[i] = Q / A;
+            const double b = tab_[i]->width(h);
+            c_[i] = b > 0 ? std::sqrt(g_ * A / b) : 0;
+        } else {
+            u_[i] = 0;
+            Q = 0;
+            c_[i] = 0;
+        }
+    }
+
     // The depth, level and velocity of every cell from its area and discharge.
     void primitives(const std::vector<double>& A, std::vector<double>& Q)
     {
         for (std::size_t i = 0; i < n_; ++i) {
-            const double h = tab_[i]->depth(A[i]);
-            h_[i] = h;
-            eta_[i] = geo_.bed[i] + h;
-            if (h > hDry_) {
-                u_[i] = Q[i] / A[i];
-            } else {
-                u_[i] = 0;
-                Q[i] = 0;
-            }
+            h_[i] = tab_[i]->depth(A[i], hint_[i]);
+            primitive(i, A[i], Q[i]);
         }
     }
 
-    double maxSpeed(const std::vector<double>& A) const
+    // The end of a stage: negative areas emptied, friction applied over dt,
+    // implicitly, and the primitives of the new state.
+    void frictionAndPrimitives(std::vector<double>& a, std::vector<double>& q, double dt)
+    {
+        for (std::size_t i = 0; i < n_; ++i) {
+            if (a[i] < 0) a[i] = 0;
+            const SectionTable& tb = *tab_[i];
+            const double h = tb.depth(a[i], hint_[i]);
+            h_[i] = h;
+            if (!(a[i] > 0)) {
+                q[i] = 0;
+            } else if (!tb.frictionless()) {
+                const double K = tb.conveyance(h);
+                if (!(K > 0)) {
+                    q[i] = 0;
+                } else {
+                    // Q + c |Q| Q = Q* solved exactly, c = dt g A / K^2: a uniform
+                    // flow is then a fixed point of each stage, whatever the step.
+                    const double c = dt * g_ * a[i] / (K * K);
+                    q[i] = 2 * q[i] / (1 + std::sqrt(1 + 4 * c * std::abs(q[i])));
+                }
+            }
+            primitive(i, a[i], q[i]);
+        }
+    }
+
+    double maxSpeed() const
     {
         double s = 0;
         for (std::size_t i = 0; i < n_; ++i) {
             if (!(h_[i] > hDry_)) continue;
-            const double b = tab_[i]->width(h_[i]);
-            const double c = b > 0 ? std::sqrt(g_ * A[i] / b) : 0;
-            s = std::max(s, std::abs(u_[i]) + c);
+            s = std::max(s, std::abs(u_[i]) + c_[i]);
         }
         return s;
     }
@@ -211,6 +247,13 @@ public:
             seta_[i] = vanLeer(eta_[i] - eta_[i - 1], eta_[i + 1] - eta_[i]);
             su_[i] = vanLeer(u_[i] - u_[i - 1], u_[i + 1] - u_[i]);
         }
+        // The pressure force of each cell's two face depths: the faces
+        // correct their fluxes by it and the cell's bed term is its
+        // difference, so each is looked up once.
+        for (std::size_t i = 0; i < n_; ++i) {
+            pr_[i] = tab_[i]->pressure(h_[i] + sh_[i] / 2);
+            pl_[i] = tab_[i]->pressure(h_[i] - sh_[i] / 2);
+        }
         // interior faces
         for (std::size_t j = 1; j < n_; ++j) {
             const std::size_t L = j - 1, R = j;
@@ -218,7 +261,7 @@ public:
             FaceState r{h_[R] - sh_[R] / 2, eta_[R] - seta_[R] / 2, u_[R] - su_[R] / 2, 0};
             l.z = l.eta - l.h;
             r.z = r.eta - r.h;
-            face(j, *tab_[L], *tab_[R], l, r);
+            face(j, *tab_[L], *tab_[R], l, r, pr_[L], pl_[R]);
         }
         // the ends
         FaceState in0{h_[0] - sh_[0] / 2, eta_[0] - seta_[0] / 2, u_[0] - su_[0] / 2, 0};
@@ -240,7 +283,7 @@ public:
                 const double zr = eta_[i] + seta_[i] / 2 - hr, zl = eta_[i] - seta_[i] / 2 - hl;
                 double Am;
                 if (std::abs(hr - hl) > 1e-12 * (hr + hl)) {
-                    Am = (tab_[i]->pressure(hr) - tab_[i]->pressure(hl)) / (hr - hl);
+                    Am = (pr_[i] - pl_[i]) / (hr - hl);
                 } else {
                     Am = tab_[i]->area(h_[i]);
                 }
@@ -258,21 +301,25 @@ public:
     double dx_, g_;
     double hDry_ = 0;
     std::vector<const SectionTable*> tab_;
-    std::vector<double> h_, eta_, u_, sh_, seta_, su_, fm_, fl_, fr_;
+    std::vector<double> h_, eta_, u_, c_, sh_, seta_, su_, pr_, pl_, fm_, fl_, fr_;
+    // of each cell, the table interval its depth was last found in
+    std::vector<std::size_t> hint_;
     std::vector<std::size_t> lateralCell_;
 
 private:
     // HLL between the two states on the face's section, a blend of the
     // sections either side (the same where they are one).
-    void face(std::size_t j, const SectionTable& tl, const SectionTable& tr, const FaceState& l, const FaceState& r)
+    // pl and pr: the pressure force of the unreconstructed face depths, l.h
+    // on the left section and r.h on the right.
+    void face(std::size_t j, const SectionTable& tl, const SectionTable& tr, const FaceState& l, const FaceState& r,
+              double pl, double pr)
     {
         const double zs = std::max(l.z, r.z);
         const double hl = std::max(0.0, l.h + l.z - zs), hr = std::max(0.0, r.h + r.z - zs);
         const bool same = &tl == &tr;
         double Al, Il, Ar, Ir, bl, br;
-        tl.areaPressure(hl, Al, Il);
-        tl.areaPressure(hr, Ar, Ir);
-        bl = tl.width(hl), br = tl.width(hr);
+        tl.elements(hl, Al, Il, bl);
+        tl.elements(hr, Ar, Ir, br);
         if (!same) {
             double a, i;
             tr.areaPressure(hl, a, i);
@@ -287,8 +334,8 @@ private:
         double sl, sr;
         if (!(hl > hDry_) && !(hr > hDry_)) {
             fm_[j] = 0;
-            fl_[j] = g_ * (tl.pressure(l.h) - Il);
-            fr_[j] = g_ * (tr.pressure(r.h) - Ir);
+            fl_[j] = g_ * (pl - Il);
+            fr_[j] = g_ * (pr - Ir);
             return;
         }
         if (!(hl > hDry_)) {
@@ -310,8 +357,8 @@ private:
             Fq = (sr * Fql - sl * Fqr + sl * sr * (Qr - Ql)) / (sr - sl);
         }
         fm_[j] = Fm;
-        fl_[j] = Fq + g_ * (tl.pressure(l.h) - Il);
-        fr_[j] = Fq + g_ * (tr.pressure(r.h) - Ir);
+        fl_[j] = Fq + g_ * (pl - Il);
+        fr_[j] = Fq + g_ * (pr - Ir);
     }
 
     // A depth on section t at which the discharge Q (> 0) is critical.
@@ -406,9 +453,9 @@ private:
         }
         }
         if (top) {
-            face(j, tb, tb, outer, inner);
+            face(j, tb, tb, outer, inner, tb.pressure(outer.h), tb.pressure(inner.h));
         } else {
-            face(j, tb, tb, inner, outer);
+            face(j, tb, tb, inner, outer, tb.pressure(inner.h), tb.pressure(outer.h));
         }
     }
 };
@@ -486,31 +533,9 @@ UnsteadyResult runUnsteady(const UnsteadyInput& in, const std::function<bool(dou
         ++nextOut;
     }
 
-    const double g = in.g;
-    auto frictionAndDry = [&](std::vector<double>& a, std::vector<double>& q, double dt) {
-        for (std::size_t i = 0; i < n; ++i) {
-            if (a[i] < 0) a[i] = 0;
-            const SectionTable& tb = geo.table(i);
-            if (!(a[i] > 0)) {
-                q[i] = 0;
-                continue;
-            }
-            if (tb.frictionless()) continue;
-            const double K = tb.conveyance(tb.depth(a[i]));
-            if (!(K > 0)) {
-                q[i] = 0;
-                continue;
-            }
-            // Q + c |Q| Q = Q* solved exactly, c = dt g A / K^2: a uniform
-            // flow is then a fixed point of each stage, whatever the step.
-            const double c = dt * g * a[i] / (K * K);
-            q[i] = 2 * q[i] / (1 + std::sqrt(1 + 4 * c * std::abs(q[i])));
-        }
-    };
-
     double lastReport = 0;
     while (t < in.duration) {
-        const double smax = s.maxSpeed(A);
+        const double smax = s.maxSpeed();
         double dt = smax > 0 ? in.courant * dx / smax : in.duration - t;
         if (t + dt > in.duration) dt = in.duration - t;
         if (nextOut < outTimes.size() && t + dt > outTimes[nextOut]) dt = outTimes[nextOut] - t;
@@ -520,14 +545,13 @@ UnsteadyResult runUnsteady(const UnsteadyInput& in, const std::function<bool(dou
         double in0, out0, in1, out1;
         s.rates(t, dA, dQ, in0, out0);
         for (std::size_t i = 0; i < n; ++i) A1[i] = A[i] + dt * dA[i], Q1[i] = Q[i] + dt * dQ[i];
-        frictionAndDry(A1, Q1, dt);
-        s.primitives(A1, Q1);
+        s.frictionAndPrimitives(A1, Q1, dt);
         s.rates(t + dt, dA, dQ, in1, out1);
         for (std::size_t i = 0; i < n; ++i) {
             A[i] = (A[i] + A1[i] + dt * dA[i]) / 2;
             Q[i] = (Q[i] + Q1[i] + dt * dQ[i]) / 2;
         }
-        frictionAndDry(A, Q, dt / 2);
+        s.frictionAndPrimitives(A, Q, dt / 2);
         double lat = 0;
         for (const auto& l : in.lateral) lat += (l.discharge.at(t) + l.discharge.at(t + dt)) / 2;
         const double top = (in0 + in1) / 2 * dt, foot = (out0 + out1) / 2 * dt;
@@ -535,7 +559,6 @@ UnsteadyResult runUnsteady(const UnsteadyInput& in, const std::function<bool(dou
         r.volume.outflow += std::max(-top, 0.0) + std::max(foot, 0.0) + std::max(-lat, 0.0) * dt;
         t += dt;
         ++r.steps;
-        s.primitives(A, Q);
 
         for (std::size_t i = 0; i < n; ++i) {
             if (s.eta_[i] > r.maxLevel[i]) r.maxLevel[i] = s.eta_[i], r.tMaxLevel[i] = t;
