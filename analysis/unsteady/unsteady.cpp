@@ -71,18 +71,28 @@ bool settleSteady(UnsteadyInput& in, double Q)
         const double A = t.area(in.depth[i]), b = t.width(in.depth[i]);
         if (A > 0 && b > 0) c = std::max(c, std::sqrt(in.g * A / b));
     }
-    run.duration = 4 * geo.length / std::max(c, 1e-6);
-    for (int round = 0; round < 40; ++round) {
+    // A quarter of a crossing per round, so that a start that is already
+    // steady (uniform flow in a prismatic channel is, to round-off) costs
+    // little; as many rounds in all as 40 of four crossings.
+    run.duration = geo.length / std::max(c, 1e-6) / 4;
+    constexpr double STILL = 1e-6 / 16;
+    for (int round = 0; round < 640; ++round) {
         run.outputTimes = {run.duration};
         UnsteadyResult r = runUnsteady(run);
         const UnsteadyProfile& p = r.profiles.back();
-        double worst = 0;
-        for (std::size_t i = 0; i < n; ++i) worst = std::max(worst, std::abs(p.Q[i] - Q));
+        double worst = 0, moved = 0, movedQ = 0, deepest = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            worst = std::max(worst, std::abs(p.Q[i] - Q));
+            moved = std::max(moved, std::abs(p.h[i] - run.depth[i]));
+            movedQ = std::max(movedQ, std::abs(p.Q[i] - run.discharge[i]));
+            deepest = std::max(deepest, p.h[i]);
+        }
         for (std::size_t i = 0; i < n; ++i) {
             run.depth[i] = p.h[i];
             run.discharge[i] = p.Q[i];
         }
-        if (worst <= 1e-6 * std::max(Q, 1e-12)) {
+        const double scale = std::max(Q, 1e-12);
+        if (worst <= 1e-6 * scale || (moved <= STILL * deepest && movedQ <= STILL * scale)) {
             in.depth = run.depth;
             in.discharge = run.discharge;
             return true;
