@@ -26,6 +26,7 @@ SectionTable SectionTable::rectangle(double width, double n)
     t.K_ = {0, 0};
     t.frictionless_ = !(n > 0);
     t.rectangleN_ = n > 0 ? n : 0;
+    t.perN_ = n > 0 ? 1 / n : 0;
     t.integrate();
     return t;
 }
@@ -90,9 +91,12 @@ void SectionTable::integrate()
     const std::size_t n = b_.size();
     A_.assign(n, 0);
     I1_.assign(n, 0);
+    rise_.assign(n, 0);
     const double d = step_;
+    perStep_ = 1 / step_;
     for (std::size_t k = 0; k + 1 < n; ++k) {
         const double s = (b_[k + 1] - b_[k]) / d;
+        rise_[k] = s;
         A_[k + 1] = A_[k] + b_[k] * d + s * d * d / 2;
         I1_[k + 1] = I1_[k] + A_[k] * d + b_[k] * d * d / 2 + s * d * d * d / 6;
     }

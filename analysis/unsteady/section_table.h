@@ -16,6 +16,8 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -76,8 +78,10 @@ private:
     double conveyanceAbove(double h, double d) const;
 
     double step_ = 1;
+    double perStep_ = 1;  // 1 / step_
     bool frictionless_ = false;
     std::vector<double> b_, A_, I1_, K_;
+    std::vector<double> rise_;  // of each interval, the width's rise per unit depth (0 above the last)
     // Beyond the table: the perimeter added per unit rise (2 for walls, the
     // slot's for a closed section) and the perimeter at the top, so that
     // conveyance extrapolates as A R^(2/3) / n would.
@@ -85,6 +89,7 @@ private:
     double risePerimeter_ = 2;
     // A rectangle's conveyance is computed, not tabulated: its table has one step.
     double rectangleN_ = 0;
+    double perN_ = 0;  // 1 / rectangleN_
 };
 
 }  // namespace velmora
@@ -97,9 +102,9 @@ namespace section_table_detail {
 
 // The interval of the table below depth h and the rise into it; past the
 // last level the last interval's top with the rise beyond it.
-inline void locate(double h, double step, std::size_t levels, std::size_t& k, double& d)
+inline void locate(double h, double step, double perStep, std::size_t levels, std::size_t& k, double& d)
 {
-    const double r = h / step;
+    const double r = h * perStep;
     const std::size_t last = levels - 1;
     if (!(r < static_cast<double>(last))) {
         k = last;
@@ -110,6 +115,21 @@ inline void locate(double h, double step, std::size_t levels, std::size_t& k, do
     d = h - static_cast<double>(k) * step;
 }
 
+// The cube root of x: a first guess from the exponent's bits, then three of
+// Halley's steps (each cubes the relative error), which leave it within
+// round-off of std::cbrt at a third of its cost. Where x is not a normal
+// double the library's.
+inline double cubeRoot(double x)
+{
+    if (!(x >= 1e-300 && x <= 1e300)) return std::cbrt(x);
+    double y = std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) / 3 + 0x2A9F7893782DA1CEull);
+    for (int k = 0; k < 3; ++k) {
+        const double y3 = y * y * y;
+        y *= (y3 + 2 * x) / (2 * y3 + x);
+    }
+    return y;
+}
+
 }  // namespace section_table_detail
 
 inline double SectionTable::width(double h) const
@@ -117,9 +137,9 @@ inline double SectionTable::width(double h) const
     if (!(h > 0)) return b_[0];
     std::size_t k;
     double d;
-    section_table_detail::locate(h, step_, b_.size(), k, d);
+    section_table_detail::locate(h, step_, perStep_, b_.size(), k, d);
     if (k + 1 >= b_.size()) return b_.back();
-    return b_[k] + (b_[k + 1] - b_[k]) * d / step_;
+    return b_[k] + rise_[k] * d;
 }
 
 inline void SectionTable::areaPressure(double h, double& A, double& I1) const
@@ -130,8 +150,8 @@ inline void SectionTable::areaPressure(double h, double& A, double& I1) const
     }
     std::size_t k;
     double d;
-    section_table_detail::locate(h, step_, b_.size(), k, d);
-    const double s = k + 1 < b_.size() ? (b_[k + 1] - b_[k]) / step_ : 0;
+    section_table_detail::locate(h, step_, perStep_, b_.size(), k, d);
+    const double s = rise_[k];
     A = A_[k] + b_[k] * d + s * d * d / 2;
     I1 = I1_[k] + A_[k] * d + b_[k] * d * d / 2 + s * d * d * d / 6;
 }
@@ -144,12 +164,12 @@ inline void SectionTable::elements(double h, double& A, double& I1, double& b) c
     }
     std::size_t k;
     double d;
-    section_table_detail::locate(h, step_, b_.size(), k, d);
+    section_table_detail::locate(h, step_, perStep_, b_.size(), k, d);
     const bool inside = k + 1 < b_.size();
-    const double s = inside ? (b_[k + 1] - b_[k]) / step_ : 0;
+    const double s = rise_[k];
     A = A_[k] + b_[k] * d + s * d * d / 2;
     I1 = I1_[k] + A_[k] * d + b_[k] * d * d / 2 + s * d * d * d / 6;
-    b = inside ? b_[k] + (b_[k + 1] - b_[k]) * d / step_ : b_.back();
+    b = inside ? b_[k] + s * d : b_.back();
 }
 
 inline double SectionTable::area(double h) const
@@ -169,7 +189,7 @@ inline double SectionTable::pressure(double h) const
 // The depth of area A in the interval above level k (whose area is at most A).
 inline double SectionTable::depthIn(double A, std::size_t k) const
 {
-    const double s = k + 1 < b_.size() ? (b_[k + 1] - b_[k]) / step_ : 0;
+    const double s = rise_[k];
     const double rest = A - A_[k], b = b_[k];
     double d;
     if (std::abs(s) * rest < 1e-12 * b * b) {
@@ -200,13 +220,13 @@ inline double SectionTable::conveyance(double h) const
     if (frictionless_) return std::numeric_limits<double>::infinity();
     if (!(h > 0)) return 0;
     if (rectangleN_ > 0) {
-        const double b = b_[0], A = b * h;
-        return A * std::cbrt((A / (b + 2 * h)) * (A / (b + 2 * h))) / rectangleN_;
+        const double b = b_[0], A = b * h, R = A / (b + 2 * h);
+        return A * section_table_detail::cubeRoot(R * R) * perN_;
     }
     std::size_t k;
     double d;
-    section_table_detail::locate(h, step_, K_.size(), k, d);
-    if (k + 1 < K_.size()) return K_[k] + (K_[k + 1] - K_[k]) * d / step_;
+    section_table_detail::locate(h, step_, perStep_, K_.size(), k, d);
+    if (k + 1 < K_.size()) return K_[k] + (K_[k + 1] - K_[k]) * d * perStep_;
     return conveyanceAbove(h, d);
 }
 

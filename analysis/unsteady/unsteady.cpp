@@ -285,7 +285,7 @@ public:
         outFoot = fm_[n_];
 
         for (std::size_t i = 0; i < n_; ++i) {
-            dA[i] = -(fm_[i + 1] - fm_[i]) / dx_;
+            dA[i] = -(fm_[i + 1] - fm_[i]) * perDx_;
             // the centred bed term of the second-order hydrostatic reconstruction
             double src = 0;
             if (sh_[i] != 0 || seta_[i] != 0) {
@@ -299,7 +299,7 @@ public:
                 }
                 src = -g_ * Am * (zr - zl);
             }
-            dQ[i] = (-(fl_[i + 1] - fr_[i]) + src) / dx_;
+            dQ[i] = (-(fl_[i + 1] - fr_[i]) + src) * perDx_;
         }
         for (std::size_t k = 0; k < in.lateral.size(); ++k) dA[lateralCell_[k]] += in.lateral[k].discharge.at(t) / dx_;
     }
@@ -309,12 +309,14 @@ public:
     const UnsteadyGeometry& geo_;
     std::size_t n_;
     double dx_, g_;
+    double perDx_ = 1 / dx_;
     double hDry_ = 0;
     std::vector<const SectionTable*> tab_;
     std::vector<double> h_, eta_, u_, c_, sh_, seta_, su_, pr_, pl_, fm_, fl_, fr_;
     // of each cell, the table interval its depth was last found in
     std::vector<std::size_t> hint_;
     std::vector<std::size_t> lateralCell_;
+    double normalGuess_[2] = {0, 0};  // the last normal depth found at the top and at the foot
 
 private:
     // HLL between the two states on the face's section, a blend of the
@@ -363,8 +365,9 @@ private:
         } else if (sr <= 0) {
             Fm = Fmr, Fq = Fqr;
         } else {
-            Fm = (sr * Fml - sl * Fmr + sl * sr * (Ar - Al)) / (sr - sl);
-            Fq = (sr * Fql - sl * Fqr + sl * sr * (Qr - Ql)) / (sr - sl);
+            const double w = 1 / (sr - sl);
+            Fm = (sr * Fml - sl * Fmr + sl * sr * (Ar - Al)) * w;
+            Fq = (sr * Fql - sl * Fqr + sl * sr * (Qr - Ql)) * w;
         }
         fm_[j] = Fm;
         fl_[j] = Fq + g_ * (pl - Il);
@@ -387,18 +390,45 @@ private:
         return (lo + hi) / 2;
     }
 
-    // The depth on section t at which Q runs uniformly at the slope.
-    double normalDepth(const SectionTable& t, double Q, double slope) const
+    // The depth on section t at which Q runs uniformly at the slope, to
+    // 1e-14 of itself. The boundary asks for it twice a step for a discharge
+    // that has hardly changed, so the search brackets it close around the
+    // last one found (guess) and closes in by the Illinois variant of false
+    // position, in a few conveyances where a bisection from zero takes fifty.
+    double normalDepth(const SectionTable& t, double Q, double slope, double& guess) const
     {
         if (t.frictionless() || !(slope > 0)) return std::numeric_limits<double>::quiet_NaN();
         const double K = std::abs(Q) / std::sqrt(slope);
-        double lo = 0, hi = 1e-3;
-        while (t.conveyance(hi) < K && hi < 1e6) hi *= 2;
-        for (int k = 0; k < 200 && hi - lo > 1e-14 * hi; ++k) {
-            const double m = (lo + hi) / 2;
-            (t.conveyance(m) < K ? lo : hi) = m;
+        if (!(K > 0)) return 0;
+        auto f = [&](double h) { return t.conveyance(h) - K; };
+        double lo, hi;
+        if (guess > 0 && std::isfinite(guess)) {
+            lo = guess * (1 - 1e-3), hi = guess * (1 + 1e-3);
+        } else {
+            lo = 0, hi = 1e-3;
         }
-        return (lo + hi) / 2;
+        double flo = f(lo), fhi = f(hi);
+        while (flo > 0 && lo > 1e-300) hi = lo, fhi = flo, lo /= 2, flo = f(lo);
+        if (flo > 0) lo = 0, flo = -K;
+        while (fhi < 0 && hi < 1e6) lo = hi, flo = fhi, hi *= 2, fhi = f(hi);
+        int side = 0;
+        for (int k = 0; k < 200 && hi - lo > 1e-14 * hi; ++k) {
+            double m = (lo * fhi - hi * flo) / (fhi - flo);
+            if (!(m > lo && m < hi)) m = (lo + hi) / 2;
+            const double fm = f(m);
+            if (fm < 0) {
+                lo = m, flo = fm;
+                if (side == -1) fhi /= 2;
+                side = -1;
+            } else {
+                hi = m, fhi = fm;
+                if (side == 1) flo /= 2;
+                side = 1;
+            }
+            if (fm == 0) lo = hi = m;
+        }
+        guess = (lo + hi) / 2;
+        return guess;
     }
 
     static double ratingLevel(const std::vector<std::pair<double, double>>& table, double Q)
@@ -438,7 +468,7 @@ private:
         case UnsteadyBoundaryKind::Normal:
         case UnsteadyBoundaryKind::Rating: {
             const double Q = tb.area(inner.h) * inner.u;
-            double h = bc.kind == UnsteadyBoundaryKind::Normal ? normalDepth(tb, Q, bc.slope)
+            double h = bc.kind == UnsteadyBoundaryKind::Normal ? normalDepth(tb, Q, bc.slope, normalGuess_[top ? 0 : 1])
                                                                : ratingLevel(bc.rating, std::abs(Q)) - inner.z;
             if (!std::isfinite(h)) h = inner.h;
             outer.h = std::max(0.0, h);
