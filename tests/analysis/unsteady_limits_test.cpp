@@ -100,7 +100,9 @@ TEST(UnsteadyLimits, PrismaticChannelSettlesOnTheBackwaterProfile)
         for (std::size_t i = 0; i < r.x.size(); ++i) {
             worst = std::max(worst, std::abs(r.profiles[0].h[i] - walker.at(r.x[i]).h));
             // the foot's two cells carry the weakly held depth's mismatch
-            if (i + 2 < r.x.size()) EXPECT_NEAR(r.profiles[0].Q[i], Q, 1e-3 * Q);
+            if (i + 2 < r.x.size()) {
+                EXPECT_NEAR(r.profiles[0].Q[i], Q, 1e-3 * Q);
+            }
         }
         errors[grid] = worst;
     }
