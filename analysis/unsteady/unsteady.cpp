@@ -72,8 +72,8 @@ bool settleSteady(UnsteadyInput& in, double Q)
         if (A > 0 && b > 0) c = std::max(c, std::sqrt(in.g * A / b));
     }
     // A quarter of a crossing per round, so that a start that is already
-    // steady (uniform flow in a prismatic channel is, to round-off) costs
-    // little; as many rounds in all as 40 of four crossings.
+    // nearly steady (uniform flow in a prismatic channel) costs little; as
+    // many rounds in all as 40 of four crossings.
     run.duration = geo.length / std::max(c, 1e-6) / 4;
     constexpr double STILL = 1e-6 / 16;
     for (int round = 0; round < 640; ++round) {
