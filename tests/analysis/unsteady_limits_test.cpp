@@ -1,21 +1,22 @@
 // The unsteady solver held at a constant inflow and a downstream control
 // settles on the steady flow that the steady computations give: the
-// prismatic profile, the surveyed reach, and the closed-form flows over a
-// frictionless bump (subcritical, transcritical, and transcritical with a
-// jump). Each run is short enough to settle in well under a second.
+// prismatic profile, the surveyed reach, and the closed-form subcritical
+// flow over a frictionless bump. Each run settles in well under a second.
 //
-// The tolerances come from the grid: the scheme is second order where the
-// flow is smooth, so each steady comparison is made on two grids, the finer
-// of half the cell length, and the finer must be within its bound and
-// closer than the coarser (a settled state that had not converged, or a
-// source term that missed the steady balance, would not shrink so).
+// The tolerances come from the grid: each comparison is made on two grids,
+// the finer of half the cell length, and the finer must be within its bound
+// and closer than the coarser by at least the first order's factor of
+// two, give or take (a settled state that had not converged, or a source
+// term that missed the steady balance, would not shrink so). First order
+// is what the held foot allows: the depth or level there is imposed
+// through the Riemann solver, not set in the cell.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <string>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "analysis/profiles/profile.h"
