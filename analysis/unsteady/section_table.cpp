@@ -26,6 +26,7 @@ SectionTable SectionTable::rectangle(double width, double n)
     t.K_ = {0, 0};
     t.frictionless_ = !(n > 0);
     t.rectangleN_ = n > 0 ? n : 0;
+    t.perN_ = n > 0 ? 1 / n : 0;
     t.integrate();
     return t;
 }
@@ -90,83 +91,19 @@ void SectionTable::integrate()
     const std::size_t n = b_.size();
     A_.assign(n, 0);
     I1_.assign(n, 0);
+    rise_.assign(n, 0);
     const double d = step_;
+    perStep_ = 1 / step_;
     for (std::size_t k = 0; k + 1 < n; ++k) {
         const double s = (b_[k + 1] - b_[k]) / d;
+        rise_[k] = s;
         A_[k + 1] = A_[k] + b_[k] * d + s * d * d / 2;
         I1_[k + 1] = I1_[k] + A_[k] * d + b_[k] * d * d / 2 + s * d * d * d / 6;
     }
 }
 
-namespace {
-
-// The interval of the table below depth h and the rise into it; past the
-// last level the last interval's top with the rise beyond it.
-inline void locate(double h, double step, std::size_t levels, std::size_t& k, double& d)
+double SectionTable::conveyanceAbove(double h, double d) const
 {
-    const double r = h / step;
-    const std::size_t last = levels - 1;
-    if (!(r < static_cast<double>(last))) {
-        k = last;
-        d = h - static_cast<double>(last) * step;
-        return;
-    }
-    k = static_cast<std::size_t>(r);
-    d = h - static_cast<double>(k) * step;
-}
-
-}  // namespace
-
-double SectionTable::width(double h) const
-{
-    if (!(h > 0)) return b_[0];
-    std::size_t k;
-    double d;
-    locate(h, step_, b_.size(), k, d);
-    if (k + 1 >= b_.size()) return b_.back();
-    return b_[k] + (b_[k + 1] - b_[k]) * d / step_;
-}
-
-void SectionTable::areaPressure(double h, double& A, double& I1) const
-{
-    if (!(h > 0)) {
-        A = 0, I1 = 0;
-        return;
-    }
-    std::size_t k;
-    double d;
-    locate(h, step_, b_.size(), k, d);
-    const double s = k + 1 < b_.size() ? (b_[k + 1] - b_[k]) / step_ : 0;
-    A = A_[k] + b_[k] * d + s * d * d / 2;
-    I1 = I1_[k] + A_[k] * d + b_[k] * d * d / 2 + s * d * d * d / 6;
-}
-
-double SectionTable::area(double h) const
-{
-    double A, I1;
-    areaPressure(h, A, I1);
-    return A;
-}
-
-double SectionTable::pressure(double h) const
-{
-    double A, I1;
-    areaPressure(h, A, I1);
-    return I1;
-}
-
-double SectionTable::conveyance(double h) const
-{
-    if (frictionless_) return std::numeric_limits<double>::infinity();
-    if (!(h > 0)) return 0;
-    if (rectangleN_ > 0) {
-        const double b = b_[0], A = b * h;
-        return A * std::cbrt((A / (b + 2 * h)) * (A / (b + 2 * h))) / rectangleN_;
-    }
-    std::size_t k;
-    double d;
-    locate(h, step_, K_.size(), k, d);
-    if (k + 1 < K_.size()) return K_[k] + (K_[k + 1] - K_[k]) * d / step_;
     // Above the table: K = A R^(2/3) / n with the top's n, the area and
     // perimeter growing between the walls.
     const double At = A_.back(), Kt = K_.back();
@@ -185,18 +122,7 @@ double SectionTable::depth(double A) const
     } else {
         k = static_cast<std::size_t>(std::upper_bound(A_.begin(), A_.end(), A) - A_.begin()) - 1;
     }
-    const double s = k + 1 < b_.size() ? (b_[k + 1] - b_[k]) / step_ : 0;
-    const double rest = A - A_[k], b = b_[k];
-    double d;
-    if (std::abs(s) * rest < 1e-12 * b * b) {
-        d = b > 0 ? rest / b : 0;
-    } else {
-        // s/2 d^2 + b d - rest = 0, in the form that does not cancel
-        const double disc = std::max(0.0, b * b + 2 * s * rest);
-        d = 2 * rest / (b + std::sqrt(disc));
-    }
-    if (b <= 0 && s <= 0) d = 0;
-    return static_cast<double>(k) * step_ + d;
+    return depthIn(A, k);
 }
 
 }  // namespace velmora

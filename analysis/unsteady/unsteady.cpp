@@ -71,18 +71,28 @@ bool settleSteady(UnsteadyInput& in, double Q)
         const double A = t.area(in.depth[i]), b = t.width(in.depth[i]);
         if (A > 0 && b > 0) c = std::max(c, std::sqrt(in.g * A / b));
     }
-    run.duration = 4 * geo.length / std::max(c, 1e-6);
-    for (int round = 0; round < 40; ++round) {
+    // A quarter of a crossing per round, so that a start that is already
+    // nearly steady (uniform flow in a prismatic channel) costs little; as
+    // many rounds in all as 40 of four crossings.
+    run.duration = geo.length / std::max(c, 1e-6) / 4;
+    constexpr double STILL = 1e-6 / 16;
+    for (int round = 0; round < 640; ++round) {
         run.outputTimes = {run.duration};
         UnsteadyResult r = runUnsteady(run);
         const UnsteadyProfile& p = r.profiles.back();
-        double worst = 0;
-        for (std::size_t i = 0; i < n; ++i) worst = std::max(worst, std::abs(p.Q[i] - Q));
+        double worst = 0, moved = 0, movedQ = 0, deepest = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            worst = std::max(worst, std::abs(p.Q[i] - Q));
+            moved = std::max(moved, std::abs(p.h[i] - run.depth[i]));
+            movedQ = std::max(movedQ, std::abs(p.Q[i] - run.discharge[i]));
+            deepest = std::max(deepest, p.h[i]);
+        }
         for (std::size_t i = 0; i < n; ++i) {
             run.depth[i] = p.h[i];
             run.discharge[i] = p.Q[i];
         }
-        if (worst <= 1e-6 * std::max(Q, 1e-12)) {
+        const double scale = std::max(Q, 1e-12);
+        if (worst <= 1e-6 * scale || (moved <= STILL * deepest && movedQ <= STILL * scale)) {
             in.depth = run.depth;
             in.discharge = run.discharge;
             return true;
@@ -131,8 +141,10 @@ public:
     {
         tab_.resize(n_);
         for (std::size_t i = 0; i < n_; ++i) tab_[i] = &geo_.table(i);
-        h_.resize(n_), eta_.resize(n_), u_.resize(n_);
+        h_.resize(n_), eta_.resize(n_), u_.resize(n_), c_.resize(n_);
         sh_.resize(n_), seta_.resize(n_), su_.resize(n_);
+        pr_.resize(n_), pl_.resize(n_);
+        hint_.assign(n_, 0);
         fm_.resize(n_ + 1), fl_.resize(n_ + 1), fr_.resize(n_ + 1);
         lateralCell_.reserve(in.lateral.size());
         for (const auto& l : in.lateral) {
@@ -146,30 +158,64 @@ public:
         hDry_ = DRY_FRACTION * (scale > 0 ? scale : 1);
     }
 
+    // The level, velocity and celerity of cell i whose depth h_[i] is
+    // current; a film too thin to move loses its discharge.
+    void primitive(std::size_t i, double A, double& Q)
+    {
+        const double h = h_[i];
+        eta_[i] = geo_.bed[i] + h;
+        if (h > hDry_) {
+            u_[i] = Q / A;
+            const double b = tab_[i]->width(h);
+            c_[i] = b > 0 ? std::sqrt(g_ * A / b) : 0;
+        } else {
+            u_[i] = 0;
+            Q = 0;
+            c_[i] = 0;
+        }
+    }
+
     // The depth, level and velocity of every cell from its area and discharge.
     void primitives(const std::vector<double>& A, std::vector<double>& Q)
     {
         for (std::size_t i = 0; i < n_; ++i) {
-            const double h = tab_[i]->depth(A[i]);
-            h_[i] = h;
-            eta_[i] = geo_.bed[i] + h;
-            if (h > hDry_) {
-                u_[i] = Q[i] / A[i];
-            } else {
-                u_[i] = 0;
-                Q[i] = 0;
-            }
+            h_[i] = tab_[i]->depth(A[i], hint_[i]);
+            primitive(i, A[i], Q[i]);
         }
     }
 
-    double maxSpeed(const std::vector<double>& A) const
+    // The end of a stage: negative areas emptied, friction applied over dt,
+    // implicitly, and the primitives of the new state.
+    void frictionAndPrimitives(std::vector<double>& a, std::vector<double>& q, double dt)
+    {
+        for (std::size_t i = 0; i < n_; ++i) {
+            if (a[i] < 0) a[i] = 0;
+            const SectionTable& tb = *tab_[i];
+            const double h = tb.depth(a[i], hint_[i]);
+            h_[i] = h;
+            if (!(a[i] > 0)) {
+                q[i] = 0;
+            } else if (!tb.frictionless()) {
+                const double K = tb.conveyance(h);
+                if (!(K > 0)) {
+                    q[i] = 0;
+                } else {
+                    // Q + c |Q| Q = Q* solved exactly, c = dt g A / K^2: a uniform
+                    // flow is then a fixed point of each stage, whatever the step.
+                    const double c = dt * g_ * a[i] / (K * K);
+                    q[i] = 2 * q[i] / (1 + std::sqrt(1 + 4 * c * std::abs(q[i])));
+                }
+            }
+            primitive(i, a[i], q[i]);
+        }
+    }
+
+    double maxSpeed() const
     {
         double s = 0;
         for (std::size_t i = 0; i < n_; ++i) {
             if (!(h_[i] > hDry_)) continue;
-            const double b = tab_[i]->width(h_[i]);
-            const double c = b > 0 ? std::sqrt(g_ * A[i] / b) : 0;
-            s = std::max(s, std::abs(u_[i]) + c);
+            s = std::max(s, std::abs(u_[i]) + c_[i]);
         }
         return s;
     }
@@ -211,6 +257,13 @@ public:
             seta_[i] = vanLeer(eta_[i] - eta_[i - 1], eta_[i + 1] - eta_[i]);
             su_[i] = vanLeer(u_[i] - u_[i - 1], u_[i + 1] - u_[i]);
         }
+        // The pressure force of each cell's two face depths: the faces
+        // correct their fluxes by it and the cell's bed term is its
+        // difference, so each is looked up once.
+        for (std::size_t i = 0; i < n_; ++i) {
+            pr_[i] = tab_[i]->pressure(h_[i] + sh_[i] / 2);
+            pl_[i] = tab_[i]->pressure(h_[i] - sh_[i] / 2);
+        }
         // interior faces
         for (std::size_t j = 1; j < n_; ++j) {
             const std::size_t L = j - 1, R = j;
@@ -218,7 +271,7 @@ public:
             FaceState r{h_[R] - sh_[R] / 2, eta_[R] - seta_[R] / 2, u_[R] - su_[R] / 2, 0};
             l.z = l.eta - l.h;
             r.z = r.eta - r.h;
-            face(j, *tab_[L], *tab_[R], l, r);
+            face(j, *tab_[L], *tab_[R], l, r, pr_[L], pl_[R]);
         }
         // the ends
         FaceState in0{h_[0] - sh_[0] / 2, eta_[0] - seta_[0] / 2, u_[0] - su_[0] / 2, 0};
@@ -232,7 +285,7 @@ public:
         outFoot = fm_[n_];
 
         for (std::size_t i = 0; i < n_; ++i) {
-            dA[i] = -(fm_[i + 1] - fm_[i]) / dx_;
+            dA[i] = -(fm_[i + 1] - fm_[i]) * perDx_;
             // the centred bed term of the second-order hydrostatic reconstruction
             double src = 0;
             if (sh_[i] != 0 || seta_[i] != 0) {
@@ -240,13 +293,13 @@ public:
                 const double zr = eta_[i] + seta_[i] / 2 - hr, zl = eta_[i] - seta_[i] / 2 - hl;
                 double Am;
                 if (std::abs(hr - hl) > 1e-12 * (hr + hl)) {
-                    Am = (tab_[i]->pressure(hr) - tab_[i]->pressure(hl)) / (hr - hl);
+                    Am = (pr_[i] - pl_[i]) / (hr - hl);
                 } else {
                     Am = tab_[i]->area(h_[i]);
                 }
                 src = -g_ * Am * (zr - zl);
             }
-            dQ[i] = (-(fl_[i + 1] - fr_[i]) + src) / dx_;
+            dQ[i] = (-(fl_[i + 1] - fr_[i]) + src) * perDx_;
         }
         for (std::size_t k = 0; k < in.lateral.size(); ++k) dA[lateralCell_[k]] += in.lateral[k].discharge.at(t) / dx_;
     }
@@ -256,23 +309,29 @@ public:
     const UnsteadyGeometry& geo_;
     std::size_t n_;
     double dx_, g_;
+    double perDx_ = 1 / dx_;
     double hDry_ = 0;
     std::vector<const SectionTable*> tab_;
-    std::vector<double> h_, eta_, u_, sh_, seta_, su_, fm_, fl_, fr_;
+    std::vector<double> h_, eta_, u_, c_, sh_, seta_, su_, pr_, pl_, fm_, fl_, fr_;
+    // of each cell, the table interval its depth was last found in
+    std::vector<std::size_t> hint_;
     std::vector<std::size_t> lateralCell_;
+    double normalGuess_[2] = {0, 0};  // the last normal depth found at the top and at the foot
 
 private:
     // HLL between the two states on the face's section, a blend of the
     // sections either side (the same where they are one).
-    void face(std::size_t j, const SectionTable& tl, const SectionTable& tr, const FaceState& l, const FaceState& r)
+    // pl and pr: the pressure force of the unreconstructed face depths, l.h
+    // on the left section and r.h on the right.
+    void face(std::size_t j, const SectionTable& tl, const SectionTable& tr, const FaceState& l, const FaceState& r,
+              double pl, double pr)
     {
         const double zs = std::max(l.z, r.z);
         const double hl = std::max(0.0, l.h + l.z - zs), hr = std::max(0.0, r.h + r.z - zs);
         const bool same = &tl == &tr;
         double Al, Il, Ar, Ir, bl, br;
-        tl.areaPressure(hl, Al, Il);
-        tl.areaPressure(hr, Ar, Ir);
-        bl = tl.width(hl), br = tl.width(hr);
+        tl.elements(hl, Al, Il, bl);
+        tl.elements(hr, Ar, Ir, br);
         if (!same) {
             double a, i;
             tr.areaPressure(hl, a, i);
@@ -287,8 +346,8 @@ private:
         double sl, sr;
         if (!(hl > hDry_) && !(hr > hDry_)) {
             fm_[j] = 0;
-            fl_[j] = g_ * (tl.pressure(l.h) - Il);
-            fr_[j] = g_ * (tr.pressure(r.h) - Ir);
+            fl_[j] = g_ * (pl - Il);
+            fr_[j] = g_ * (pr - Ir);
             return;
         }
         if (!(hl > hDry_)) {
@@ -306,12 +365,13 @@ private:
         } else if (sr <= 0) {
             Fm = Fmr, Fq = Fqr;
         } else {
-            Fm = (sr * Fml - sl * Fmr + sl * sr * (Ar - Al)) / (sr - sl);
-            Fq = (sr * Fql - sl * Fqr + sl * sr * (Qr - Ql)) / (sr - sl);
+            const double w = 1 / (sr - sl);
+            Fm = (sr * Fml - sl * Fmr + sl * sr * (Ar - Al)) * w;
+            Fq = (sr * Fql - sl * Fqr + sl * sr * (Qr - Ql)) * w;
         }
         fm_[j] = Fm;
-        fl_[j] = Fq + g_ * (tl.pressure(l.h) - Il);
-        fr_[j] = Fq + g_ * (tr.pressure(r.h) - Ir);
+        fl_[j] = Fq + g_ * (pl - Il);
+        fr_[j] = Fq + g_ * (pr - Ir);
     }
 
     // A depth on section t at which the discharge Q (> 0) is critical.
@@ -330,18 +390,45 @@ private:
         return (lo + hi) / 2;
     }
 
-    // The depth on section t at which Q runs uniformly at the slope.
-    double normalDepth(const SectionTable& t, double Q, double slope) const
+    // The depth on section t at which Q runs uniformly at the slope, to
+    // 1e-14 of itself. The boundary asks for it twice a step for a discharge
+    // that has hardly changed, so the search brackets it close around the
+    // last one found (guess) and closes in by the Illinois variant of false
+    // position, in a few conveyances where a bisection from zero takes fifty.
+    double normalDepth(const SectionTable& t, double Q, double slope, double& guess) const
     {
         if (t.frictionless() || !(slope > 0)) return std::numeric_limits<double>::quiet_NaN();
         const double K = std::abs(Q) / std::sqrt(slope);
-        double lo = 0, hi = 1e-3;
-        while (t.conveyance(hi) < K && hi < 1e6) hi *= 2;
-        for (int k = 0; k < 200 && hi - lo > 1e-14 * hi; ++k) {
-            const double m = (lo + hi) / 2;
-            (t.conveyance(m) < K ? lo : hi) = m;
+        if (!(K > 0)) return 0;
+        auto f = [&](double h) { return t.conveyance(h) - K; };
+        double lo, hi;
+        if (guess > 0 && std::isfinite(guess)) {
+            lo = guess * (1 - 1e-3), hi = guess * (1 + 1e-3);
+        } else {
+            lo = 0, hi = 1e-3;
         }
-        return (lo + hi) / 2;
+        double flo = f(lo), fhi = f(hi);
+        while (flo > 0 && lo > 1e-300) hi = lo, fhi = flo, lo /= 2, flo = f(lo);
+        if (flo > 0) lo = 0, flo = -K;
+        while (fhi < 0 && hi < 1e6) lo = hi, flo = fhi, hi *= 2, fhi = f(hi);
+        int side = 0;
+        for (int k = 0; k < 200 && hi - lo > 1e-14 * hi; ++k) {
+            double m = (lo * fhi - hi * flo) / (fhi - flo);
+            if (!(m > lo && m < hi)) m = (lo + hi) / 2;
+            const double fm = f(m);
+            if (fm < 0) {
+                lo = m, flo = fm;
+                if (side == -1) fhi /= 2;
+                side = -1;
+            } else {
+                hi = m, fhi = fm;
+                if (side == 1) flo /= 2;
+                side = 1;
+            }
+            if (fm == 0) lo = hi = m;
+        }
+        guess = (lo + hi) / 2;
+        return guess;
     }
 
     static double ratingLevel(const std::vector<std::pair<double, double>>& table, double Q)
@@ -381,7 +468,7 @@ private:
         case UnsteadyBoundaryKind::Normal:
         case UnsteadyBoundaryKind::Rating: {
             const double Q = tb.area(inner.h) * inner.u;
-            double h = bc.kind == UnsteadyBoundaryKind::Normal ? normalDepth(tb, Q, bc.slope)
+            double h = bc.kind == UnsteadyBoundaryKind::Normal ? normalDepth(tb, Q, bc.slope, normalGuess_[top ? 0 : 1])
                                                                : ratingLevel(bc.rating, std::abs(Q)) - inner.z;
             if (!std::isfinite(h)) h = inner.h;
             outer.h = std::max(0.0, h);
@@ -406,9 +493,9 @@ private:
         }
         }
         if (top) {
-            face(j, tb, tb, outer, inner);
+            face(j, tb, tb, outer, inner, tb.pressure(outer.h), tb.pressure(inner.h));
         } else {
-            face(j, tb, tb, inner, outer);
+            face(j, tb, tb, inner, outer, tb.pressure(inner.h), tb.pressure(outer.h));
         }
     }
 };
@@ -486,31 +573,9 @@ UnsteadyResult runUnsteady(const UnsteadyInput& in, const std::function<bool(dou
         ++nextOut;
     }
 
-    const double g = in.g;
-    auto frictionAndDry = [&](std::vector<double>& a, std::vector<double>& q, double dt) {
-        for (std::size_t i = 0; i < n; ++i) {
-            if (a[i] < 0) a[i] = 0;
-            const SectionTable& tb = geo.table(i);
-            if (!(a[i] > 0)) {
-                q[i] = 0;
-                continue;
-            }
-            if (tb.frictionless()) continue;
-            const double K = tb.conveyance(tb.depth(a[i]));
-            if (!(K > 0)) {
-                q[i] = 0;
-                continue;
-            }
-            // Q + c |Q| Q = Q* solved exactly, c = dt g A / K^2: a uniform
-            // flow is then a fixed point of each stage, whatever the step.
-            const double c = dt * g * a[i] / (K * K);
-            q[i] = 2 * q[i] / (1 + std::sqrt(1 + 4 * c * std::abs(q[i])));
-        }
-    };
-
     double lastReport = 0;
     while (t < in.duration) {
-        const double smax = s.maxSpeed(A);
+        const double smax = s.maxSpeed();
         double dt = smax > 0 ? in.courant * dx / smax : in.duration - t;
         if (t + dt > in.duration) dt = in.duration - t;
         if (nextOut < outTimes.size() && t + dt > outTimes[nextOut]) dt = outTimes[nextOut] - t;
@@ -520,14 +585,13 @@ UnsteadyResult runUnsteady(const UnsteadyInput& in, const std::function<bool(dou
         double in0, out0, in1, out1;
         s.rates(t, dA, dQ, in0, out0);
         for (std::size_t i = 0; i < n; ++i) A1[i] = A[i] + dt * dA[i], Q1[i] = Q[i] + dt * dQ[i];
-        frictionAndDry(A1, Q1, dt);
-        s.primitives(A1, Q1);
+        s.frictionAndPrimitives(A1, Q1, dt);
         s.rates(t + dt, dA, dQ, in1, out1);
         for (std::size_t i = 0; i < n; ++i) {
             A[i] = (A[i] + A1[i] + dt * dA[i]) / 2;
             Q[i] = (Q[i] + Q1[i] + dt * dQ[i]) / 2;
         }
-        frictionAndDry(A, Q, dt / 2);
+        s.frictionAndPrimitives(A, Q, dt / 2);
         double lat = 0;
         for (const auto& l : in.lateral) lat += (l.discharge.at(t) + l.discharge.at(t + dt)) / 2;
         const double top = (in0 + in1) / 2 * dt, foot = (out0 + out1) / 2 * dt;
@@ -535,7 +599,6 @@ UnsteadyResult runUnsteady(const UnsteadyInput& in, const std::function<bool(dou
         r.volume.outflow += std::max(-top, 0.0) + std::max(foot, 0.0) + std::max(-lat, 0.0) * dt;
         t += dt;
         ++r.steps;
-        s.primitives(A, Q);
 
         for (std::size_t i = 0; i < n; ++i) {
             if (s.eta_[i] > r.maxLevel[i]) r.maxLevel[i] = s.eta_[i], r.tMaxLevel[i] = t;

@@ -126,8 +126,13 @@ UnsteadyResult runUnsteady(const UnsteadyInput& input, const std::function<bool(
 
 // Sets the input's initial state to the steady flow of Q that it settles to
 // with Q held at the upstream end and its own downstream boundary: the
-// solver run on, from a pool or the normal depth, until the discharge is Q
-// everywhere to a part in a million. Returns whether it settled.
+// solver run on, from a pool or the normal depth, in rounds of a quarter of
+// the time a wave takes to cross the channel, until the discharge is Q
+// everywhere to a part in a million, or until the state stands still (no
+// depth or discharge moves by more than a part in 16 million of the deepest
+// depth and of Q over a round, a sixteenth of a million over four crossings):
+// a jump held in a cell keeps a discharge there that is not Q, though the
+// fluxes through its faces are. Returns whether it settled.
 bool settleSteady(UnsteadyInput& input, double Q);
 
 // Ritter's dry-bed dam break in a rectangle: the discharge per unit width at
