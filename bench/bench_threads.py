@@ -40,6 +40,8 @@ def main():
     five = (ch["Q"], ch["n"], ch["F"], ch["i"], ch["m"])
     depth = np.random.default_rng(2).uniform(0.1, 4, args.channels)
     small = args.channels // 10
+    surveyed = velmora.SurveyedSection([[0, 3], [1, 1.01], [100, 1], [101, 0], [103, 0], [104, 1], [200, 1.01],
+                                        [201, 3]], n=0.03, banks=(1, 104))
     runs = {
         "depths, converged": lambda t: velmora.depths("trapezoid", *five, method="converged", threads=t),
         "depths, classic": lambda t: velmora.depths("trapezoid", *five, threads=t),
@@ -50,6 +52,10 @@ def main():
                                                                     Q_to=80, steps=10000, threads=t),
         f"weir by Q, {small:,}": lambda t: velmora.weir("broad", Q=ch["Q"][:small], width=6, height=1,
                                                         threads=t),
+        f"gate by Q, {small:,}": lambda t: velmora.gate(Q=ch["Q"][:small] / 4, opening=0.5, width=3, tailwater=1.0,
+                                                         threads=t),
+        f"orifice by head, {small:,}": lambda t: velmora.orifice(head=depth[:small], diameter=0.3, threads=t),
+        "surveyed elements": lambda t: surveyed.elements(depth, threads=t),
         f"culvert by Q, {small:,}": lambda t: velmora.culvert("square-edge-headwall", 30, diameter=1.2,
                                                               slope=0.005, Q=ch["Q"][:small] / 20, threads=t),
     }

@@ -45,7 +45,8 @@ if(VELMORA_PYTHON)
   # itself only where they are run.
   set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3-distributed")
   install(FILES ${PROJECT_SOURCE_DIR}/docs/examples/ensemble.py ${PROJECT_SOURCE_DIR}/docs/examples/rating_curves.py
-                ${PROJECT_SOURCE_DIR}/docs/examples/flood_scenarios.py ${PROJECT_SOURCE_DIR}/docs/examples/reach.json
+                ${PROJECT_SOURCE_DIR}/docs/examples/flood_scenarios.py ${PROJECT_SOURCE_DIR}/docs/examples/dask_cluster.py
+                ${PROJECT_SOURCE_DIR}/docs/examples/reach.json
                 ${PROJECT_SOURCE_DIR}/docs/examples/flood-h11.json
           DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples COMPONENT python)
 endif()

@@ -10,6 +10,7 @@
 
 #include "analysis/reach/reach.h"
 #include "analysis/reach/reach_section.h"
+#include "io/json_reader.h"
 #include "io/reach_file.h"
 #include "io/calc_case.h"
 #include "analysis/sections/exact_sections.h"
@@ -17,87 +18,33 @@
 namespace velmora {
 namespace {
 
-using Json = nlohmann::json;
+using jsonfile::fault;
+using jsonfile::find;
+using jsonfile::Json;
+using jsonfile::Place;
 
-class Place {
-public:
-    Place key(std::string_view k) const
-    {
-        Place p = *this;
-        if (!p.text_.empty()) p.text_ += '.';
-        p.text_ += k;
-        return p;
-    }
-    Place at(std::size_t index) const
-    {
-        Place p = *this;
-        p.text_ += '[' + std::to_string(index) + ']';
-        return p;
-    }
-    std::string text() const { return text_.empty() ? std::string(1, '$') : text_; }
-
-private:
-    std::string text_;
-};
-
-struct Fault {
-    UnsteadyProblem problem;
-};
-
-[[noreturn]] void fault(ErrorKind kind, std::vector<std::string> details)
-{
-    throw Fault{{kind, std::move(details)}};
-}
-
-[[noreturn]] void fault(ErrorKind kind, const Place& place)
-{
-    fault(kind, {place.text()});
-}
-
-const Json& object(const Json& j, const Place& place, std::initializer_list<std::string_view> allowed)
-{
-    if (!j.is_object()) fault(ErrorKind::UnsteadyFileNotObject, place);
-    for (const auto& item : j.items()) {
-        const std::string& k = item.key();
-        if (k == "comment") continue;
-        bool known = false;
-        for (std::string_view a : allowed) known = known || k == a;
-        if (!known) fault(ErrorKind::UnsteadyFileUnknownKey, place.key(k));
-    }
-    return j;
-}
-
-const Json* find(const Json& object, std::string_view key)
-{
-    const auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
-
-const Json& required(const Json& object, std::string_view key, const Place& place)
-{
-    const Json* j = find(object, key);
-    if (!j) fault(ErrorKind::UnsteadyFileMissingKey, place.key(key));
-    return *j;
-}
-
-double number(const Json& j, const Place& place)
-{
-    if (!j.is_number()) fault(ErrorKind::UnsteadyFileNotNumber, place);
-    const double v = j.get<double>();
-    if (!std::isfinite(v)) fault(ErrorKind::UnsteadyFileNotNumber, place);
-    return v;
-}
+// Nesting too deep is the reach file's fault, as an unsteady file may hold a
+// reach; a number beyond a double is no JSON this reader takes.
+constexpr jsonfile::Reader json({.notJson = ErrorKind::UnsteadyFileNotJson,
+                                 .numberTooLarge = ErrorKind::None,
+                                 .duplicateKey = ErrorKind::UnsteadyFileDuplicateKey,
+                                 .tooDeep = ErrorKind::ReachFileTooDeep,
+                                 .notObject = ErrorKind::UnsteadyFileNotObject,
+                                 .unknownKey = ErrorKind::UnsteadyFileUnknownKey,
+                                 .missingKey = ErrorKind::UnsteadyFileMissingKey,
+                                 .notNumber = ErrorKind::UnsteadyFileNotNumber,
+                                 .maxDepth = MAX_REACH_FILE_DEPTH});
 
 double positive(const Json& j, const Place& place)
 {
-    const double v = number(j, place);
+    const double v = json.number(j, place);
     if (!(v > 0)) fault(ErrorKind::UnsteadyFileNotPositive, place);
     return v;
 }
 
 double nonNegative(const Json& j, const Place& place)
 {
-    const double v = number(j, place);
+    const double v = json.number(j, place);
     if (v < 0) fault(ErrorKind::UnsteadyFileNegative, place);
     return v;
 }
@@ -116,7 +63,7 @@ std::vector<std::pair<double, double>> pairs(const Json& j, const Place& place, 
     for (std::size_t k = 0; k < j.size(); ++k) {
         const Json& row = j[k];
         if (!row.is_array() || row.size() != 2) fault(ErrorKind::UnsteadyFilePair, {place.at(k).text(), first, second});
-        out.emplace_back(number(row[0], place.at(k).at(0)), number(row[1], place.at(k).at(1)));
+        out.emplace_back(json.number(row[0], place.at(k).at(0)), json.number(row[1], place.at(k).at(1)));
         if (k > 0 && !(out[k].first > out[k - 1].first)) fault(ErrorKind::UnsteadyFileNotIncreasing, place);
     }
     return out;
@@ -126,7 +73,7 @@ std::vector<double> numbers(const Json& j, const Place& place)
 {
     list(j, place);
     std::vector<double> out;
-    for (std::size_t k = 0; k < j.size(); ++k) out.push_back(number(j[k], place.at(k)));
+    for (std::size_t k = 0; k < j.size(); ++k) out.push_back(json.number(j[k], place.at(k)));
     return out;
 }
 
@@ -147,14 +94,14 @@ std::string word(const Json& j, const Place& place, std::initializer_list<std::s
 UnsteadyBoundary boundary(const Json& j, const Place& place, const Units& units)
 {
     if (!j.is_object()) fault(ErrorKind::UnsteadyFileNotObject, place);
-    const std::string kind = word(required(j, "kind", place), place.key("kind"),
+    const std::string kind = word(json.required(j, "kind", place), place.key("kind"),
                                   {"wall", "free", "depth", "level", "discharge", "normal", "rating"});
     UnsteadyBoundary b;
     if (kind == "wall" || kind == "free") {
-        object(j, place, {"kind"});
+        json.object(j, place, {"kind"});
         b.kind = kind == "wall" ? UnsteadyBoundaryKind::Wall : UnsteadyBoundaryKind::Free;
     } else if (kind == "depth") {
-        object(j, place, {"kind", "depth", "hydrograph"});
+        json.object(j, place, {"kind", "depth", "hydrograph"});
         b.kind = UnsteadyBoundaryKind::Depth;
         const Json* d = find(j, "depth");
         const Json* h = find(j, "hydrograph");
@@ -168,70 +115,22 @@ UnsteadyBoundary boundary(const Json& j, const Place& place, const Units& units)
                     fault(ErrorKind::UnsteadyFileNegative, place.key("hydrograph").at(k).at(1));
         }
     } else if (kind == "level" || kind == "discharge") {
-        object(j, place, {"kind", "hydrograph"});
+        json.object(j, place, {"kind", "hydrograph"});
         b.kind = kind == "level" ? UnsteadyBoundaryKind::Level : UnsteadyBoundaryKind::Discharge;
-        b.series.points = pairs(required(j, "hydrograph", place), place.key("hydrograph"), "t",
+        b.series.points = pairs(json.required(j, "hydrograph", place), place.key("hydrograph"), "t",
                                 kind == "level" ? "level" : "Q");
     } else if (kind == "normal") {
-        object(j, place, {"kind", "slope"});
+        json.object(j, place, {"kind", "slope"});
         b.kind = UnsteadyBoundaryKind::Normal;
-        b.slope = positive(required(j, "slope", place), place.key("slope"));
+        b.slope = positive(json.required(j, "slope", place), place.key("slope"));
     } else {
-        object(j, place, {"kind", "table"});
+        json.object(j, place, {"kind", "table"});
         b.kind = UnsteadyBoundaryKind::Rating;
-        b.rating = pairs(required(j, "table", place), place.key("table"), "Q", "level");
+        b.rating = pairs(json.required(j, "table", place), place.key("table"), "Q", "level");
     }
     (void)units;
     return b;
 }
-
-// Keys given twice in one object, and nesting deeper than any file needs.
-class Watch {
-public:
-    bool operator()(int depth, Json::parse_event_t event, const Json& parsed)
-    {
-        using E = Json::parse_event_t;
-        if (depth > MAX_REACH_FILE_DEPTH) throw Fault{{ErrorKind::ReachFileTooDeep, {std::to_string(MAX_REACH_FILE_DEPTH)}}};
-        switch (event) {
-        case E::object_start: frames_.emplace_back().list = false; break;
-        case E::array_start: frames_.emplace_back().list = true; break;
-        case E::key: {
-            Frame& f = frames_.back();
-            f.key = parsed.get<std::string>();
-            if (!f.keys.insert(f.key).second && !duplicate_) duplicate_ = path();
-            break;
-        }
-        case E::object_end:
-        case E::array_end:
-            frames_.pop_back();
-            next();
-            break;
-        case E::value: next(); break;
-        }
-        return true;
-    }
-    const std::optional<std::string>& duplicate() const { return duplicate_; }
-
-private:
-    struct Frame {
-        bool list = false;
-        std::size_t index = 0;
-        std::string key;
-        std::set<std::string> keys;
-    };
-    void next()
-    {
-        if (!frames_.empty() && frames_.back().list) ++frames_.back().index;
-    }
-    std::string path() const
-    {
-        Place p;
-        for (const Frame& f : frames_) p = f.list ? p.at(f.index) : p.key(f.key);
-        return p.text();
-    }
-    std::vector<Frame> frames_;
-    std::optional<std::string> duplicate_;
-};
 
 // Levels of the table: fine enough that a surveyed section's breaks are
 // followed closely, few enough that a long river's tables stay small.
@@ -305,37 +204,28 @@ std::variant<UnsteadyCase, UnsteadyProblem> readUnsteadyJson(
     std::string_view text, const Units& units, const std::function<std::optional<std::string>(const std::string&)>& readFile)
 {
     try {
-        Watch watch;
-        Json j;
-        try {
-            j = Json::parse(text.begin(), text.end(), std::ref(watch));
-        } catch (const Json::parse_error& e) {
-            return UnsteadyProblem{ErrorKind::UnsteadyFileNotJson, {std::to_string(e.byte)}};
-        } catch (const Json::exception&) {
-            return UnsteadyProblem{ErrorKind::UnsteadyFileNotJson, {"0"}};
-        }
-        if (watch.duplicate()) return UnsteadyProblem{ErrorKind::UnsteadyFileDuplicateKey, {*watch.duplicate()}};
+        const Json j = json.parse(text);
 
         const Place top;
-        object(j, top, {"g", "channel", "reach", "reach_file", "initial", "boundaries", "lateral", "dx", "duration",
+        json.object(j, top, {"g", "channel", "reach", "reach_file", "initial", "boundaries", "lateral", "dx", "duration",
                         "output_times", "stations", "output_every"});
         UnsteadyCase c;
         UnsteadyInput& in = c.input;
         in.g = units.gravity;
         if (const Json* g = find(j, "g")) in.g = positive(*g, top.key("g"));
-        const double dx = positive(required(j, "dx", top), top.key("dx"));
-        in.duration = positive(required(j, "duration", top), top.key("duration"));
+        const double dx = positive(json.required(j, "dx", top), top.key("dx"));
+        in.duration = positive(json.required(j, "duration", top), top.key("duration"));
 
         const int given = (find(j, "channel") ? 1 : 0) + (find(j, "reach") ? 1 : 0) + (find(j, "reach_file") ? 1 : 0);
         if (given != 1) fault(ErrorKind::UnsteadyFileOneOf, {top.text(), "channel, reach, reach_file"});
         if (const Json* ch = find(j, "channel")) {
             const Place p = top.key("channel");
-            object(*ch, p, {"length", "width", "n", "slope", "shape", "F", "m", "theta0"});
-            const double L = positive(required(*ch, "length", p), p.key("length"));
+            json.object(*ch, p, {"length", "width", "n", "slope", "shape", "F", "m", "theta0"});
+            const double L = positive(json.required(*ch, "length", p), p.key("length"));
             double n = 0;
             if (const Json* nn = find(*ch, "n")) n = nonNegative(*nn, p.key("n"));
             double S = 0;
-            if (const Json* s = find(*ch, "slope")) S = number(*s, p.key("slope"));
+            if (const Json* s = find(*ch, "slope")) S = json.number(*s, p.key("slope"));
             const std::size_t cells = cellCount(L, dx, top.key("dx"));
             if ((find(*ch, "width") != nullptr) == (find(*ch, "shape") != nullptr))
                 fault(ErrorKind::UnsteadyFileOneOf, {p.text(), "width, shape"});
@@ -356,7 +246,7 @@ std::variant<UnsteadyCase, UnsteadyProblem> readUnsteadyJson(
                     const Json* v = find(*ch, k);
                     if (!v) return std::string();
                     char buf[64];
-                    std::snprintf(buf, sizeof buf, "%.17g", number(*v, p.key(k)));
+                    std::snprintf(buf, sizeof buf, "%.17g", json.number(*v, p.key(k)));
                     return std::string(buf);
                 };
                 const std::string sec = shape.get<std::string>(), F = textOf("F"), m = textOf("m"),
@@ -380,7 +270,7 @@ std::variant<UnsteadyCase, UnsteadyProblem> readUnsteadyJson(
         } else if (const Json* r = find(j, "reach")) {
             riverGeometry(*r, "reach", dx, units, c);
         } else {
-            const Json& f = required(j, "reach_file", top);
+            const Json& f = json.required(j, "reach_file", top);
             if (!f.is_string()) fault(ErrorKind::UnsteadyFileUnknownValue, {top.key("reach_file").text(), f.dump(), "a path"});
             const std::string path = f.get<std::string>();
             std::optional<std::string> t = readFile ? readFile(path) : std::nullopt;
@@ -408,8 +298,8 @@ std::variant<UnsteadyCase, UnsteadyProblem> readUnsteadyJson(
         // the initial state
         {
             const Place p = top.key("initial");
-            const Json& ini = required(j, "initial", top);
-            object(ini, p, {"dam_break", "uniform", "steady", "levels", "discharge"});
+            const Json& ini = json.required(j, "initial", top);
+            json.object(ini, p, {"dam_break", "uniform", "steady", "levels", "discharge"});
             const int kinds = (find(ini, "dam_break") ? 1 : 0) + (find(ini, "uniform") ? 1 : 0) +
                               (find(ini, "steady") ? 1 : 0) + (find(ini, "levels") ? 1 : 0);
             if (kinds != 1) fault(ErrorKind::UnsteadyFileOneOf, {p.text(), "dam_break, uniform, steady, levels"});
@@ -418,30 +308,30 @@ std::variant<UnsteadyCase, UnsteadyProblem> readUnsteadyJson(
             in.discharge.assign(n, 0);
             if (const Json* d = find(ini, "dam_break")) {
                 const Place q = p.key("dam_break");
-                object(*d, q, {"x0", "h_up", "h_down"});
-                const double x0 = inside(number(required(*d, "x0", q), q.key("x0")), q.key("x0"));
-                const double hu = nonNegative(required(*d, "h_up", q), q.key("h_up"));
-                const double hd = nonNegative(required(*d, "h_down", q), q.key("h_down"));
+                json.object(*d, q, {"x0", "h_up", "h_down"});
+                const double x0 = inside(json.number(json.required(*d, "x0", q), q.key("x0")), q.key("x0"));
+                const double hu = nonNegative(json.required(*d, "h_up", q), q.key("h_up"));
+                const double hd = nonNegative(json.required(*d, "h_down", q), q.key("h_down"));
                 for (std::size_t i = 0; i < n; ++i) in.depth[i] = geo.x(i) < x0 ? hu : hd;
                 c.damBreak = true, c.damX = x0, c.damDepthUp = hu, c.damDepthDown = hd;
             } else if (const Json* u = find(ini, "uniform")) {
                 const Place q = p.key("uniform");
-                object(*u, q, {"depth", "discharge"});
-                const double h = nonNegative(required(*u, "depth", q), q.key("depth"));
+                json.object(*u, q, {"depth", "discharge"});
+                const double h = nonNegative(json.required(*u, "depth", q), q.key("depth"));
                 double Q = 0;
-                if (const Json* qq = find(*u, "discharge")) Q = number(*qq, q.key("discharge"));
+                if (const Json* qq = find(*u, "discharge")) Q = json.number(*qq, q.key("discharge"));
                 in.depth.assign(n, h);
                 in.discharge.assign(n, h > 0 ? Q : 0);
             } else if (const Json* s = find(ini, "steady")) {
                 const Place q = p.key("steady");
-                object(*s, q, {"Q"});
-                c.steadyQ = nonNegative(required(*s, "Q", q), q.key("Q"));
+                json.object(*s, q, {"Q"});
+                c.steadyQ = nonNegative(json.required(*s, "Q", q), q.key("Q"));
                 in.depth.assign(n, 0);
             } else {
                 const Place q = p.key("levels");
                 const auto pts = pairs(*find(ini, "levels"), q, "x", "level");
                 double Q = 0;
-                if (const Json* qq = find(ini, "discharge")) Q = number(*qq, p.key("discharge"));
+                if (const Json* qq = find(ini, "discharge")) Q = json.number(*qq, p.key("discharge"));
                 Hydrograph line{pts};
                 for (std::size_t i = 0; i < n; ++i) {
                     in.depth[i] = std::max(0.0, line.at(geo.x(i)) - geo.bed[i]);
@@ -451,10 +341,10 @@ std::variant<UnsteadyCase, UnsteadyProblem> readUnsteadyJson(
         }
         {
             const Place p = top.key("boundaries");
-            const Json& b = required(j, "boundaries", top);
-            object(b, p, {"upstream", "downstream"});
-            in.upstream = boundary(required(b, "upstream", p), p.key("upstream"), units);
-            in.downstream = boundary(required(b, "downstream", p), p.key("downstream"), units);
+            const Json& b = json.required(j, "boundaries", top);
+            json.object(b, p, {"upstream", "downstream"});
+            in.upstream = boundary(json.required(b, "upstream", p), p.key("upstream"), units);
+            in.downstream = boundary(json.required(b, "downstream", p), p.key("downstream"), units);
         }
         if (const Json* lat = find(j, "lateral")) {
             const Place p = top.key("lateral");
@@ -462,10 +352,10 @@ std::variant<UnsteadyCase, UnsteadyProblem> readUnsteadyJson(
             for (std::size_t k = 0; k < lat->size(); ++k) {
                 const Place q = p.at(k);
                 const Json& l = (*lat)[k];
-                object(l, q, {"x", "hydrograph"});
+                json.object(l, q, {"x", "hydrograph"});
                 LateralInflow li;
-                li.x = inside(number(required(l, "x", q), q.key("x")), q.key("x"));
-                li.discharge.points = pairs(required(l, "hydrograph", q), q.key("hydrograph"), "t", "Q");
+                li.x = inside(json.number(json.required(l, "x", q), q.key("x")), q.key("x"));
+                li.discharge.points = pairs(json.required(l, "hydrograph", q), q.key("hydrograph"), "t", "Q");
                 in.lateral.push_back(std::move(li));
             }
         }
@@ -490,8 +380,8 @@ std::variant<UnsteadyCase, UnsteadyProblem> readUnsteadyJson(
         for (double h : in.depth) hmax = std::max(hmax, h);
         in.arrivalRise = std::min(units.system == UnitSystem::US ? 0.001 / 0.3048 : 0.001, hmax > 0 ? 1e-3 * hmax : 1.0);
         return c;
-    } catch (const Fault& f) {
-        return f.problem;
+    } catch (const jsonfile::Fault& f) {
+        return UnsteadyProblem{f.kind, f.details};
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <limits>
@@ -15,6 +16,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -84,35 +86,48 @@ py::tuple stateItems(const py::object& state, std::size_t count, const char* wha
 
 // Runs body(begin, end) over [0, count) on up to `threads` threads (0: one
 // per core), the calling one among them; small counts stay on the calling
-// thread. The ranges are fixed by count and the thread count alone and each
-// element is computed on its own, so that results do not depend on how
-// many threads there were. What body throws on any thread is thrown again
-// on the calling one.
+// thread. The work is handed out in chunks of CHUNK elements, each to the
+// first thread free, since the elements of one array can cost very unequal
+// times (a root search that ends at once beside one that does not), and a
+// fixed split would leave a thread idle while another still has work. Each
+// element is computed on its own, so results do not depend on which thread
+// took it or how many threads there were. What body throws on any thread is
+// thrown again on the calling one, and the threads take no further chunk.
+inline constexpr std::size_t PARALLEL_CHUNK = 1024;  // a whole number of the converged searches' blocks
+
 template <typename Body>
 void parallelFor(std::size_t count, std::size_t threads, Body body)
 {
     constexpr std::size_t MIN_PER_THREAD = 4096;
     const std::size_t cores = threads > 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
     threads = std::clamp<std::size_t>(count / MIN_PER_THREAD, 1, cores);
+    if (threads == 1) {
+        body(std::size_t{0}, count);
+        return;
+    }
+    std::atomic<std::size_t> next{0};
     std::vector<std::exception_ptr> errors(threads);
     const auto run = [&](std::size_t t) {
         try {
-            body(count * t / threads, count * (t + 1) / threads);
+            for (;;) {
+                const std::size_t begin = next.fetch_add(PARALLEL_CHUNK, std::memory_order_relaxed);
+                if (begin >= count) return;
+                body(begin, std::min(begin + PARALLEL_CHUNK, count));
+            }
         } catch (...) {
             errors[t] = std::current_exception();
+            next.store(count, std::memory_order_relaxed);
         }
     };
     std::vector<std::thread> helpers;
-    std::size_t started = 1;
-    // where the system gives no more threads, the calling one takes their
-    // ranges (left to unwind, the threads already started would end the
-    // process)
+    // where the system gives no more threads, those started and the calling
+    // one share the work (left to unwind, the threads already started would
+    // end the process)
     try {
-        for (; started < threads; ++started) helpers.emplace_back(run, started);
+        for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(run, t);
     } catch (const std::system_error&) {
     }
     run(0);
-    for (std::size_t t = started; t < threads; ++t) run(t);
     for (std::thread& h : helpers) h.join();
     for (const std::exception_ptr& e : errors)
         if (e) std::rethrow_exception(e);
@@ -163,8 +178,43 @@ private:
     std::array<double*, N> data_{};
 };
 
+// A rating table's columns Q, h0, hk, V, Fr and error: made with the
+// interpreter lock held, filled a row at a time without it, then a dict.
+class RatingColumns {
+public:
+    explicit RatingColumns(std::size_t count);
+    void set(std::size_t row, const RatingRow& r);
+    py::dict dict() const;
+
+private:
+    NamedArrays<5> values_;
+    py::array_t<std::int32_t> error_;
+    std::int32_t* errorData_;
+};
+
 // A rating table's rows as a dict of arrays: Q, h0, hk, V, Fr and error.
 py::dict ratingArrays(const std::vector<RatingRow>& rows);
+
+// The texts of many rows as Python strings, each distinct text made once:
+// the rows of an array mostly share a few (a regime, no message), and the
+// strings are made with the interpreter lock held, on one thread.
+class TextObjects {
+public:
+    py::object operator()(const std::string& text);
+
+private:
+    std::unordered_map<std::string, py::object> made_;
+};
+
+// A list of count texts, text(k) the k-th.
+template <typename Text>
+py::list textList(std::size_t count, Text text)
+{
+    TextObjects objects;
+    py::list list(count);
+    for (std::size_t k = 0; k < count; ++k) list[k] = objects(text(k));
+    return list;
+}
 
 // The module's parts defined in their own files.
 void defineSurveyed(py::module_& mod);

@@ -262,9 +262,10 @@ py::dict ratingTable(int section, double n, double F, double i, double m, double
     const std::size_t limit = threadLimit(threads);
     if (steps < 0 || steps > MAX_RATING_STEPS)
         invalid("steps must be 0 to " + std::to_string(MAX_RATING_STEPS) + ", not " + std::to_string(steps));
-    std::vector<RatingRow> rows;
     CalcState s;
     selectSection(s, section);
+    const std::vector<double> values = linearRange(from, to, steps);
+    RatingColumns columns(values.size());
     if (alpha > 0) {
         s.alpha = alpha;
         s.n = n;
@@ -273,24 +274,23 @@ py::dict ratingTable(int section, double n, double F, double i, double m, double
         s.m = m;
         s.theta0 = theta0;
         // Every row is computed on its own from its value of the range, so
-        // that a row is the same whichever thread takes it.
-        const std::vector<double> values = linearRange(from, to, steps);
-        rows.resize(values.size());
+        // that a row is the same whichever thread takes it; the rows go
+        // straight into the arrays, whose first writing is then shared too.
         py::gil_scoped_release unlocked;
         parallelFor(values.size(), limit, [&](std::size_t begin, std::size_t end) {
             for (std::size_t k = begin; k < end; ++k)
-                rows[k] = velmora::ratingTable(s, model, byDepth, values[k], values[k], 0).front();
+                columns.set(k, velmora::ratingTable(s, model, byDepth, values[k], values[k], 0).front());
         });
     } else {
-        for (double x : linearRange(from, to, steps)) {
+        for (std::size_t k = 0; k < values.size(); ++k) {
             RatingRow r;
-            (byDepth ? r.h0 : r.Q) = x;
+            (byDepth ? r.h0 : r.Q) = values[k];
             (byDepth ? r.Q : r.h0) = r.hk = r.V = r.Fr = NaN;
             r.error = ErrorKind::InvalidAlpha;
-            rows.push_back(r);
+            columns.set(k, r);
         }
     }
-    return ratingArrays(rows);
+    return columns.dict();
 }
 
 Language language(const std::string& lang)
@@ -317,29 +317,37 @@ std::string errorMessage(int kind, const std::string& lang, const std::string& d
 
 }  // namespace
 
+RatingColumns::RatingColumns(std::size_t count)
+    : values_({"Q", "h0", "hk", "V", "Fr"}, count), error_(output<std::int32_t>(count)), errorData_(error_.mutable_data())
+{
+}
+
+void RatingColumns::set(std::size_t row, const RatingRow& r)
+{
+    values_.set(row, {r.Q, r.h0, r.hk, r.V, r.Fr});
+    errorData_[row] = static_cast<std::int32_t>(r.error);
+}
+
+py::dict RatingColumns::dict() const
+{
+    py::dict result;
+    values_.addTo(result);
+    result["error"] = error_;
+    return result;
+}
+
 py::dict ratingArrays(const std::vector<RatingRow>& rows)
 {
-    const std::size_t count = rows.size();
-    auto Q = output<double>(count), h0 = output<double>(count), hk = output<double>(count),
-         V = output<double>(count), Fr = output<double>(count);
-    auto error = output<std::int32_t>(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        const RatingRow& r = rows[k];
-        Q.mutable_at(k) = r.Q;
-        h0.mutable_at(k) = r.h0;
-        hk.mutable_at(k) = r.hk;
-        V.mutable_at(k) = r.V;
-        Fr.mutable_at(k) = r.Fr;
-        error.mutable_at(k) = static_cast<std::int32_t>(r.error);
-    }
-    py::dict result;
-    result["Q"] = Q;
-    result["h0"] = h0;
-    result["hk"] = hk;
-    result["V"] = V;
-    result["Fr"] = Fr;
-    result["error"] = error;
-    return result;
+    RatingColumns columns(rows.size());
+    for (std::size_t k = 0; k < rows.size(); ++k) columns.set(k, rows[k]);
+    return columns.dict();
+}
+
+py::object TextObjects::operator()(const std::string& text)
+{
+    auto [at, fresh] = made_.try_emplace(text);
+    if (fresh) at->second = py::str(text);
+    return at->second;
 }
 
 }  // namespace velmora::python

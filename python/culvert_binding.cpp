@@ -61,44 +61,41 @@ py::dict culvert(const std::string& barrel, const std::string& material, const s
     const analysis::Culvert c(s);
     const std::size_t count = static_cast<std::size_t>(values.size());
     const double* in = values.data();
-    std::vector<StructureFlow> flows(count);
-    {
-        py::gil_scoped_release unlocked;
-        parallelFor(count, limit, [&](std::size_t from, std::size_t to) {
-            for (std::size_t k = from; k < to; ++k)
-                flows[k] = byHead ? c.dischargeFor(in[k], tw) : c.headwaterFor(in[k], tw);
-        });
-    }
     py::array_t<double> Q(count), head(count), HWi(count), HWo(count), X(count), V(count);
     py::array_t<bool> extrapolated(count);
-    py::list regime, error;
-    auto q = Q.mutable_unchecked<1>();
-    auto h = head.mutable_unchecked<1>();
-    auto hi = HWi.mutable_unchecked<1>();
-    auto ho = HWo.mutable_unchecked<1>();
-    auto x = X.mutable_unchecked<1>();
-    auto v = V.mutable_unchecked<1>();
-    auto e = extrapolated.mutable_unchecked<1>();
-    for (std::size_t k = 0; k < count; ++k) {
-        const StructureFlow& f = flows[k];
-        const auto k2 = static_cast<py::ssize_t>(k);
-        const bool ok = !f.error;
-        q(k2) = ok ? f.Q : NaN;
-        h(k2) = ok ? f.head : NaN;
-        hi(k2) = ok ? f.coefficient("HWi").value_or(NaN) : NaN;
-        ho(k2) = ok ? f.coefficient("HWo").value_or(NaN) : NaN;
-        x(k2) = ok ? f.coefficient("X").value_or(NaN) : NaN;
-        v(k2) = ok ? f.coefficient("V").value_or(NaN) : NaN;
-        e(k2) = f.extrapolated;
-        regime.append(ok ? f.regime : std::string());
-        std::string message;
-        if (f.error) {
-            std::vector<std::string> details;
-            for (double d : f.errorValues) details.push_back(numberText(d));
-            message = errorText(*f.error, Language::English, details);
-        }
-        error.append(message);
+    std::vector<std::string> regimes(count);
+    // a fault's message writes its values as Python does, with the interpreter lock
+    std::vector<std::optional<ErrorKind>> faults(count);
+    std::vector<std::vector<double>> faultValues(count);
+    {
+        double *q = Q.mutable_data(), *h = head.mutable_data(), *hi = HWi.mutable_data(), *ho = HWo.mutable_data(),
+               *x = X.mutable_data(), *v = V.mutable_data();
+        bool* e = extrapolated.mutable_data();
+        py::gil_scoped_release unlocked;
+        parallelFor(count, limit, [&](std::size_t from, std::size_t to) {
+            for (std::size_t k = from; k < to; ++k) {
+                StructureFlow f = byHead ? c.dischargeFor(in[k], tw) : c.headwaterFor(in[k], tw);
+                const bool ok = !f.error;
+                q[k] = ok ? f.Q : NaN;
+                h[k] = ok ? f.head : NaN;
+                hi[k] = ok ? f.coefficient("HWi").value_or(NaN) : NaN;
+                ho[k] = ok ? f.coefficient("HWo").value_or(NaN) : NaN;
+                x[k] = ok ? f.coefficient("X").value_or(NaN) : NaN;
+                v[k] = ok ? f.coefficient("V").value_or(NaN) : NaN;
+                e[k] = f.extrapolated;
+                if (ok) regimes[k] = f.regime;
+                faults[k] = f.error;
+                if (f.error) faultValues[k] = std::move(f.errorValues);
+            }
+        });
     }
+    const py::list regime = textList(count, [&](std::size_t k) -> const std::string& { return regimes[k]; });
+    const py::list error = textList(count, [&](std::size_t k) {
+        if (!faults[k]) return std::string();
+        std::vector<std::string> details;
+        for (double d : faultValues[k]) details.push_back(numberText(d));
+        return errorText(*faults[k], Language::English, details);
+    });
     py::dict r;
     r["Q"] = Q;
     r["head"] = head;

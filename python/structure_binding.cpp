@@ -9,6 +9,8 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,36 +59,59 @@ py::dict structure(const std::string& kind, const std::vector<std::pair<std::str
     const auto count = static_cast<std::size_t>(values.size());
     const Column<double> tw(tailwater, count, "tailwater");
     std::vector<StructureFlow> flows(count);
+    std::vector<std::string> messages(count);
     const double* given = values.data();
+    // every coefficient any row has, an array each
+    std::mutex namesLock;
+    std::set<std::string> names;
     {
         py::gil_scoped_release unlocked;
         parallelFor(count, limit, [&](std::size_t begin, std::size_t end) {
-            for (std::size_t k = begin; k < end; ++k)
-                flows[k] = byHead ? s->atHead(given[k], tw[k]) : s->atDischarge(given[k], tw[k]);
+            std::vector<std::string> seen;
+            for (std::size_t k = begin; k < end; ++k) {
+                StructureFlow& f = flows[k];
+                f = byHead ? s->atHead(given[k], tw[k]) : s->atDischarge(given[k], tw[k]);
+                messages[k] = analysis::structureMessage(f, language, units->length, units->discharge);
+                for (const analysis::NamedValue& c : f.coefficients)
+                    if (std::find(seen.begin(), seen.end(), c.name) == seen.end()) seen.push_back(c.name);
+            }
+            const std::lock_guard<std::mutex> hold(namesLock);
+            names.insert(seen.begin(), seen.end());
         });
     }
 
-    std::vector<std::string> names;
-    for (const StructureFlow& f : flows)
-        for (const analysis::NamedValue& c : f.coefficients)
-            if (std::find(names.begin(), names.end(), c.name) == names.end()) names.push_back(c.name);
     py::array_t<double> Q = output<double>(count), head = output<double>(count), tail = output<double>(count);
     py::array_t<bool> extrapolated = output<bool>(count);
     py::array_t<std::int32_t> error = output<std::int32_t>(count);
     std::map<std::string, py::array_t<double>> coefficients;
     for (const std::string& n : names) coefficients[n] = output<double>(count);
-    py::list regime, message;
-    for (std::size_t k = 0; k < count; ++k) {
-        const StructureFlow& f = flows[k];
-        Q.mutable_data()[k] = f.error ? NaN : f.Q;
-        head.mutable_data()[k] = f.error ? NaN : f.head;
-        tail.mutable_data()[k] = tw[k];
-        extrapolated.mutable_data()[k] = f.extrapolated;
-        error.mutable_data()[k] = f.error ? static_cast<std::int32_t>(*f.error) : 0;
-        for (auto& [n, a] : coefficients) a.mutable_data()[k] = f.error ? NaN : f.coefficient(n).value_or(NaN);
-        regime.append(f.error ? std::string() : f.regime);
-        message.append(analysis::structureMessage(f, language, units->length, units->discharge));
+    {
+        double *q = Q.mutable_data(), *h = head.mutable_data(), *t = tail.mutable_data();
+        bool* x = extrapolated.mutable_data();
+        std::int32_t* e = error.mutable_data();
+        std::vector<std::pair<const std::string*, double*>> c;
+        for (auto& [n, a] : coefficients) c.emplace_back(&n, a.mutable_data());
+        py::gil_scoped_release unlocked;
+        parallelFor(count, limit, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t k = begin; k < end; ++k) {
+                StructureFlow& f = flows[k];
+                q[k] = f.error ? NaN : f.Q;
+                h[k] = f.error ? NaN : f.head;
+                t[k] = tw[k];
+                x[k] = f.extrapolated;
+                e[k] = f.error ? static_cast<std::int32_t>(*f.error) : 0;
+                for (auto [n, a] : c) a[k] = f.error ? NaN : f.coefficient(*n).value_or(NaN);
+                // let go here, on many threads, what the row took
+                f.coefficients = {};
+                f.errorValues = {};
+            }
+        });
     }
+    const py::list regime = textList(count, [&](std::size_t k) -> const std::string& {
+        static const std::string none;
+        return flows[k].error ? none : flows[k].regime;
+    });
+    const py::list message = textList(count, [&](std::size_t k) -> const std::string& { return messages[k]; });
     py::dict out;
     out["Q"] = Q;
     out["head"] = head;

@@ -26,6 +26,7 @@ from typing import Any, Dict, List, Optional, Sequence
 import numpy as np
 
 import velmora
+from dask_cluster import dask_client
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RIVER = os.path.join(HERE, "reach.json")
@@ -147,17 +148,6 @@ def draw_band(path: str, x: np.ndarray, names: Sequence[str], bed: np.ndarray, p
         f.write("\n".join(out) + "\n")
 
 
-def connect(address: Optional[str], workers: int):
-    """A client of the scheduler at address, or of a LocalCluster of worker
-    processes (one thread each: the reach is solved on one core) here."""
-    from dask.distributed import Client, LocalCluster
-
-    if address:
-        return Client(address), None
-    cluster = LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, dashboard_address=None)
-    return Client(cluster), cluster
-
-
 def main(argv: Optional[Sequence[str]] = None) -> int:
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("scheduler", nargs="?", help="address of a Dask scheduler (default: a LocalCluster)")
@@ -195,15 +185,10 @@ def main(argv: Optional[Sequence[str]] = None) -> int:
         levels = ensemble_levels(doc, factors, args.profile, args.units)
         seconds = time.perf_counter() - start
     else:
-        client, cluster = connect(args.scheduler, args.workers)
-        try:
+        with dask_client(args.scheduler, args.workers) as client:
             start = time.perf_counter()
             levels = ensemble_levels(doc, factors, args.profile, args.units, client, args.batch)
             seconds = time.perf_counter() - start
-        finally:
-            client.close()
-            if cluster is not None:
-                cluster.close()
 
     failed = int(np.count_nonzero(np.isnan(levels).all(axis=1)))
     if failed == len(levels):

@@ -27,6 +27,7 @@ from typing import Any, Dict, List, Optional, Sequence, Tuple
 import numpy as np
 
 import velmora
+from dask_cluster import dask_client
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FLOOD = os.path.join(HERE, "flood-h11.json")
@@ -116,17 +117,6 @@ def write_csv(path: str, scenarios: np.ndarray, stations: Sequence[float], x: np
             f.write(",".join(row) + "\n")
 
 
-def connect(address: Optional[str], workers: int):
-    """A client of the scheduler at address, or of a LocalCluster of worker
-    processes (one thread each: a run is computed on one core) here."""
-    from dask.distributed import Client, LocalCluster
-
-    if address:
-        return Client(address), None
-    cluster = LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, dashboard_address=None)
-    return Client(cluster), cluster
-
-
 def main(argv: Optional[Sequence[str]] = None) -> int:
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("scheduler", nargs="?", help="address of a Dask scheduler (default: a LocalCluster)")
@@ -171,15 +161,10 @@ def main(argv: Optional[Sequence[str]] = None) -> int:
         top, when, envelope = route_all(doc, scenarios, args.dx, args.units)
         seconds = time.perf_counter() - start
     else:
-        client, cluster = connect(args.scheduler, args.workers)
-        try:
+        with dask_client(args.scheduler, args.workers) as client:
             start = time.perf_counter()
             top, when, envelope = route_all(doc, scenarios, args.dx, args.units, client)
             seconds = time.perf_counter() - start
-        finally:
-            client.close()
-            if cluster is not None:
-                cluster.close()
 
     write_csv(args.csv, scenarios, stations, x, top, when, envelope)
     unit = "ft" if args.units == "us" else "m"

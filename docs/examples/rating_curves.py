@@ -30,6 +30,7 @@ from typing import Any, Dict, List, Optional, Sequence, Tuple
 import numpy as np
 
 import velmora
+from dask_cluster import dask_client
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -145,26 +146,15 @@ def main(argv: Optional[Sequence[str]] = None) -> int:
         for name, text in texts():
             keep(*attempt(name, text, options))
     else:
-        from dask.distributed import Client, LocalCluster, as_completed
+        from dask.distributed import as_completed
 
-        cluster = None
-        if args.scheduler:
-            client = Client(args.scheduler)
-        else:
-            cluster = LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True,
-                                   dashboard_address=None)
-            client = Client(cluster)
-        try:
+        with dask_client(args.scheduler, args.workers) as client:
             start = time.perf_counter()
             futures = [client.submit(attempt, name, text, options, pure=False) for name, text in texts()]
             # each CSV is written as its task ends; the results are let go as they come
             for future in as_completed(futures):
                 keep(*future.result())
                 future.release()
-        finally:
-            client.close()
-            if cluster is not None:
-                cluster.close()
     seconds = time.perf_counter() - start
     print(f"{len(paths) - len(refused)} rating curves written to {args.out} in {seconds:.2f} s"
           + (f"; {len(refused)} files refused" if refused else ""))

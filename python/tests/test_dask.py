@@ -8,11 +8,12 @@ import sys
 
 import cloudpickle
 import numpy as np
-from dask.distributed import Client, LocalCluster
 
 import velmora
 
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs", "examples")
+# the examples import their shared cluster start-up from beside them, as they do when run
+sys.path.insert(0, EXAMPLES)
 
 
 def example(name):
@@ -42,8 +43,7 @@ def test_a_two_process_cluster_gives_the_serial_answers_to_the_bit(bits):
     reaches = [velmora.Reach(ensemble.scaled(doc, f)) for f in factors[:2]]
     section = velmora.SurveyedSection([[0, 3], [1, 1.01], [100, 1], [101, 0], [103, 0], [104, 1], [200, 1.01],
                                        [201, 3]], n=0.03, banks=(1, 104))
-    with LocalCluster(n_workers=2, threads_per_worker=1, processes=True, dashboard_address=None) as cluster, \
-            Client(cluster) as client:
+    with example("dask_cluster").dask_client(None, 2) as client:
         workers = client.run(os.getpid)
         assert len(set(workers.values())) == 2 and os.getpid() not in workers.values()
         on_cluster = ensemble.ensemble_levels(doc, factors, "Q100", client=client, batch=2)
@@ -71,7 +71,18 @@ def test_flood_scenarios_on_two_processes_are_the_serial_loop_to_the_bit(bits):
     bits(as_is, velmora.unsteady({**doc, "dx": 5000.0}, units="us").max["level"])
     assert (floods.route(doc, 2.0, 1.0, 5000.0, "us")[2] > as_is).all()
 
-    with LocalCluster(n_workers=2, threads_per_worker=1, processes=True, dashboard_address=None) as cluster, \
-            Client(cluster) as client:
+    with example("dask_cluster").dask_client(None, 2) as client:
+        assert len(client.run(os.getpid)) == 2
         on_cluster = floods.route_all(doc, scenarios, dx=5000.0, units="us", client=client)
     bits(serial, on_cluster)
+
+
+def test_rating_curves_on_a_cluster_write_the_serial_loops_files(tmp_path):
+    curves = example("rating_curves")
+    rivers, serial, cluster = tmp_path / "rivers", tmp_path / "serial", tmp_path / "cluster"
+    assert curves.main([str(rivers), "--demo", "2", "--steps", "3", "--serial", "--out", str(serial)]) == 0
+    assert curves.main([str(rivers), "--steps", "3", "--workers", "2", "--out", str(cluster)]) == 0
+    written = sorted(os.listdir(serial))
+    assert len(written) == 2 and sorted(os.listdir(cluster)) == written
+    for name in written:
+        assert (cluster / name).read_bytes() == (serial / name).read_bytes(), name

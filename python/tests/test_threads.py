@@ -76,6 +76,13 @@ CASES = {
     "orifice": lambda t: velmora.orifice(head=HEADS, diameter=0.3, tailwater=TAILWATER, threads=t),
     "culvert": lambda t: velmora.culvert("square-edge-headwall", 25, diameter=0.9, slope=0.01,
                                          Q=np.linspace(0.05, 3, COUNT), tailwater=0.4, threads=t),
+    # rows refused among rows computed: the messages, the empty regimes and
+    # the coefficients only some rows have, wherever the chunks fall
+    "weir, refused rows, zh": lambda t: velmora.weir("sharp", head=np.where(np.arange(COUNT) % 97, HEADS, np.nan),
+                                                     width=2, height=0.5, tailwater=TAILWATER, lang="zh", threads=t),
+    "culvert, refused rows": lambda t: velmora.culvert("square-edge-headwall", 25, diameter=0.9, slope=0.01,
+                                                       Q=np.where(np.arange(COUNT) % 89, np.linspace(-1, 3, COUNT),
+                                                                  np.inf), tailwater=0.4, threads=t),
     "surveyed elements": lambda t: SURVEYED.elements(np.linspace(-0.1, 2.5, COUNT), threads=t),
 }
 

@@ -962,6 +962,18 @@ class Reach:
         return self._r.solve(_text("lang", lang))
 
 
+def _head_or_Q(head: Optional[ArrayLike], Q: Optional[ArrayLike], neither: str,
+               both: str) -> Tuple[bool, NDArray[np.float64], Tuple[int, ...]]:
+    """Whichever of head and Q a structure was given, as its compiled loop
+    takes it: whether by head, the values flat and contiguous, and their
+    shape for the results. ValueError with the text neither or both where
+    it was given not exactly one."""
+    if (head is None) == (Q is None):
+        raise _invalid(both if head is not None else neither)
+    values = _numbers("head", head) if head is not None else _numbers("Q", Q)
+    return head is not None, np.ascontiguousarray(values.reshape(-1)), values.shape
+
+
 def culvert(inlet: str, length: float, *, barrel: str = "circular", material: str = "concrete",
             diameter: Optional[float] = None, span: Optional[float] = None, rise: Optional[float] = None,
             barrels: int = 1, slope: float = 0.0, n: Optional[float] = None, ke: Optional[float] = None,
@@ -986,10 +998,8 @@ def culvert(inlet: str, length: float, *, barrel: str = "circular", material: st
     dimension that is not positive, an unknown inlet) raises ValueError.
     threads as for :func:`depths`.
     """
-    if (Q is None) == (head is None):
-        raise _invalid("give exactly one of Q and head")
-    given = _numbers("Q" if Q is not None else "head", Q if Q is not None else head)
-    shape = given.shape
+    by_head, flat, shape = _head_or_Q(head, Q, "give exactly one of Q and head", "give exactly one of Q and head")
+
     def optional(name: str, value: Any) -> Optional[float]:
         return None if value is None else _real(name, value)
 
@@ -997,7 +1007,7 @@ def culvert(inlet: str, length: float, *, barrel: str = "circular", material: st
                       _text("inlet", inlet).strip(), optional("diameter", diameter), optional("span", span),
                       optional("rise", rise), _real("barrels", barrels), _real("length", length),
                       _real("slope", slope), optional("n", n), optional("ke", ke),
-                      np.ascontiguousarray(given.reshape(-1)), head is not None,
+                      flat, by_head,
                       optional("tailwater", tailwater), bool(allow_extrapolation),
                       _text("units", units).strip().lower(), optional("g", g),
                       _real("downstream_velocity", downstream_velocity),
@@ -1051,17 +1061,12 @@ def _structure_options(options: Dict[str, Any]) -> List[Tuple[str, str]]:
 
 def _structure(kind: str, options: Dict[str, Any], head: Optional[ArrayLike], Q: Optional[ArrayLike],
                tailwater: Optional[ArrayLike], units: str, lang: str, threads: Optional[int] = None) -> Dict[str, Any]:
-    if (head is None) == (Q is None):
-        raise _invalid("give head or Q, not both" if head is not None else "give head or Q")
-    given = head if head is not None else Q
-    values = _numbers("head" if head is not None else "Q", given)
-    shape = values.shape
-    flat = np.ascontiguousarray(values.reshape(-1))
+    by_head, flat, shape = _head_or_Q(head, Q, "give head or Q", "give head or Q, not both")
     tw = np.ascontiguousarray(_numbers("tailwater", math.nan if tailwater is None else tailwater).reshape(-1))
     texts = _structure_options(options)
     units = _text("units", units).strip().lower()
     lang = _text("lang", lang)
-    r = _core.structure(kind, texts, flat, head is not None, tw, units, lang, _threads(threads))
+    r = _core.structure(kind, texts, flat, by_head, tw, units, lang, _threads(threads))
     out: Dict[str, Any] = {
         "Q": _shaped(r["Q"], shape),
         "head": _shaped(r["head"], shape),
