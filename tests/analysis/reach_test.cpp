@@ -475,6 +475,39 @@ TEST(RiverReach, FrictionAverages)
 }
 
 
+// Whatever the regime chosen at each section, the answer keeps its own
+// equation: its level is finite and holds water, a subcritical level lies
+// above the critical one and balances the energy of the section below it, a
+// supercritical one lies below and balances the section above, each to
+// 1e-6 m; a jump goes from the one to the other.
+void expectLevelsKeepTheirEquations(const RiverReach& reach, const ReachProfile& p)
+{
+    for (std::size_t k = 0; k < reach.size(); ++k) {
+        const ReachPoint& pt = p.points[k];
+        ASSERT_TRUE(std::isfinite(pt.level) && std::isfinite(pt.energyLevel) && std::isfinite(pt.Fr)) << k;
+        // depth 0 is the lowest level the flowing water reaches: above a limit's trigger over the channel's
+        // bottom the section may start wide, with water from its first level on
+        EXPECT_GE(pt.level, pt.bed) << k;
+        EXPECT_GT(pt.area, 0) << k;
+        switch (pt.flow) {
+        case FlowKind::Subcritical: EXPECT_GT(pt.level, pt.criticalLevel - 1e-9) << k; break;
+        case FlowKind::Supercritical: EXPECT_LT(pt.level, pt.criticalLevel + 1e-9) << k; break;
+        case FlowKind::Critical: EXPECT_EQ(pt.level, pt.criticalLevel) << k; break;
+        }
+        if (pt.flow == FlowKind::Subcritical && k + 1 < reach.size() && p.points[k + 1].flow != FlowKind::Supercritical) {
+            EXPECT_NEAR(pt.energyLevel, p.points[k + 1].energyLevel + pt.frictionLoss + pt.eddyLoss, 1e-6) << k;
+        }
+        if (pt.flow == FlowKind::Supercritical && k > 0) {
+            const ReachPoint& up = p.points[k - 1];
+            EXPECT_NEAR(up.energyLevel, pt.energyLevel + up.frictionLoss + up.eddyLoss, 1e-6) << k;
+        }
+    }
+    for (const ReachJump& j : p.jumps) {
+        EXPECT_NE(p.points[j.upstream].flow, FlowKind::Subcritical);
+        EXPECT_NE(p.points[j.downstream].flow, FlowKind::Supercritical);
+    }
+}
+
 // Natural reaches drawn at random (a seeded generator): a channel of
 // jittered ground with floodplains, n varying segment by segment, a bed
 // that falls unevenly with drops and short rises, and a tailwater above or
@@ -526,27 +559,7 @@ TEST(RiverReach, RandomNaturalReachesKeepTheirEquations)
         const RiverReach reach(in);
         const ReachProfile p = reach.solve(0);
         ASSERT_TRUE(p.ok());
-        for (std::size_t k = 0; k < reach.size(); ++k) {
-            const ReachPoint& pt = p.points[k];
-            ASSERT_TRUE(std::isfinite(pt.level) && std::isfinite(pt.energyLevel) && std::isfinite(pt.Fr));
-            switch (pt.flow) {
-            case FlowKind::Subcritical: EXPECT_GT(pt.level, pt.criticalLevel - 1e-9) << k; break;
-            case FlowKind::Supercritical: EXPECT_LT(pt.level, pt.criticalLevel + 1e-9) << k; break;
-            case FlowKind::Critical: EXPECT_EQ(pt.level, pt.criticalLevel) << k; break;
-            }
-            if (pt.flow == FlowKind::Subcritical && k + 1 < reach.size() &&
-                p.points[k + 1].flow != FlowKind::Supercritical) {
-                EXPECT_NEAR(pt.energyLevel, p.points[k + 1].energyLevel + pt.frictionLoss + pt.eddyLoss, 1e-6) << k;
-            }
-            if (pt.flow == FlowKind::Supercritical && k > 0) {
-                const ReachPoint& up = p.points[k - 1];
-                EXPECT_NEAR(up.energyLevel, pt.energyLevel + up.frictionLoss + up.eddyLoss, 1e-6) << k;
-            }
-        }
-        for (const ReachJump& j : p.jumps) {
-            EXPECT_NE(p.points[j.upstream].flow, FlowKind::Subcritical);
-            EXPECT_NE(p.points[j.downstream].flow, FlowKind::Supercritical);
-        }
+        expectLevelsKeepTheirEquations(reach, p);
     }
 }
 
@@ -651,36 +664,7 @@ TEST(RiverReach, LimitOverTheChannelBottomToppedFlowsWhole)
 // trigger nothing flows, above it the whole width, so the section's first
 // flowing level lies above its lowest point, and a mild reach or a steep one
 // reaches it from either branch. Every reach must compute, its levels finite
-// and above the bed, and each level keep its own equation: the energy of
-// the section it was stepped from, or the specific force across a jump.
-void expectLevelsKeepTheirEquations(const RiverReach& reach, const ReachProfile& p)
-{
-    for (std::size_t k = 0; k < reach.size(); ++k) {
-        const ReachPoint& pt = p.points[k];
-        ASSERT_TRUE(std::isfinite(pt.level) && std::isfinite(pt.energyLevel) && std::isfinite(pt.Fr)) << k;
-        // depth 0 is the lowest level the flowing water reaches: above a limit's trigger over the channel's
-        // bottom the section may start wide, with water from its first level on
-        EXPECT_GE(pt.level, pt.bed) << k;
-        EXPECT_GT(pt.area, 0) << k;
-        switch (pt.flow) {
-        case FlowKind::Subcritical: EXPECT_GT(pt.level, pt.criticalLevel - 1e-9) << k; break;
-        case FlowKind::Supercritical: EXPECT_LT(pt.level, pt.criticalLevel + 1e-9) << k; break;
-        case FlowKind::Critical: EXPECT_EQ(pt.level, pt.criticalLevel) << k; break;
-        }
-        if (pt.flow == FlowKind::Subcritical && k + 1 < reach.size() && p.points[k + 1].flow != FlowKind::Supercritical) {
-            EXPECT_NEAR(pt.energyLevel, p.points[k + 1].energyLevel + pt.frictionLoss + pt.eddyLoss, 1e-6) << k;
-        }
-        if (pt.flow == FlowKind::Supercritical && k > 0) {
-            const ReachPoint& up = p.points[k - 1];
-            EXPECT_NEAR(up.energyLevel, pt.energyLevel + up.frictionLoss + up.eddyLoss, 1e-6) << k;
-        }
-    }
-    for (const ReachJump& j : p.jumps) {
-        EXPECT_NE(p.points[j.upstream].flow, FlowKind::Subcritical);
-        EXPECT_NE(p.points[j.downstream].flow, FlowKind::Supercritical);
-    }
-}
-
+// and holding water, and each level keep its own equation.
 ReachInput limitedReach(std::mt19937& random, ReachRegime regime)
 {
     const auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };
