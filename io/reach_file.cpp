@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analysis/structures/structure_values.h"
+#include "analysis/profiles/control_values.h"
 
 namespace velmora {
 namespace {
