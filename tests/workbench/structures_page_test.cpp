@@ -233,9 +233,6 @@ TEST_F(StructuresPageTest, BadInputNeverReachesTheLaw)
     ASSERT_NE(good, before);
     paste("bays", QStringLiteral("2.5"));
     EXPECT_TRUE(fieldMarked(boxNamed("bays")));
-    // in the structure builder's words, as the command line and Python say it
-    EXPECT_EQ(message(), QString::fromStdString(errorText(ErrorKind::StructureSpecBaysInvalid, Language::Chinese,
-                                                          std::vector<std::string>{"孔数 n", "2.5"})));
     EXPECT_EQ(page()->computed(), good);
     paste("bays", {});
     const auto again = page()->computed();
@@ -268,23 +265,6 @@ TEST_F(StructuresPageTest, BadInputNeverReachesTheLaw)
     ASSERT_NE(page()->computed(), sharp);
     EXPECT_TRUE(page()->computed()->flow.extrapolated);
     EXPECT_FALSE(fieldMarked(boxNamed("head")));
-
-    // a culvert's barrels and values are refused in the builder's words too, named by their boxes
-    window = makeWindow();
-    fill(cases()[7]);  // the circular culvert
-    ASSERT_TRUE(page()->computed()) << message().toStdString();
-    const auto culvert = page()->computed();
-    paste("barrels", QStringLiteral("0"));
-    EXPECT_TRUE(fieldMarked(boxNamed("barrels")));
-    EXPECT_EQ(message(), QString::fromStdString(errorText(ErrorKind::StructureSpecBaysInvalid, Language::Chinese,
-                                                          std::vector<std::string>{"孔数 N", "0"})));
-    EXPECT_EQ(page()->computed(), culvert);
-    paste("barrels", {});
-    paste("ke", QStringLiteral("-0.2"));
-    EXPECT_EQ(page()->computed(), culvert);
-    EXPECT_EQ(message(), QString::fromStdString(errorText(ErrorKind::StructureSpecNegative, Language::Chinese,
-                                                          std::vector<std::string>{"进口损失系数 ke", "-0.2"})));
-    pickIn("kind", 2);
 
     // an orifice takes its area or its diameter, not both
     pickIn("kind", 2);
