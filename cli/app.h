@@ -2,18 +2,13 @@
 // gives a normal depth, with --solve-for), a batch table, or a rating table.
 #pragma once
 
+#include "cli/exit_status.h"
 #include "cli/io_names.h"
 
 #include <istream>
 #include <ostream>
 
 namespace velmora::cli {
-
-// Exit statuses.
-inline constexpr int EXIT_DONE = 0;         // done; a batch may hold error rows
-inline constexpr int EXIT_NOT_COMPUTED = 1; // the single case could not be computed or solved for, or an
-                                            // internal fault stopped the run
-inline constexpr int EXIT_BAD_INPUT = 2;    // usage error, unreadable or malformed input, unwritable output
 
 // Runs the program with the given arguments and streams ("-" as the batch
 // file reads in) and returns the exit status. Messages go to err in the

@@ -1,6 +1,6 @@
 #include "cli/case_options.h"
 
-#include "cli/app.h"
+#include "cli/exit_status.h"
 #include "io/failure.h"
 
 namespace velmora::cli {

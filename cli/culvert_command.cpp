@@ -8,6 +8,7 @@
 #include "cli/app.h"
 #include "io/csv.h"
 #include "analysis/structures/culvert.h"
+#include "analysis/structures/structure_values.h"
 #include "cli/flow_report.h"
 #include "analysis/core/number_text.h"
 #include "analysis/core/input_texts.h"
@@ -160,27 +161,23 @@ int CulvertCommand::run(std::ostream& out, std::ostream& err, Language lang) con
 
 int CulvertCommand::print(std::ostream& out, std::ostream& err, Language lang) const
 {
-    CulvertSpec spec;
+    // the culvert by the library's one builder, its numbers read as every option's are
+    analysis::StructureSpec structure{"culvert", {}};
     std::optional<double> Q, head, tailwater, from, to;
     try {
-        spec.barrel = trimmedName(barrel_) == "box" ? Barrel::Box : Barrel::Circular;
-        spec.material = trimmedName(material_) == "cmp" ? BarrelMaterial::CorrugatedMetal : BarrelMaterial::Concrete;
-        spec.inlet = trimmedName(inlet_);
-        spec.units = trimmedName(units_) == "us" ? UnitSystem::US : UnitSystem::SI;
-        if (spec.barrel == Barrel::Box) {
-            spec.span = numberOf(span_, "--span");
-            spec.rise = numberOf(rise_, "--rise");
-        } else {
-            spec.diameter = numberOf(diameter_, "--diameter");
+        const auto given = [this](const char* name) { return sub_->get_option(name)->count() != 0; };
+        structure.values.emplace_back("barrel", trimmedName(barrel_) == "box" ? "box" : "circular");
+        structure.values.emplace_back("material", trimmedName(material_) == "cmp" ? "cmp" : "concrete");
+        structure.values.emplace_back("inlet", trimmedName(inlet_));
+        const std::pair<const char*, const std::string*> numbers[] = {
+            {"diameter", &diameter_}, {"span", &span_}, {"rise", &rise_}, {"barrels", &barrels_},
+            {"length", &length_},     {"slope", &slope_}, {"n", &n_},     {"ke", &ke_},
+            {"downstream-velocity", &vd_}, {"g", &g_}};
+        for (const auto& [key, text] : numbers) {
+            const std::string option = "--" + std::string(key);
+            if (given(option.c_str())) structure.values.emplace_back(key, shortestText(numberOf(*text, option.c_str())));
         }
-        spec.barrels = numberOf(barrels_, "--barrels");
-        spec.length = numberOf(length_, "--length");
-        spec.slope = numberOf(slope_, "--slope");
-        spec.n = optionalNumber(n_, "--n");
-        spec.ke = optionalNumber(ke_, "--ke");
-        spec.g = optionalNumber(g_, "--g");
-        spec.downstreamVelocity = optionalNumber(vd_, "--downstream-velocity").value_or(0);
-        spec.allowExtrapolation = allowExtrapolation_;
+        if (allowExtrapolation_) structure.values.emplace_back("allow-extrapolation", "true");
         tailwater = optionalNumber(tailwater_, "--tailwater");
         Q = optionalNumber(Q_, "--Q");
         head = optionalNumber(head_, "--head");
@@ -194,11 +191,19 @@ int CulvertCommand::print(std::ostream& out, std::ostream& err, Language lang) c
         err << errorText(ErrorKind::CulvertValueNotFinite, lang, {"TW", sixDigitsOrBlank(*tailwater)}) << '\n';
         return EXIT_NOT_COMPUTED;
     }
-    if (const analysis::CulvertCheck c = analysis::checkCulvert(spec); !c.ok()) {
-        err << errorText(c.kind, lang, c.details) << '\n';
-        return c.kind == ErrorKind::CulvertUnknownInlet ? EXIT_BAD_INPUT : EXIT_NOT_COMPUTED;
+    analysis::StructureContext context;
+    context.units = &unitsOf(trimmedName(units_) == "us" ? UnitSystem::US : UnitSystem::SI);
+    context.extraKeys = {"g"};
+    context.spelling = analysis::KeySpelling::Option;
+    analysis::BuiltStructure built;
+    try {
+        built = analysis::buildStructure(structure, context);
+    } catch (const analysis::StructureSpecError& e) {
+        err << errorText(e.kind(), lang, e.details()) << '\n';
+        return e.kind() == ErrorKind::CulvertUnknownInlet ? EXIT_BAD_INPUT : EXIT_NOT_COMPUTED;
     }
-    const Culvert culvert(spec);
+    const CulvertSpec& spec = built.culvertSpec;
+    const Culvert& culvert = *built.culvert;
     const Units& units = unitsOf(spec.units);
     const double tw = tailwater.value_or(std::nan(""));
 

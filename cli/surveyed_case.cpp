@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/app.h"
+#include "cli/exit_status.h"
 #include "cli/case_json.h"
 #include "analysis/core/labels.h"
 #include "io/output_file.h"

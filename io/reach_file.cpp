@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analysis/structures/structure_values.h"
+#include "analysis/profiles/control_values.h"
 #include "io/json_reader.h"
 
 namespace velmora {

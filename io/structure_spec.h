@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "analysis/structures/structure_values.h"
+#include "analysis/profiles/control_values.h"
 
 namespace velmora::io {
 

@@ -8,13 +8,13 @@
 #include <pybind11/stl.h>
 
 #include "python/binding.h"
+#include "analysis/core/number_text.h"
 #include "analysis/structures/culvert.h"
+#include "analysis/structures/structure_values.h"
 
 namespace velmora::python {
 namespace {
 
-using analysis::Barrel;
-using analysis::BarrelMaterial;
 using analysis::StructureFlow;
 
 py::dict culvert(const std::string& barrel, const std::string& material, const std::string& inlet,
@@ -25,40 +25,38 @@ py::dict culvert(const std::string& barrel, const std::string& material, const s
                  int threads)
 {
     const std::size_t limit = threadLimit(threads);
-    analysis::CulvertSpec s;
-    if (barrel != "circular" && barrel != "box") invalid("barrel must be \"circular\" or \"box\", not \"" + barrel + "\"");
-    if (material != "concrete" && material != "cmp")
-        invalid("material must be \"concrete\" or \"cmp\", not \"" + material + "\"");
     if (units != "si" && units != "us") invalid("units must be \"si\" or \"us\", not \"" + units + "\"");
-    s.barrel = barrel == "box" ? Barrel::Box : Barrel::Circular;
-    s.material = material == "cmp" ? BarrelMaterial::CorrugatedMetal : BarrelMaterial::Concrete;
-    s.inlet = inlet;
-    if (s.barrel == Barrel::Circular) {
-        if (!diameter) invalid("a circular barrel needs diameter");
-        if (span || rise) invalid("span and rise are for a box barrel; a circular one takes diameter");
-        s.diameter = *diameter;
-    } else {
-        if (!span || !rise) invalid("a box barrel needs span and rise");
-        if (diameter) invalid("diameter is for a circular barrel; a box takes span and rise");
-        s.span = *span;
-        s.rise = *rise;
+    // the culvert by the library's one builder, so that it is refused as on the command line
+    analysis::StructureSpec spec{"culvert", {{"barrel", barrel}, {"material", material}, {"inlet", inlet}}};
+    const auto add = [&](const char* key, std::optional<double> v) {
+        if (v) spec.values.emplace_back(key, shortestText(*v));
+    };
+    add("diameter", diameter);
+    add("span", span);
+    add("rise", rise);
+    add("barrels", barrels);
+    add("length", length);
+    add("slope", slope);
+    add("n", n);
+    add("ke", ke);
+    add("g", g);
+    add("downstream-velocity", downstreamVelocity);
+    if (allowExtrapolation) spec.values.emplace_back("allow-extrapolation", "true");
+    analysis::StructureContext context;
+    context.units = &unitsOf(units == "us" ? UnitSystem::US : UnitSystem::SI);
+    context.extraKeys = {"g"};
+    context.spelling = analysis::KeySpelling::Python;
+    analysis::BuiltStructure built;
+    try {
+        built = analysis::buildStructure(spec, context);
+    } catch (const analysis::StructureSpecError& e) {
+        throw py::value_error(errorText(e.kind(), Language::English, e.details()));
     }
-    s.barrels = barrels;
-    s.length = length;
-    s.slope = slope;
-    s.n = n;
-    s.ke = ke;
-    s.units = units == "us" ? UnitSystem::US : UnitSystem::SI;
-    s.g = g;
-    s.downstreamVelocity = downstreamVelocity;
-    s.allowExtrapolation = allowExtrapolation;
-    if (const analysis::CulvertCheck c = analysis::checkCulvert(s); !c.ok())
-        throw py::value_error(errorText(c.kind, Language::English, c.details));
     const double tw = tailwater.value_or(NaN);
     if (tailwater && !std::isfinite(tw))
         throw py::value_error(errorText(ErrorKind::CulvertValueNotFinite, Language::English, {"TW", numberText(tw)}));
 
-    const analysis::Culvert c(s);
+    const analysis::Culvert& c = *built.culvert;
     const std::size_t count = static_cast<std::size_t>(values.size());
     const double* in = values.data();
     py::array_t<double> Q(count), head(count), HWi(count), HWo(count), X(count), V(count);

@@ -11,24 +11,9 @@
 #include "engine/errors.h"
 #include "analysis/channel/rating.h"
 #include "analysis/core/units.h"
+#include "render/svg_base.h"
 
 namespace velmora {
-
-// Thrown by the drawings in place of a drawing that would hold a coordinate
-// that is not a finite number, or one too large to write.
-class DrawingNotFinite : public std::runtime_error {
-public:
-    DrawingNotFinite() : std::runtime_error(errorText(ErrorKind::DrawingNotFinite, Language::English)) {}
-};
-
-// The size of a rating drawing, and of its view box. A section drawing is
-// scaled to fit this size and then cut to what it holds, so that it has no
-// empty bands: its picture is about this size or smaller, and its view box
-// keeps the coordinates sectionFrame gives.
-struct SvgSize {
-    int width = 640;   // px
-    int height = 480;  // px
-};
 
 // How section drawings place metres: a point (x, y) in metres, x across the
 // channel from its axis and y up from the lowest point of the bed, is drawn at
@@ -78,8 +63,5 @@ struct RatingSvgOptions {
 // the curves. Axes with round tick values and titles with units, a legend.
 // Throws DrawingNotFinite as sectionSvg does.
 std::string ratingSvg(const std::vector<RatingRow>& rows, const RatingSvgOptions& options = {});
-
-// Text made safe for XML character data and attribute values.
-std::string xmlEscape(std::string_view text);
 
 }  // namespace velmora

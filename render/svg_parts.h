@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "render/svg.h"
+#include "render/svg_base.h"
 
 namespace velmora::svg_parts {
 

@@ -36,7 +36,7 @@ constexpr std::array<const char*, 28> BOX_KEYS{
     "m",       "epsilon",     "sigma",  "mu",               "cc",            "alpha",      "g"};
 
 // The command line's limit on the number of bays.
-constexpr int MAX_BAYS = 1000;
+constexpr int MAX_BAYS = 1000;  // the structure builder's bound
 
 template <std::size_t N>
 int indexOf(const std::string& text, const std::array<const char*, N>& keys, int fallback)
@@ -335,9 +335,13 @@ bool StructureInputs::readBoxes()
             continue;
         }
         const bool whole = *v == std::floor(*v);
-        if ((b->key == QLatin1String("bays") && !(whole && *v >= 1 && *v <= MAX_BAYS))) {
-            markField(b->edit, errorMessage(ErrorKind::StructureDimensionInvalid, caption(b->key) + QLatin1Char(' ') +
-                                                                                      b->edit->text().trimmed()),
+        // the bays of a weir or gate and the barrels of a culvert, refused in the structure builder's words
+        const bool bays = b->key == QLatin1String("bays") || b->key == QLatin1String("barrels");
+        if (bays && !(whole && *v >= 1 && *v <= MAX_BAYS)) {
+            markField(b->edit,
+                      errorMessage(ErrorKind::StructureSpecBaysInvalid,
+                                   std::vector<std::string>{caption(b->key).toStdString(),
+                                                            b->edit->text().trimmed().toStdString()}),
                       b->problem);
             good = false;
         }
@@ -416,41 +420,43 @@ StructureInputs::Built StructureInputs::build(const Units& units, bool allowExtr
         break;
     }
     case Culvert: {
-        analysis::CulvertSpec spec;
-        spec.barrel = barrel_->currentIndex() == 1 ? analysis::Barrel::Box : analysis::Barrel::Circular;
-        spec.material =
-            material_->currentIndex() == 1 ? analysis::BarrelMaterial::CorrugatedMetal : analysis::BarrelMaterial::Concrete;
-        spec.inlet = inlet_->currentData().toString().toStdString();
-        if (spec.barrel == analysis::Barrel::Box) {
-            spec.span = value("span");
-            spec.rise = value("rise");
-        } else {
-            spec.diameter = value("diameter");
-        }
-        const auto optional = [&](const char* key) -> std::optional<double> {
-            const double v = value(key);
-            return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
-        };
-        spec.barrels = optional("barrels").value_or(1);
-        spec.length = value("length");
-        spec.slope = optional("slope").value_or(0);
-        spec.n = optional("n");
-        spec.ke = optional("ke");
-        spec.g = optional("g");
-        spec.downstreamVelocity = optional("downstreamVelocity").value_or(0);
-        spec.units = units.system;
-        spec.allowExtrapolation = allowExtrapolation;
         if (fieldBlank(box("length"))) {
             built.problem = errorMessage(ErrorKind::FieldMissing, caption(QStringLiteral("length")));
             return built;
         }
-        if (const analysis::CulvertCheck c = analysis::checkCulvert(spec); !c.ok()) {
-            built.problem = errorMessage(c.kind, c.details);
+        // by the library's one builder too, refused with its words and the box's caption
+        io::StructureSpec spec;
+        spec.kind = "culvert";
+        spec.values.emplace_back("barrel", barrel_->currentIndex() == 1 ? "box" : "circular");
+        spec.values.emplace_back("material", material_->currentIndex() == 1 ? "cmp" : "concrete");
+        spec.values.emplace_back("inlet", inlet_->currentData().toString().toStdString());
+        static constexpr std::pair<const char*, const char*> KEYS[] = {
+            {"diameter", "diameter"}, {"span", "span"}, {"rise", "rise"}, {"barrels", "barrels"},
+            {"length", "length"},     {"slope", "slope"}, {"n", "n"},     {"ke", "ke"},
+            {"downstreamVelocity", "downstream-velocity"}, {"g", "g"}};
+        for (const auto& [boxKey, specKey] : KEYS) {
+            const QString key = QString::fromLatin1(boxKey);
+            if (shown(key) && !fieldBlank(box(boxKey)))
+                spec.values.emplace_back(specKey, box(boxKey)->text().trimmed().toStdString());
+        }
+        if (allowExtrapolation) spec.values.emplace_back("allow-extrapolation", "true");
+        analysis::StructureContext context;
+        context.units = &units;
+        context.extraKeys = {"g"};
+        try {
+            const analysis::BuiltStructure b = analysis::buildStructure(spec, context);
+            built.culvert = b.culvert;
+            built.structure = b.structure;
+        } catch (const analysis::StructureSpecError& e) {
+            // the key is the first detail, or the second after the structure's kind where it is missing
+            std::vector<std::string> details = e.details();
+            const std::size_t at = e.kind() == ErrorKind::StructureSpecKeyMissing ? 1 : 0;
+            for (const auto& [boxKey, specKey] : KEYS)
+                if (details.size() > at && details[at] == specKey)
+                    details[at] = caption(QString::fromLatin1(boxKey)).toStdString();
+            built.problem = QString::fromStdString(errorText(e.kind(), lang, details));
             return built;
         }
-        auto culvert = std::make_shared<analysis::Culvert>(spec);
-        built.culvert = culvert.get();
-        built.structure = std::move(culvert);
         break;
     }
     }

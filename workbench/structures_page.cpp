@@ -21,6 +21,7 @@
 #include "analysis/core/number_text.h"
 #include "workbench/chart_view.h"
 #include "analysis/structures/culvert.h"
+#include "analysis/structures/gate.h"
 #include "analysis/profiles/structure_control.h"
 #include "workbench/fields.h"
 #include "analysis/core/labels.h"
@@ -58,36 +59,6 @@ QString labelName(Label l, Language lang)
     for (const QString& end : {QStringLiteral("="), QStringLiteral("："), QStringLiteral(":")})
         if (s.endsWith(end)) s.chop(end.size());
     return s.trimmed();
-}
-
-// The names of what the library shows by its key (a culvert's constants and intermediate quantities, the
-// ratios a law reads its coefficient from), so that the page shows no bare key.
-std::optional<Label> quantityLabel(std::string_view key, bool culvert)
-{
-    if (const std::optional<Label> l = analysis::coefficientLabel(key, culvert)) return l;
-    static constexpr std::pair<std::string_view, Label> CULVERT[] = {
-        {"Ku", Label::CulvertKu},     {"X", Label::CulvertInletFlow}, {"form", Label::CulvertForm},
-        {"K", Label::CulvertK},       {"M", Label::CulvertM},         {"c", Label::CulvertC},
-        {"Y", Label::CulvertY},       {"Ks", Label::CulvertKs},       {"dc", Label::CulvertDc},
-        {"Hc", Label::CulvertHc},     {"HWi/D", Label::CulvertHWiOverD}, {"n", Label::CulvertN},
-        {"kf", Label::CulvertKf},     {"V", Label::CulvertV},         {"ho", Label::CulvertHo},
-        {"H", Label::CulvertH},       {"full", Label::CulvertFlowState}, {"HW/D", Label::CulvertHWOverD},
-        {"D", Label::CulvertD},       {"A", Label::CulvertA},         {"barrels", Label::CulvertBarrels},
-        {"g", Label::CoefGravity},
-    };
-    static constexpr std::pair<std::string_view, Label> OTHERS[] = {
-        {"P_over_H", Label::CoefPOverH},     {"H0_over_Hd", Label::CoefH0OverHd}, {"e_over_H", Label::CoefEOverH},
-        {"hs_over_H0", Label::CoefHsOverH0}, {"z_over_P2", Label::CoefZOverP2},   {"H_over_d", Label::CoefHOverD},
-        {"g", Label::CoefGravity},
-    };
-    if (culvert) {
-        for (const auto& [k, l] : CULVERT)
-            if (k == key) return l;
-    } else {
-        for (const auto& [k, l] : OTHERS)
-            if (k == key) return l;
-    }
-    return std::nullopt;
 }
 
 QString coefficientUnit(std::string_view key, const Units& u, bool culvert)
@@ -444,7 +415,7 @@ QList<QStringList> StructuresPage::coefficientRows(const Computed& c, Language l
     QList<QStringList> rows;
     for (const NamedValue& v : c.flow.coefficients) {
         if (v.name == "e" || !std::isfinite(v.value)) continue;
-        const std::optional<Label> l = quantityLabel(v.name, culvert);
+        const std::optional<Label> l = analysis::quantityLabel(v.name, culvert);
         // a state, not a number: said in words
         QString value = num(v.value);
         if (culvert && v.name == "X") {

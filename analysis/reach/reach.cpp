@@ -28,6 +28,14 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 // within half of it of the energy equation's root, far inside the 1e-6 m
 // a level must meet.
 constexpr double LEVEL_BRACKET = 1e-8;
+// How far from zero, m, the energy balance may be at a level returned: a
+// bracket closed on a leap of the balance (where a limit is topped) that is
+// further off holds no root.
+constexpr double LEVEL_BALANCE = 1e-7;
+// How near, as a fraction of the depth, a minimum of the specific energy
+// found by closing a bracket lies to a limit's level for it to stand there:
+// its bracket closes to 1e-13 of the depth.
+constexpr double LIMIT_MATCH = 1e-10;
 // TOMS 748 is called again on what is left of the bracket until it is that
 // narrow: every call shrinks it, so no count of trials can run out first.
 constexpr std::uintmax_t TOMS748_ITERATIONS = 100;
@@ -299,7 +307,7 @@ public:
                 critical_[k] = s.datum();
                 continue;
             }
-            critical_[k] = s.datum() + minima[leastEnergy(minima)].depth;
+            critical_[k] = leastEnergyLevel(k, minima);
         }
         std::vector<Answer> answers;
         switch (in_.regime) {
@@ -319,6 +327,40 @@ public:
 
 private:
     const ReachSection& section(std::size_t k) const { return reach_.section(k); }
+
+    // The first level above section k's limit at depth d, where the whole
+    // width flows.
+    double levelAbove(std::size_t k, double d) const
+    {
+        const double datum = section(k).datum();
+        double level = datum + d;
+        while (!(level - datum > d)) level = std::nextafter(level, INFINITY);
+        return level;
+    }
+
+    // The level of least specific energy among the minima (the first of
+    // equals). A minimum where a limit is topped is no level of the water
+    // below it (the small section, with its film's velocity head) but the
+    // first level of the whole width above it, where the energy has leapt
+    // down: that is its level and its energy.
+    double leastEnergyLevel(std::size_t k, const std::vector<EnergyMinimum>& minima) const
+    {
+        const ReachSection& s = section(k);
+        const double datum = s.datum();
+        const std::vector<double> limits = s.limitDepths();
+        double level = NaN, least = INFINITY;
+        for (const EnergyMinimum& m : minima) {
+            double here = datum + m.depth, E = m.E;
+            for (double d : limits) {
+                if (!(std::fabs(m.depth - d) <= LIMIT_MATCH * (1 + d))) continue;
+                const double above = levelAbove(k, d);
+                const double Eabove = specificEnergy(s, above - datum, Q_[k], in_.g, s.alpha());
+                if (Eabove < specificEnergy(s, d, Q_[k], in_.g, s.alpha())) here = above, E = Eabove;
+            }
+            if (E < least) least = E, level = here;
+        }
+        return level;
+    }
 
     Water water(std::size_t k, double level) const
     {
@@ -408,12 +450,23 @@ private:
             if (!(least.second < 0)) return std::nullopt;
             a = least.first, fa = least.second;
         }
+        // A section that starts wide (above a limit's trigger over the
+        // channel's bottom) has water at depth 0 and a finite energy there:
+        // where even that is too little, no level below the critical one
+        // takes the energy.
+        const bool wide = side < 0 && section(k).at(0).A > 0;
+        if (wide) {
+            const double fEnd = f(yc);
+            if (std::isnan(fEnd)) return NaN;
+            if (fEnd < 0) return std::nullopt;
+        }
         // step away from the critical level until the balance turns
-        // positive; below it, halving the way left down to the bed
+        // positive; below it, halving the way left down to the bed (or
+        // reaching it, where the section starts wide)
         double step = FIRST_STEP * scale, b = a, fb = fa;
         while (true) {
-            b = side > 0 ? a + step : std::min(a + step, (a + yc) / 2);
-            if (side < 0 && !(b > a && b < yc)) return NaN;
+            b = side > 0 ? a + step : std::min(a + step, wide ? yc : (a + yc) / 2);
+            if (side < 0 && !(b > a && (b < yc || (wide && b == yc)))) return NaN;
             fb = f(b);
             if (std::isnan(fb)) return NaN;
             if (!(fb < 0)) break;
@@ -443,7 +496,24 @@ private:
             if (fa == 0) return crit + side * a;
             if (fb == 0) return crit + side * b;
         }
-        return crit + side * (a + b) / 2;
+        // Where a limit is topped within the bracket the balance may leap
+        // across zero there without reaching it: the water on this branch
+        // cannot take the energy it is given, as at a level above the
+        // critical one going downstream.
+        const double t = (a + b) / 2;
+        if (!(std::fabs(f(t)) <= LEVEL_BALANCE) && limitWithin(k, crit + side * a, crit + side * b))
+            return std::nullopt;
+        return crit + side * t;
+    }
+
+    // Whether a limit of section k is topped at a level between lo and hi (either order).
+    bool limitWithin(std::size_t k, double lo, double hi) const
+    {
+        if (lo > hi) std::swap(lo, hi);
+        const double datum = section(k).datum();
+        for (double d : section(k).limitDepths())
+            if (datum + d >= lo && datum + d <= hi) return true;
+        return false;
     }
 
     // The subcritical level at section k from the water downstream.
@@ -488,9 +558,17 @@ private:
         case BoundaryKind::Critical: return critical_[k];
         case BoundaryKind::Rating: return ratingLevel(b.table, Q_[k]);
         case BoundaryKind::Normal: {
-            const std::vector<double> h = normalDepths(section(k), Q_[k], b.slope);
-            if (h.empty()) return std::nullopt;
-            return section(k).datum() + h.front();
+            const ReachSection& s = section(k);
+            const std::vector<double> h = normalDepths(s, Q_[k], b.slope);
+            if (!h.empty()) return s.datum() + h.front();
+            // Where a limit is topped the conveyance leaps, and it may leap past
+            // the one that carries Q: the flow is uniform with the water at the
+            // limit's level, where the whole width starts to flow.
+            const double K = Q_[k] / std::sqrt(b.slope);
+            if (!(s.at(0).K < K)) return s.datum();  // the section starts wide enough to carry Q
+            for (double d : s.limitDepths())
+                if (s.at(d).K < K && !(s.at(levelAbove(k, d) - s.datum()).K < K)) return levelAbove(k, d);
+            return std::nullopt;
         }
         }
         return std::nullopt;

@@ -176,7 +176,11 @@ ReachSection::ReachSection(const ReachGeometry& g) : alpha_(g.alpha.value_or(1.0
 std::pair<const ReachSection::Variant*, double> ReachSection::variantAt(double h) const
 {
     std::size_t k = 0;
-    while (k + 1 < bands_.size() && !(h <= bands_[k].top)) ++k;
+    // A band topped at or below depth 0 holds no water: where the lowest
+    // flowing section starts wide above the trigger of a limit over the
+    // channel's bottom, depth 0 is already its water, and the section has
+    // area from its first level.
+    while (k + 1 < bands_.size() && (!(h <= bands_[k].top) || (h >= 0 && !(bands_[k].top > 0)))) ++k;
     const Variant& v = variants_[bands_[k].variant];
     return {&v, h - v.lift};
 }
@@ -221,6 +225,14 @@ ReachSection::Hydraulics ReachSection::hydraulicsAt(double h) const
         (v->side[j] < 0 ? out.K.left : v->side[j] > 0 ? out.K.right : out.K.channel) += K;
     }
     return out;
+}
+
+std::vector<double> ReachSection::limitDepths() const
+{
+    std::vector<double> depths;
+    for (std::size_t k = 0; k + 1 < bands_.size(); ++k)
+        if (bands_[k].top > 0) depths.push_back(bands_[k].top);
+    return depths;
 }
 
 bool ReachSection::wallWet(double h) const

@@ -86,6 +86,10 @@ public:
     };
     Hydraulics hydraulicsAt(double h) const;
 
+    // The depths at which a limit is topped and the flowing section changes
+    // at once: its elements, and all that comes of them, jump there.
+    std::vector<double> limitDepths() const;
+
     // Whether water at depth h stands above a surveyed end point that is not
     // cut off, against the vertical wall that extends the survey.
     bool wallWet(double h) const;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/core/section.h"
-#include "analysis/sections/section_solver.h"
+#include "analysis/sections/sign_change.h"
 
 namespace velmora {
 

@@ -11,18 +11,9 @@
 #include <vector>
 
 #include "analysis/core/section.h"
+#include "analysis/sections/sign_change.h"
 
 namespace velmora {
-
-// Relative width to which each root's bracket is closed.
-inline constexpr double SECTION_ROOT_TOLERANCE = 1e-13;
-
-// A depth where fn changes sign, and whether it rises through zero there
-// (negative below, positive above).
-struct SignChange {
-    double depth = 0;
-    bool rising = false;
-};
 
 // Relative residual |K sqrt(i) - Q| / Q below which a closed bracket is a
 // normal depth and not a jump in conveyance.

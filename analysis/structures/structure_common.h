@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "analysis/structures/structure_laws.h"
-#include "analysis/structures/weir.h"
+#include "analysis/structures/weir_input.h"
 
 namespace velmora::analysis::laws {
 
@@ -33,12 +33,6 @@ inline bool positiveFinite(double v)
 
 // Linear between the points, the end values beyond them.
 double interpolate(std::span<const Point> table, double x);
-
-// Ratios StructureRatioOutOfRange names, by the number in its last value.
-enum RatioName { RatioHOverP, RatioH0OverHd, RatioEOverH, RatioLipAngle };
-// Inputs StructureInputMissing names.
-enum MissingName { MissingHeight, MissingMOrDesignHead, MissingLipAngle, MissingAreaOrDiameter, MissingWidth,
-                   MissingOpening };
 
 inline StructureFlow failure(ErrorKind kind, std::vector<double> values)
 {

@@ -45,6 +45,16 @@ struct LawCommon {
     bool allowExtrapolation = false;
 };
 
+namespace laws {
+// The values a flow's error carries to say which ratio or input it means,
+// read back by structureMessage.
+// Ratios StructureRatioOutOfRange names, by the number in its last value.
+enum RatioName { RatioHOverP, RatioH0OverHd, RatioEOverH, RatioLipAngle };
+// Inputs StructureInputMissing names.
+enum MissingName { MissingHeight, MissingMOrDesignHead, MissingLipAngle, MissingAreaOrDiameter, MissingWidth,
+                   MissingOpening };
+}  // namespace laws
+
 // The message of a flow that has no result, its numbers as numberText
 // shows them and lengths followed by the unit.
 std::string structureMessage(const StructureFlow& flow, Language lang, std::string_view lengthUnit,

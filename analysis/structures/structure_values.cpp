@@ -73,6 +73,18 @@ constexpr Rule RULES[] = {
     {"alpha", Range::NonNegative},
     {"g", Range::Positive},
     {"allow-extrapolation", Range::Flag},
+    {"barrel", Range::Name},
+    {"material", Range::Name},
+    {"inlet", Range::Name},
+    {"span", Range::Positive, true},
+    {"rise", Range::Positive, true},
+    {"barrels", Range::Bays},
+    // a barrel's length is not bounded: a long culvert is a tunnel, and computes as one
+    {"length", Range::Positive},
+    {"slope", Range::Finite},
+    {"n", Range::Positive},
+    {"ke", Range::NonNegative},
+    {"downstream-velocity", Range::NonNegative},
     {"tailwater", Range::Finite, true},
     {"head", Range::Positive, true},
 };
@@ -95,6 +107,11 @@ constexpr std::string_view GATE_KEYS[] = {"gate", "opening", "width", "bays", "a
                                           "epsilon", "m", "alpha", "allow-extrapolation"};
 // An orifice's law takes no approach velocity and has no range to extrapolate beyond.
 constexpr std::string_view ORIFICE_KEYS[] = {"area", "diameter", "mu"};
+
+// The options of `velmora-calc culvert` that describe the culvert.
+constexpr std::string_view CULVERT_KEYS[] = {"barrel", "material", "inlet", "diameter", "span", "rise", "barrels",
+                                             "length", "slope", "n", "ke", "downstream-velocity",
+                                             "allow-extrapolation"};
 
 constexpr std::string_view PIER_NAMES = "square, semicircular, pointed";
 constexpr std::string_view ABUTMENT_NAMES = "square, rounded, streamlined";
@@ -323,13 +340,77 @@ void orificeOf(const Values& v, const StructureContext& context, BuiltStructure&
     out.structure = std::make_shared<Orifice>(in);
 }
 
+std::optional<Barrel> barrelNamed(std::string_view name)
+{
+    if (name == "circular") return Barrel::Circular;
+    if (name == "box") return Barrel::Box;
+    return std::nullopt;
+}
+
+std::optional<BarrelMaterial> materialNamed(std::string_view name)
+{
+    if (name == "concrete") return BarrelMaterial::Concrete;
+    if (name == "cmp") return BarrelMaterial::CorrugatedMetal;
+    return std::nullopt;
+}
+
+void culvertOf(const Values& v, const StructureContext& context, BuiltStructure& out)
+{
+    const auto required = [&](std::string_view key) {
+        if (!v.has(key)) throw StructureSpecError(ErrorKind::StructureSpecKeyMissing, {"culvert", v.spelled(key)});
+    };
+    const auto optional = [&](std::string_view key) {
+        return v.has(key) ? std::optional<double>(v.number(key)) : std::nullopt;
+    };
+    CulvertSpec s;
+    s.barrel = v.name<Barrel>("barrel", barrelNamed, "circular, box").value_or(Barrel::Circular);
+    s.material = v.name<BarrelMaterial>("material", materialNamed, "concrete, cmp").value_or(BarrelMaterial::Concrete);
+    if (s.barrel == Barrel::Box) {
+        out.form = "box";
+        v.refuse({"diameter"});
+        required("span");
+        required("rise");
+        s.span = v.number("span");
+        s.rise = v.number("rise");
+    } else {
+        out.form = "circular";
+        v.refuse({"span", "rise"});
+        required("diameter");
+        s.diameter = v.number("diameter");
+    }
+    required("inlet");
+    s.inlet = std::string(trimmedText(*v.text("inlet")));  // the inlet keys are matched as written
+    required("length");
+    s.length = v.number("length");
+    s.barrels = optional("barrels").value_or(1);
+    s.slope = optional("slope").value_or(0);
+    s.n = optional("n");
+    s.ke = optional("ke");
+    s.g = optional("g");
+    s.downstreamVelocity = optional("downstream-velocity").value_or(0);
+    s.units = context.units->system;
+    s.allowExtrapolation = v.flag("allow-extrapolation");
+    // what the keys' ranges leave to the culvert itself: the inlet among its barrel's
+    if (const CulvertCheck c = checkCulvert(s); !c.ok()) throw StructureSpecError(c.kind, c.details);
+    auto culvert = std::make_shared<Culvert>(s);
+    out.culvert = culvert.get();
+    out.culvertSpec = s;
+    out.structure = std::move(culvert);
+}
+
 }  // namespace
+
+std::string structureKindOf(std::string_view typed)
+{
+    return lowerName(typed);
+}
 
 std::vector<std::string_view> structureSpecKeys(std::string_view kind)
 {
     if (kind == "weir") return {std::begin(WEIR_KEYS), std::end(WEIR_KEYS)};
     if (kind == "gate") return {std::begin(GATE_KEYS), std::end(GATE_KEYS)};
     if (kind == "orifice") return {std::begin(ORIFICE_KEYS), std::end(ORIFICE_KEYS)};
+    if (kind == "culvert") return {std::begin(CULVERT_KEYS), std::end(CULVERT_KEYS)};
     return {};
 }
 
@@ -355,23 +436,12 @@ BuiltStructure buildStructure(const StructureSpec& spec, const StructureContext&
     out.kind = kind;
     if (kind == "weir") weirOf(v, context, out);
     else if (kind == "gate") gateOf(v, context, out);
+    else if (kind == "culvert") culvertOf(v, context, out);
     else orificeOf(v, context, out);
-    out.g = v.has("g") ? v.number("g") : context.g;
+    out.g = v.has("g") ? v.number("g") : kind == "culvert" ? context.units->gravity : context.g;
     out.tailwater = v.number("tailwater");
     out.head = v.number("head");
     return out;
-}
-
-StructureControl buildStructureControl(const StructureSpec& spec, const StructureContext& context)
-{
-    // an orifice holds no level a profile or a reach could take
-    if (lowerName(spec.kind) == "orifice") throw StructureSpecError(ErrorKind::StructureSpecUnknownKind, {spec.kind});
-    const BuiltStructure built = buildStructure(spec, context);
-    StructureControl control;
-    control.structure = built.structure;
-    control.tailwater = built.tailwater;
-    control.head = built.head;
-    return control;
 }
 
 }  // namespace velmora::analysis

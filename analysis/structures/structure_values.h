@@ -1,8 +1,9 @@
-// A weir, gate or orifice written as named values: the one place that says
-// which keys each structure takes, the range of each value, and the words
-// that refuse it. The keys are the options of `velmora-calc weir|gate|orifice`
-// without their dashes ("crest", "width", "design-head", ...), so that a
-// structure is built and refused alike on the command line (its options and
+// A weir, gate, orifice or culvert written as named values: the one place
+// that says which keys each structure takes, the range of each value, and
+// the words that refuse it. The keys are the options of `velmora-calc
+// weir|gate|orifice|culvert` without their dashes ("crest", "width",
+// "design-head", "downstream-velocity", ...), so that a structure is built
+// and refused alike on the command line (its options and
 // --downstream-control weir:crest=broad,...), in Python, in the workbench
 // and in a reach file.
 #pragma once
@@ -16,18 +17,24 @@
 #include <vector>
 
 #include "engine/errors.h"
+#include "analysis/structures/culvert.h"
 #include "analysis/structures/gate.h"
-#include "analysis/profiles/structure_control.h"
+#include "analysis/structures/orifice.h"
 #include "analysis/core/units.h"
 #include "analysis/structures/weir.h"
 
 namespace velmora::analysis {
 
-// The values as typed, in order; the kind ("weir", "gate" or "orifice") apart.
+// The values as typed, in order; the kind ("weir", "gate", "orifice" or
+// "culvert") apart.
 struct StructureSpec {
     std::string kind;
     std::vector<std::pair<std::string, std::string>> values;
 };
+
+// The kind as typed, without the blanks around it and in lower case: "weir"
+// for " Weir".
+std::string structureKindOf(std::string_view typed);
 
 // The keys a kind takes, in the order the help lists them ("crest", "width",
 // ...), the question's keys (tailwater, head) apart; empty for an unknown kind.
@@ -72,8 +79,10 @@ private:
 struct BuiltStructure {
     std::shared_ptr<const Structure> structure;
     const Gate* gate = nullptr;       // the structure, when it is a gate
-    std::string kind;                 // "weir", "gate", "orifice"
-    std::string form;                 // "broad", ..., "sluice", "radial"; empty for an orifice
+    const Culvert* culvert = nullptr;  // the structure, when it is a culvert
+    CulvertSpec culvertSpec;          // a culvert's description
+    std::string kind;                 // "weir", "gate", "orifice", "culvert"
+    std::string form;                 // "broad", ..., "sluice", "radial", "circular", "box"; empty for an orifice
     double g = 9.8;
     double tailwater = NOT_GIVEN;     // NaN: not given (a free outfall)
     double head = NOT_GIVEN;          // NaN: not given
@@ -87,9 +96,5 @@ struct BuiltStructure {
 // key's range (saying the bound), or a key the structure's form does not
 // take (StructureOptionNotApplicable).
 BuiltStructure buildStructure(const StructureSpec& spec, const StructureContext& context);
-
-// A profile's or a reach's control built from a spec: as buildStructure,
-// and the law's verdict on the values refused too.
-StructureControl buildStructureControl(const StructureSpec& spec, const StructureContext& context);
 
 }  // namespace velmora::analysis

@@ -1,5 +1,6 @@
 #include "analysis/structures/structure_words.h"
 
+#include <span>
 #include <utility>
 
 namespace velmora::analysis {
@@ -21,6 +22,30 @@ std::optional<Label> coefficientLabel(std::string_view key, bool culvert)
         {"exponent", Label::CoefExponent}, {"A", Label::CoefArea},   {"z", Label::CoefLevelDifference},
     };
     for (const auto& [k, l] : LABELS)
+        if (k == key) return l;
+    return std::nullopt;
+}
+
+std::optional<Label> quantityLabel(std::string_view key, bool culvert)
+{
+    if (const std::optional<Label> l = coefficientLabel(key, culvert)) return l;
+    static constexpr std::pair<std::string_view, Label> CULVERT[] = {
+        {"Ku", Label::CulvertKu},     {"X", Label::CulvertInletFlow}, {"form", Label::CulvertForm},
+        {"K", Label::CulvertK},       {"M", Label::CulvertM},         {"c", Label::CulvertC},
+        {"Y", Label::CulvertY},       {"Ks", Label::CulvertKs},       {"dc", Label::CulvertDc},
+        {"Hc", Label::CulvertHc},     {"HWi/D", Label::CulvertHWiOverD}, {"n", Label::CulvertN},
+        {"kf", Label::CulvertKf},     {"V", Label::CulvertV},         {"ho", Label::CulvertHo},
+        {"H", Label::CulvertH},       {"full", Label::CulvertFlowState}, {"HW/D", Label::CulvertHWOverD},
+        {"D", Label::CulvertD},       {"A", Label::CulvertA},         {"barrels", Label::CulvertBarrels},
+        {"g", Label::CoefGravity},
+    };
+    static constexpr std::pair<std::string_view, Label> OTHERS[] = {
+        {"P_over_H", Label::CoefPOverH},     {"H0_over_Hd", Label::CoefH0OverHd}, {"e_over_H", Label::CoefEOverH},
+        {"hs_over_H0", Label::CoefHsOverH0}, {"z_over_P2", Label::CoefZOverP2},   {"H_over_d", Label::CoefHOverD},
+        {"g", Label::CoefGravity},
+    };
+    for (const auto& [k, l] : culvert ? std::span<const std::pair<std::string_view, Label>>(CULVERT)
+                                        : std::span<const std::pair<std::string_view, Label>>(OTHERS))
         if (k == key) return l;
     return std::nullopt;
 }

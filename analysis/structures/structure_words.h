@@ -16,6 +16,12 @@ namespace velmora::analysis {
 // keys have names of their own.
 std::optional<Label> coefficientLabel(std::string_view key, bool culvert = false);
 
+// The name of any quantity a result reports by its key, for a page that
+// shows no bare key: the coefficients above, and besides them a culvert's
+// constants and intermediate quantities, or the ratios a weir's, gate's or
+// orifice's law reads its coefficients from, and g.
+std::optional<Label> quantityLabel(std::string_view key, bool culvert = false);
+
 enum class CoefficientUnit { None, Length, Velocity, Area };
 
 // What a coefficient is measured in; "H" is a length only in a culvert's

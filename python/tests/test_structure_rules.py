@@ -101,6 +101,54 @@ def test_python_and_the_command_line_compute_and_refuse_alike(what, kind, kwargs
     assert refusal in as_python_words(run.stderr), run.stderr
 
 
+# A culvert through the same builder: (what, arguments, the words of the
+# refusal, the command's exit status; None: computed). Its refusals keep the
+# statuses the command had: 1 for a value out of range, 2 for an inlet its
+# barrel has not.
+CULVERT_CASES = [
+    ("box culvert", dict(inlet="wingwall-30-75", length=25, barrel="box", span=0.75, rise=0.6, barrels=2,
+                         slope=0.0084, ke=0.5, g=9.81, downstream_velocity=0.3, Q=1.8), None, 0),
+    ("negative diameter", dict(inlet="projecting", length=25, material="cmp", diameter=-0.6, Q=1),
+     'Key "diameter": "-0.6" must be a positive number.', 1),
+    ("barrels not whole", dict(inlet="projecting", length=25, diameter=0.6, barrels=2.5, Q=1),
+     'Key "barrels": "2.5" must be a whole number from 1 to 1000.', 1),
+    ("negative entrance loss", dict(inlet="projecting", length=25, diameter=0.6, ke=-0.1, Q=1),
+     'Key "ke": "-0.1" must be zero or a positive number.', 1),
+    ("velocity below the outlet upstream", dict(inlet="projecting", length=25, diameter=0.6,
+                                                downstream_velocity=-1, Q=1),
+     'Key "downstream_velocity": "-1" must be zero or a positive number.', 1),
+    ("barrel of no length", dict(inlet="projecting", length=0, diameter=0.6, Q=1),
+     'Key "length": "0" must be a positive number.', 1),
+    ("pipe wider than any structure", dict(inlet="projecting", length=25, diameter=2e4, Q=1),
+     'Key "diameter": "20000" is beyond 10000 m', 1),
+    ("g of zero", dict(inlet="projecting", length=25, diameter=0.6, g=0, Q=1),
+     'Key "g": "0" must be a positive number.', 1),
+    ("inlet of a box on a pipe", dict(inlet="wingwall-0", length=25, diameter=0.6, Q=1), '"wingwall-0" is not an inlet', 2),
+]
+
+
+def culvert_args(kwargs):
+    args = ["culvert"]
+    for key, value in kwargs.items():
+        args += [option(key) if key != "Q" else "--Q", value if isinstance(value, str) else repr(float(value))]
+    return args
+
+
+@pytest.mark.parametrize("what,kwargs,refusal,status", CULVERT_CASES, ids=[c[0] for c in CULVERT_CASES])
+def test_a_culvert_is_built_and_refused_alike(what, kwargs, refusal, status):
+    run = cli(culvert_args(kwargs) + ["--json"])
+    assert run.returncode == status, run.stdout + run.stderr
+    kw = dict(kwargs)
+    if refusal is None:
+        r = velmora.culvert(kw.pop("inlet"), kw.pop("length"), **kw)
+        assert r["head"] == json.loads(run.stdout)["head"]
+        return
+    with pytest.raises(ValueError) as raised:
+        velmora.culvert(kw.pop("inlet"), kw.pop("length"), **kw)
+    assert refusal in str(raised.value)
+    assert refusal in as_python_words(run.stderr), run.stderr
+
+
 def test_wrong_types_are_refused_by_the_arguments_name():
     cases = [
         (lambda: velmora.weir(5, head=1, width=3, height=1), TypeError, "crest"),

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/reach/reach.h"
-#include "analysis/structures/structure_values.h"
+#include "analysis/profiles/control_values.h"
 #include "engine/text_number.h"
 #include "tests/analysis/reach_fixtures.h"
 

@@ -475,6 +475,39 @@ TEST(RiverReach, FrictionAverages)
 }
 
 
+// Whatever the regime chosen at each section, the answer keeps its own
+// equation: its level is finite and holds water, a subcritical level lies
+// above the critical one and balances the energy of the section below it, a
+// supercritical one lies below and balances the section above, each to
+// 1e-6 m; a jump goes from the one to the other.
+void expectLevelsKeepTheirEquations(const RiverReach& reach, const ReachProfile& p)
+{
+    for (std::size_t k = 0; k < reach.size(); ++k) {
+        const ReachPoint& pt = p.points[k];
+        ASSERT_TRUE(std::isfinite(pt.level) && std::isfinite(pt.energyLevel) && std::isfinite(pt.Fr)) << k;
+        // depth 0 is the lowest level the flowing water reaches: above a limit's trigger over the channel's
+        // bottom the section may start wide, with water from its first level on
+        EXPECT_GE(pt.level, pt.bed) << k;
+        EXPECT_GT(pt.area, 0) << k;
+        switch (pt.flow) {
+        case FlowKind::Subcritical: EXPECT_GT(pt.level, pt.criticalLevel - 1e-9) << k; break;
+        case FlowKind::Supercritical: EXPECT_LT(pt.level, pt.criticalLevel + 1e-9) << k; break;
+        case FlowKind::Critical: EXPECT_EQ(pt.level, pt.criticalLevel) << k; break;
+        }
+        if (pt.flow == FlowKind::Subcritical && k + 1 < reach.size() && p.points[k + 1].flow != FlowKind::Supercritical) {
+            EXPECT_NEAR(pt.energyLevel, p.points[k + 1].energyLevel + pt.frictionLoss + pt.eddyLoss, 1e-6) << k;
+        }
+        if (pt.flow == FlowKind::Supercritical && k > 0) {
+            const ReachPoint& up = p.points[k - 1];
+            EXPECT_NEAR(up.energyLevel, pt.energyLevel + up.frictionLoss + up.eddyLoss, 1e-6) << k;
+        }
+    }
+    for (const ReachJump& j : p.jumps) {
+        EXPECT_NE(p.points[j.upstream].flow, FlowKind::Subcritical);
+        EXPECT_NE(p.points[j.downstream].flow, FlowKind::Supercritical);
+    }
+}
+
 // Natural reaches drawn at random (a seeded generator): a channel of
 // jittered ground with floodplains, n varying segment by segment, a bed
 // that falls unevenly with drops and short rises, and a tailwater above or
@@ -526,27 +559,7 @@ TEST(RiverReach, RandomNaturalReachesKeepTheirEquations)
         const RiverReach reach(in);
         const ReachProfile p = reach.solve(0);
         ASSERT_TRUE(p.ok());
-        for (std::size_t k = 0; k < reach.size(); ++k) {
-            const ReachPoint& pt = p.points[k];
-            ASSERT_TRUE(std::isfinite(pt.level) && std::isfinite(pt.energyLevel) && std::isfinite(pt.Fr));
-            switch (pt.flow) {
-            case FlowKind::Subcritical: EXPECT_GT(pt.level, pt.criticalLevel - 1e-9) << k; break;
-            case FlowKind::Supercritical: EXPECT_LT(pt.level, pt.criticalLevel + 1e-9) << k; break;
-            case FlowKind::Critical: EXPECT_EQ(pt.level, pt.criticalLevel) << k; break;
-            }
-            if (pt.flow == FlowKind::Subcritical && k + 1 < reach.size() &&
-                p.points[k + 1].flow != FlowKind::Supercritical) {
-                EXPECT_NEAR(pt.energyLevel, p.points[k + 1].energyLevel + pt.frictionLoss + pt.eddyLoss, 1e-6) << k;
-            }
-            if (pt.flow == FlowKind::Supercritical && k > 0) {
-                const ReachPoint& up = p.points[k - 1];
-                EXPECT_NEAR(up.energyLevel, pt.energyLevel + up.frictionLoss + up.eddyLoss, 1e-6) << k;
-            }
-        }
-        for (const ReachJump& j : p.jumps) {
-            EXPECT_NE(p.points[j.upstream].flow, FlowKind::Subcritical);
-            EXPECT_NE(p.points[j.downstream].flow, FlowKind::Supercritical);
-        }
+        expectLevelsKeepTheirEquations(reach, p);
     }
 }
 
@@ -642,6 +655,153 @@ TEST(RiverReach, LimitOverTheChannelBottomToppedFlowsWhole)
         const ReachProfile p = reach(c.ineffective, c.levees);
         ASSERT_TRUE(p.ok()) << errorKey(p.error);
         for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(p.points[k].level, plain.points[k].level, 1e-7) << k;
+    }
+}
+
+
+// Reaches whose sections are held in by an ineffective area or a levee over
+// the channel's bottom, drawn at random (seeded) for each regime: below its
+// trigger nothing flows, above it the whole width, so the section's first
+// flowing level lies above its lowest point, and a mild reach or a steep one
+// reaches it from either branch. Every reach must compute, its levels finite
+// and holding water, and each level keep its own equation.
+ReachInput limitedReach(std::mt19937& random, ReachRegime regime)
+{
+    const auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };
+    ReachInput in;
+    in.g = G;
+    in.regime = regime;
+    const bool steep = regime == ReachRegime::Supercritical || uniform(0, 1) < 0.5;
+    const double slope = steep ? uniform(0.005, 0.05) : uniform(0.0002, 0.002);
+    double bed = 100, x = 0;
+    const int count = 6;
+    for (int k = 0; k < count; ++k) {
+        ReachSectionInput s;
+        s.name = "XS" + std::to_string(k);
+        s.x = x;
+        const double width = uniform(4, 20), depth = uniform(1, 3), bank = uniform(5, 20);
+        const double n = uniform(0.02, 0.06);
+        std::vector<SurveyPoint>& pts = s.geometry.points;
+        pts.push_back({0, bed + depth + uniform(1, 3), n});
+        pts.push_back({bank, bed + depth, n});
+        const double bottom = bank + width * uniform(0.2, 0.8);
+        pts.push_back({bottom, bed, n});
+        pts.push_back({bank + width, bed + depth + uniform(-0.3, 0.3), n});
+        pts.push_back({2 * bank + width, bed + depth + uniform(1, 3), n});
+        if (uniform(0, 1) < 0.5) s.geometry.banks = BankStations{bank, bank + width};
+        // a limit over the channel's bottom on one side or both, an ineffective area or a levee
+        const auto limit = [&] { return ReachLimit{bottom + uniform(-0.4, 0.4) * width, bed + uniform(0.05, 1.5) * depth}; };
+        const double which = uniform(0, 1);
+        ReachLimits& left = uniform(0, 1) < 0.5 ? s.geometry.ineffective : s.geometry.levees;
+        ReachLimits& right = uniform(0, 1) < 0.5 ? s.geometry.ineffective : s.geometry.levees;
+        if (k % 2 == 1 || which < 0.3) {
+            if (which < 0.6) left.left = limit();
+            if (which > 0.4 || !left.left) right.right = limit();
+            // limits that cross each other leave no channel: keep them apart
+            if (left.left && right.right && !(left.left->station + 0.5 < right.right->station)) right.right.reset();
+        }
+        const double dx = uniform(50, 200);
+        in.sections.push_back(s);
+        x += dx;
+        bed -= dx * slope * uniform(0.5, 1.5);
+    }
+    const double Q = uniform(2, 80);
+    in.profiles.push_back({"Q", Q, {}, std::nullopt, std::nullopt});
+    const double upstream = uniform(0, 1), downstream = uniform(0, 1);
+    in.upstream = upstream < 0.5 ? ReachBoundary::critical() : ReachBoundary::normal(uniform(0.005, 0.05));
+    in.downstream = downstream < 0.4 ? ReachBoundary::known(bed + uniform(0.2, 4))
+                    : downstream < 0.7 ? ReachBoundary::normal(uniform(0.0002, 0.05))
+                                       : ReachBoundary::critical();
+    return in;
+}
+
+// Two steep reaches where a levee or an ineffective area over the channel's
+// bottom broke the supercritical branch. In the first, the levee leaves a
+// film of ground below its crest: the critical level stood at the crest with
+// the film's velocity head (tens of kilometres of energy), and the next
+// section balanced that. In the second, nothing flows below the trigger and
+// the whole section starts at it already 2 m deep: the supercritical search
+// went down to a level with no area and failed.
+TEST(RiverReach, SteepReachesOverALimitOnTheBottom)
+{
+    struct Case {
+        const char* what;
+        ReachRegime regime;
+        double Q;
+        ReachBoundary upstream, downstream;
+        std::array<std::vector<SurveyPoint>, 3> points;
+        std::array<double, 3> x, n;
+        ReachLimits ineffective, levees;  // of the middle section
+    };
+    const Case cases[] = {
+        {"a film below the levee's crest",
+         ReachRegime::Supercritical,
+         29.16,
+         ReachBoundary::normal(0.0482),
+         ReachBoundary::critical(),
+         {{{{0, 105.29}, {16.47, 102.49}, {21.67, 100}, {29.95, 102.68}, {46.41, 104.24}},
+           {{0, 102.70}, {14.59, 99.87}, {28.78, 97.62}, {33.59, 100.05}, {48.18, 101.35}},
+           {{0, 102.8}, {12.06, 99.88}, {19.76, 97.19}, {27.02, 99.89}, {39.09, 102.32}}}},
+         {0, 160, 220},
+         {0.059, 0.051, 0.02},
+         {},
+         {ReachLimit{32.86, 99.854}, std::nullopt}},
+        {"nothing below the trigger",
+         ReachRegime::Mixed,
+         25.06,
+         ReachBoundary::critical(),
+         ReachBoundary::normal(0.031),
+         {{{{0, 103.84}, {12.64, 102.12}, {17.21, 100}, {31.77, 102.19}, {44.41, 103.57}},
+           {{0, 99.74}, {12.54, 98.70}, {17.36, 96.57}, {18.85, 98.81}, {31.39, 100.77}},
+           {{0, 94.33}, {15.19, 92.52}, {25.86, 91.52}, {28.67, 92.62}, {43.86, 94.50}}}},
+         {0, 107, 261},
+         {0.021, 0.0237, 0.057},
+         {ReachLimit{19.75, 98.75}, std::nullopt},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReachInput in;
+        in.g = G;
+        in.regime = c.regime;
+        for (std::size_t k = 0; k < 3; ++k) {
+            ReachSectionInput s;
+            s.name = std::string(1, char('A' + k));
+            s.x = c.x[k];
+            s.geometry.points = c.points[k];
+            for (SurveyPoint& pt : s.geometry.points) pt.n = c.n[k];
+            if (k == 1) {
+                s.geometry.ineffective = c.ineffective;
+                s.geometry.levees = c.levees;
+            }
+            in.sections.push_back(s);
+        }
+        in.profiles.push_back({"P", c.Q, {}, std::nullopt, std::nullopt});
+        in.upstream = c.upstream;
+        in.downstream = c.downstream;
+        const RiverReach reach(in);
+        const ReachProfile p = reach.solve(0);
+        ASSERT_TRUE(p.ok()) << errorKey(p.error) << " at " << p.errorSection;
+        expectLevelsKeepTheirEquations(reach, p);
+        // the flow down a steep channel of this size carries a few metres of velocity head at most
+        for (const ReachPoint& pt : p.points) EXPECT_LT(pt.energyLevel - pt.level, 10) << pt.x;
+    }
+}
+
+TEST(RiverReach, RandomReachesWithLimitsOverTheBottomCompute)
+{
+    for (ReachRegime regime : {ReachRegime::Subcritical, ReachRegime::Supercritical, ReachRegime::Mixed}) {
+        SCOPED_TRACE(std::string(reachRegimeKey(regime)));
+        std::mt19937 random(20261215);
+        for (int trial = 0; trial < 300; ++trial) {
+            SCOPED_TRACE(trial);
+            const ReachInput in = limitedReach(random, regime);
+            if (checkReach(in)) continue;
+            const RiverReach reach(in);
+            const ReachProfile p = reach.solve(0);
+            ASSERT_TRUE(p.ok()) << errorKey(p.error) << " at " << p.errorSection;
+            expectLevelsKeepTheirEquations(reach, p);
+        }
     }
 }
 

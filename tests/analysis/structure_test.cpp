@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/structures/gate.h"
+#include "analysis/structures/orifice.h"
 #include "analysis/structures/weir.h"
 
 namespace velmora::analysis {

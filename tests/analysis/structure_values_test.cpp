@@ -1,4 +1,4 @@
-// The one builder of weirs, gates and orifices from named values: what each
+// The one builder of weirs, gates, orifices and culverts from named values: what each
 // structure takes, the bound each value is refused by, and that what it
 // builds is the law given the same values directly.
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/structures/structure_values.h"
+#include "analysis/profiles/control_values.h"
 
 namespace velmora::analysis {
 namespace {
@@ -69,6 +69,33 @@ TEST(StructureBuilder, RefusesWithTheBoundItHolds)
          {"--alpha"}},
         {"orifice by area and diameter", "orifice", {{"area", "0.1"}, {"diameter", "0.3"}},
          ErrorKind::StructureOptionNotApplicable, {"--area with --diameter"}},
+        {"culvert without its inlet", "culvert", {{"diameter", "0.6"}, {"length", "25"}},
+         ErrorKind::StructureSpecKeyMissing, {"culvert", "--inlet"}},
+        {"culvert without its length", "culvert", {{"inlet", "projecting"}, {"diameter", "0.6"}},
+         ErrorKind::StructureSpecKeyMissing, {"culvert", "--length"}},
+        {"box culvert without its rise", "culvert", {{"barrel", "box"}, {"inlet", "wingwall-0"}, {"span", "2"}},
+         ErrorKind::StructureSpecKeyMissing, {"culvert", "--rise"}},
+        {"box culvert given a diameter", "culvert", {{"barrel", "box"}, {"diameter", "1"}},
+         ErrorKind::StructureOptionNotApplicable, {"--diameter"}},
+        {"pipe given a span", "culvert", {{"span", "1"}}, ErrorKind::StructureOptionNotApplicable, {"--span"}},
+        {"culvert of negative diameter", "culvert", {{"diameter", "-0.6"}}, ErrorKind::StructureSpecNotPositive,
+         {"--diameter", "-0.6"}},
+        {"culvert of 2.5 barrels", "culvert", {{"barrels", "2.5"}}, ErrorKind::StructureSpecBaysInvalid,
+         {"--barrels", "2.5"}},
+        {"culvert of a negative ke", "culvert", {{"ke", "-0.1"}}, ErrorKind::StructureSpecNegative, {"--ke", "-0.1"}},
+        {"culvert of a slope that is no number", "culvert", {{"slope", "nan"}}, ErrorKind::StructureSpecNotNumber,
+         {"--slope", "nan"}},
+        {"culvert of an upstream velocity", "culvert", {{"downstream-velocity", "-1"}}, ErrorKind::StructureSpecNegative,
+         {"--downstream-velocity", "-1"}},
+        {"culvert wider than any", "culvert", {{"diameter", "2e4"}}, ErrorKind::StructureSpecTooLarge,
+         {"--diameter", "2e4", "10000 m"}},
+        {"oval barrel", "culvert", {{"barrel", "oval"}}, ErrorKind::StructureSpecBadValue,
+         {"--barrel", "oval", "circular, box"}},
+        {"culvert given a crest", "culvert", {{"crest", "broad"}}, ErrorKind::StructureSpecUnknownKey, {"--crest"}},
+        {"inlet of another barrel", "culvert", {{"inlet", "wingwall-0"}, {"diameter", "0.6"}, {"length", "25"}},
+         ErrorKind::CulvertUnknownInlet,
+         {"wingwall-0", barrelName(Barrel::Circular, BarrelMaterial::Concrete),
+          inletKeys(Barrel::Circular, BarrelMaterial::Concrete)}},
     };
     StructureContext context;
     context.spelling = KeySpelling::Option;
@@ -162,6 +189,22 @@ TEST(StructureBuilder, BuildsTheLawOfTheValues)
     in.common.allowExtrapolation = true;
     const Weir direct(in);
     for (double H : {3.0, 6.0, 9.0, 12.0}) EXPECT_EQ(built.structure->atHead(H, NAN).Q, direct.atHead(H, NAN).Q) << H;
+
+    // a culvert is the culvert of the same description
+    const BuiltStructure pipe =
+        buildStructure(StructureSpec{"culvert",
+                                     {{"barrel", "box"}, {"material", "concrete"}, {"inlet", "wingwall-30-75"},
+                                      {"span", "0.75"}, {"rise", "0.6"}, {"barrels", "2"}, {"length", "25"},
+                                      {"slope", "0.0084"}, {"ke", "0.5"}, {"g", "9.81"}, {"downstream-velocity", "0.3"}}},
+                       StructureContext{&SI_UNITS, 9.8, {"g"}});
+    EXPECT_EQ(pipe.kind, "culvert");
+    EXPECT_EQ(pipe.form, "box");
+    ASSERT_NE(pipe.culvert, nullptr);
+    const Culvert culvert(CulvertSpec{.barrel = Barrel::Box, .inlet = "wingwall-30-75", .span = 0.75, .rise = 0.6,
+                                      .barrels = 2, .length = 25, .slope = 0.0084, .ke = 0.5, .downstreamVelocity = 0.3,
+                                      .g = 9.81});
+    for (double Q : {0.5, 1.8, 3.0}) EXPECT_EQ(pipe.culvert->headwaterFor(Q, 1.5).head, culvert.headwaterFor(Q, 1.5).head) << Q;
+    EXPECT_EQ(pipe.culvert->ke(), 0.5);
 
     // the law's verdict on the whole: three bays need the piers' shape
     const BuiltStructure piers =

@@ -3,6 +3,9 @@
 # first: engine; analysis; io and render (neither takes from the other); the
 # front-ends cli, ui, workbench and python. A benchmark (a bench/ folder) may
 # time one front-end against another and is not held to it.
+# Also fails when two files include each other, a file and its header taken
+# as one (x.h and x.cpp): such a pair can only be built, read and changed
+# together, and often stands for a header that should be split.
 #   cmake -DROOT=<tree> -P check_includes.cmake
 
 set(layer_engine 0)
@@ -28,6 +31,13 @@ foreach(dir engine analysis io render cli ui workbench python)
     file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line ${lines})
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" included "${line}")
+      string(REGEX REPLACE "\\.(h|hpp|cpp)$" "" stem "${file}")
+      string(REGEX REPLACE "\\.(h|hpp|cpp)$" "" includedStem "${included}")
+      if(NOT includedStem STREQUAL stem)
+        string(MAKE_C_IDENTIFIER "${stem}" id)
+        list(APPEND uses_${id} ${includedStem})
+        list(APPEND stems ${stem})
+      endif()
       # a generated header ("version.h") or a library's own is no layer of ours
       if(NOT included MATCHES "^([^/]+)/")
         continue()
@@ -44,6 +54,34 @@ foreach(dir engine analysis io render cli ui workbench python)
   endforeach()
 endforeach()
 
+# pairs that include each other, each named once
+set(cycles 0)
+if(stems)
+  list(REMOVE_DUPLICATES stems)
+  list(SORT stems)
+endif()
+foreach(stem ${stems})
+  string(MAKE_C_IDENTIFIER "${stem}" id)
+  list(REMOVE_DUPLICATES uses_${id})
+  foreach(other ${uses_${id}})
+    string(MAKE_C_IDENTIFIER "${other}" otherId)
+    if(stem STRLESS other AND DEFINED uses_${otherId})
+      list(FIND uses_${otherId} ${stem} back)
+      if(NOT back EQUAL -1)
+        message("${stem} and ${other} include each other")
+        math(EXPR cycles "${cycles} + 1")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
+set(failures "")
 if(count GREATER 0)
-  message(FATAL_ERROR "${count} includes reach a layer above their own or another front-end")
+  string(APPEND failures "${count} includes reach a layer above their own or another front-end\n")
+endif()
+if(cycles GREATER 0)
+  string(APPEND failures "files include each other in ${cycles} pairs\n")
+endif()
+if(failures)
+  message(FATAL_ERROR "${failures}")
 endif()

@@ -14,6 +14,7 @@
 #include "workbench/report.h"
 #include "analysis/profiles/structure_control.h"
 #include "engine/text_number.h"
+#include "analysis/structures/gate.h"
 #include "analysis/structures/weir.h"
 #include "tests/workbench/workbench_fixture.h"
 #include "analysis/core/number_text.h"

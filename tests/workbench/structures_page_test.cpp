@@ -11,6 +11,8 @@
 #include "workbench/fields.h"
 #include "workbench/report.h"
 #include "workbench/structures_page.h"
+#include "analysis/structures/gate.h"
+#include "analysis/structures/orifice.h"
 #include "analysis/structures/weir.h"
 #include "tests/workbench/workbench_fixture.h"
 #include "analysis/core/number_text.h"
