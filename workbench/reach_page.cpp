@@ -33,6 +33,7 @@
 #include "workbench/chart_view.h"
 #include "io/csv.h"
 #include "workbench/fields.h"
+#include "analysis/core/number_text.h"
 #include "analysis/core/input_texts.h"
 #include "workbench/language.h"
 #include "io/reach_file.h"
@@ -65,7 +66,7 @@ QString num(double v)
 
 QString shortNumber(double v)
 {
-    return std::isfinite(v) ? QString::number(v, 'g', 6) : QStringLiteral("—");
+    return std::isfinite(v) ? qs(sixDigits(v)) : QStringLiteral("—");
 }
 
 QStringList boundaryWords()
@@ -166,16 +167,6 @@ public:
         model->setData(index, static_cast<QComboBox*>(editor)->currentText());
     }
 };
-
-// The window holds every page, and a test or a style finds a widget by its
-// name: the page's widgets carry its key before theirs, so that no two pages
-// share one.
-void ownNames(QWidget* page, const QString& prefix)
-{
-    for (QWidget* w : page->findChildren<QWidget*>())
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
-            w->setObjectName(prefix + w->objectName());
-}
 
 }  // namespace
 
@@ -475,6 +466,7 @@ ReachPage::ReachPage(QWidget* parent) : WorkbenchPage(parent)
 
     // results
     auto* right = new QSplitter(Qt::Vertical, split);
+    resultsPanel_ = right;  // greyed while an input is refused
     auto* upper = new QWidget(right);
     auto* upperLayout = new QVBoxLayout(upper);
     upperLayout->setContentsMargins(0, 0, 0, 0);
@@ -638,7 +630,7 @@ void ReachPage::restore(const Snapshot& s)
         stale_->setVisible(s.stale);
     }
     QString problem;
-    currentInput(problem);  // the marks of the inputs put back
+    showStale(resultsPanel_, results_ && !currentInput(problem));  // the marks of the inputs put back
 }
 
 void ReachPage::step(const QString& what, const std::function<void()>& change)
@@ -673,6 +665,7 @@ void ReachPage::clearResults()
     shownSection_->clear();
     shownProfile_->clear();
     stale_->hide();
+    showStale(resultsPanel_, false);
     message_->hide();
     progress_->setValue(0);
 }
@@ -729,8 +722,9 @@ void ReachPage::inputsEdited()
     for (SectionEditor* e : sections_) e->setUnits(units);
     setProfileHeaders(units);
     QString problem;
-    currentInput(problem);  // marks what is wrong as it is typed
+    const bool refused = !currentInput(problem);  // marks what is wrong as it is typed
     if (results_) stale_->show();
+    showStale(resultsPanel_, results_ && refused);
 }
 
 namespace {
@@ -944,6 +938,7 @@ void ReachPage::presentResults()
 {
     progress_->setValue(1000);
     stale_->hide();
+    showStale(resultsPanel_, false);
     {
         const QSignalBlocker a(shownSection_), b(shownProfile_);
         const int section = shownSection_->currentIndex(), profile = shownProfile_->currentIndex();

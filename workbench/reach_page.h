@@ -127,6 +127,7 @@ private:
     QProgressBar* progress_;
     QLabel* message_;
     QLabel* stale_;
+    QWidget* resultsPanel_;
     ChartView* longView_;
     QComboBox* shownSection_;
     ChartView* sectionView_;
