@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -178,7 +177,7 @@ QStringList ProfilePage::methodNames()
 ProfilePage::ProfilePage(QWidget* parent) : WorkbenchPage(parent)
 {
     auto* outer = new QHBoxLayout(this);
-    auto* scroll = scroll_ = new QScrollArea(this);
+    auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* left = new QWidget(scroll);
@@ -194,22 +193,12 @@ ProfilePage::ProfilePage(QWidget* parent) : WorkbenchPage(parent)
     buildResults(right);
     outer->addWidget(scroll);
     outer->addWidget(right, 1);
+    scroll->setMinimumWidth(340);
+    scroll->setMaximumWidth(400);
 
     bindForUndo();
     updateLabels();
     ownNames(this, "profile.");
-    fitPanel();
-}
-
-void ProfilePage::fitPanel()
-{
-    // as wide as its captions need in the language shown (English ones are longer), so that none is cut on the right
-    const QWidget* inputs = scroll_->widget();
-    if (!inputs) return;
-    const int needed = inputs->minimumSizeHint().width() + scroll_->verticalScrollBar()->sizeHint().width() +
-                       2 * scroll_->frameWidth();
-    scroll_->setMinimumWidth(needed > 400 ? needed : 340);
-    scroll_->setMaximumWidth(std::max(400, needed));
 }
 
 // A box with its name, unit and the line that says what is wrong with it, on
@@ -507,7 +496,6 @@ void ProfilePage::updateEnds()
         depth->setEnabled(!on);
         if (on) markField(depth, {}, reachProblems_[e == 0 ? DOWNSTREAM : UPSTREAM]);
     }
-    fitPanel();  // a structure's boxes may want more room
 }
 
 void ProfilePage::fail(const QString& message)

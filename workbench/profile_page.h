@@ -23,7 +23,6 @@ class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
-class QScrollArea;
 class QTableView;
 
 namespace velmora::workbench {
@@ -78,7 +77,6 @@ private:
                 const QString& key, const QString& tip);
 
     void updateLabels();
-    void fitPanel();
     bool linked() const;
     // The channel's case and model: from the boxes here or from the 断面计算 page.
     bool channelCase(io::CaseInput& input, std::array<std::string, io::INPUT_COUNT>& texts, std::string& section,
@@ -94,7 +92,6 @@ private:
     static QStringList methodNames();
     void fail(const QString& message);
 
-    QScrollArea* scroll_;
     QCheckBox* useChannel_;
     QLabel* linkedNote_;
     QComboBox* section_;
