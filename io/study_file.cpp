@@ -7,8 +7,10 @@
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "analysis/core/input_texts.h"
+#include "analysis/structures/culvert.h"
 #include "io/calc_case.h"
 
 namespace velmora::io {
@@ -292,17 +294,50 @@ json projectToJson(const ProjectInfo& p)
     return out;
 }
 
+// ---- the pages' readers share these
+
+namespace {
+
+// A table's cell as a text, "" where the row is short.
+std::string cell(const json& row, std::size_t c)
+{
+    return row.is_array() && c < row.size() && row[c].is_string() ? row[c].get<std::string>() : std::string();
+}
+
+// The rows of a table of three columns, each cell a text.
+std::vector<std::array<std::string, 3>> threeColumns(const json& in, const char* key)
+{
+    std::vector<std::array<std::string, 3>> rows;
+    const auto it = in.is_object() ? in.find(key) : in.end();
+    if (!in.is_object() || it == in.end() || !it->is_array()) return rows;
+    for (const json& row : *it) rows.push_back({cell(row, 0), cell(row, 1), cell(row, 2)});
+    return rows;
+}
+
+bool booleanOf(const json& in, const char* key, bool fallback)
+{
+    const auto it = in.is_object() ? in.find(key) : in.end();
+    return in.is_object() && it != in.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+
+}  // namespace
+
 // ---- 断面计算
 
-StudyProblem checkChannel(const json& in, const std::string& path)
+void checkChannelShape(StudyReader& r)
 {
-    StudyReader r(in, path);
     r.choice("section", {"rect", "trapezoid", "triangle", "parabola", "u", "circle"});
     for (std::string_view name : INPUT_NAMES) r.text(name);
     r.choice("alpha", {"1.0", "1.05", "1.1"});
     r.choice("geometry", {"classic", "exact"});
     r.choice("units", {"si", "us"});
     r.choice("method", {"classic", "converged"});
+}
+
+StudyProblem checkChannel(const json& in, const std::string& path)
+{
+    StudyReader r(in, path);
+    checkChannelShape(r);
     r.choice("solveFor", {"Q", "i", "n", "F"});
     r.text("depth");
     return r.problem();
@@ -322,7 +357,7 @@ ChannelInputs channelFromJson(const json& in)
     return c;
 }
 
-void channelToJson(const ChannelInputs& c, json& out)
+void channelShapeToJson(const ChannelInputs& c, json& out)
 {
     out["section"] = c.section;
     for (std::size_t k = 0; k < INPUT_NAMES.size(); ++k) out[std::string(INPUT_NAMES[k])] = c.values[k];
@@ -330,8 +365,272 @@ void channelToJson(const ChannelInputs& c, json& out)
     out["geometry"] = c.geometry;
     out["units"] = c.units;
     out["method"] = c.method;
+}
+
+void channelToJson(const ChannelInputs& c, json& out)
+{
+    channelShapeToJson(c, out);
     out["solveFor"] = c.solveFor;
     out["depth"] = c.depth;
+}
+
+// ---- 天然断面
+
+namespace {
+
+constexpr const char* SURVEYED_BOX_KEYS[] = {"Q", "i", "n", "bankLeft", "bankRight", "g", "alpha"};
+std::string SurveyedInputs::*const SURVEYED_BOX_FIELDS[] = {
+    &SurveyedInputs::Q,         &SurveyedInputs::i, &SurveyedInputs::n,    &SurveyedInputs::bankLeft,
+    &SurveyedInputs::bankRight, &SurveyedInputs::g, &SurveyedInputs::alpha};
+
+
+}  // namespace
+
+StudyProblem checkSurveyed(const json& in)
+{
+    StudyReader r(in, "pages.surveyed");
+    r.textTable("points");
+    for (const char* key : SURVEYED_BOX_KEYS) r.text(key);
+    r.boolean("alphaFromParts");
+    r.choice("units", {"si", "us"});
+    return r.problem();
+}
+
+SurveyedInputs surveyedFromJson(const json& in)
+{
+    SurveyedInputs s;
+    s.points = threeColumns(in, "points");
+    for (std::size_t k = 0; k < std::size(SURVEYED_BOX_KEYS); ++k) s.*SURVEYED_BOX_FIELDS[k] = textOf(in, SURVEYED_BOX_KEYS[k]);
+    s.alphaFromParts = booleanOf(in, "alphaFromParts", s.alphaFromParts);
+    s.units = textOf(in, "units", s.units);
+    return s;
+}
+
+json surveyedToJson(const SurveyedInputs& s)
+{
+    json out = json::object();
+    json points = json::array();
+    for (const auto& p : s.points) points.push_back({p[0], p[1], p[2]});
+    out["points"] = points;
+    for (std::size_t k = 0; k < std::size(SURVEYED_BOX_KEYS); ++k) out[SURVEYED_BOX_KEYS[k]] = s.*SURVEYED_BOX_FIELDS[k];
+    out["alphaFromParts"] = s.alphaFromParts;
+    out["units"] = s.units;
+    return out;
+}
+
+// ---- 流量曲线
+
+StudyProblem checkRating(const json& in)
+{
+    StudyReader r(in, "pages.rating");
+    r.choice("source", {"channel", "surveyed"});
+    r.choice("by", {"discharge", "depth"});
+    r.text("from");
+    r.text("to");
+    r.text("steps");
+    r.choice("curve", {"depth", "velocity", "froude"});
+    return r.problem();
+}
+
+RatingInputs ratingFromJson(const json& in)
+{
+    RatingInputs r;
+    r.source = textOf(in, "source", r.source);
+    r.by = textOf(in, "by", r.by);
+    r.from = textOf(in, "from");
+    r.to = textOf(in, "to");
+    r.steps = textOf(in, "steps", r.steps);
+    r.curve = textOf(in, "curve", r.curve);
+    return r;
+}
+
+json ratingToJson(const RatingInputs& r)
+{
+    return {{"source", r.source}, {"by", r.by}, {"from", r.from}, {"to", r.to}, {"steps", r.steps}, {"curve", r.curve}};
+}
+
+// ---- a structure
+
+namespace {
+
+struct StructureMenu {
+    const char* key;
+    std::string StructureValues::*field;
+};
+const StructureMenu STRUCTURE_MENUS[] = {
+    {"kind", &StructureValues::kind},         {"crest", &StructureValues::crest},
+    {"entrance", &StructureValues::entrance}, {"gateKind", &StructureValues::gateKind},
+    {"pier", &StructureValues::pier},         {"abutment", &StructureValues::abutment},
+    {"barrel", &StructureValues::barrel},     {"material", &StructureValues::material},
+    {"inlet", &StructureValues::inlet},
+};
+
+template <std::size_t N>
+std::size_t keyIndex(const std::array<std::string_view, N>& keys, std::string_view key)
+{
+    for (std::size_t k = 0; k < N; ++k)
+        if (keys[k] == key) return k;
+    throw std::out_of_range(std::string(key));
+}
+
+}  // namespace
+
+std::string& StructureValues::box(std::string_view key)
+{
+    return boxes[keyIndex(STRUCTURE_BOX_KEYS, key)];
+}
+
+const std::string& StructureValues::box(std::string_view key) const
+{
+    return boxes[keyIndex(STRUCTURE_BOX_KEYS, key)];
+}
+
+void checkStructure(StudyReader& r)
+{
+    r.choice("kind", {"weir", "gate", "orifice", "culvert"});
+    r.choice("crest", {"sharp", "broad", "practical", "vnotch"});
+    r.choice("entrance", {"square", "rounded"});
+    r.choice("gateKind", {"sluice", "radial"});
+    r.choice("pier", {"", "square", "semicircular", "pointed"});
+    r.choice("abutment", {"", "square", "rounded", "streamlined"});
+    r.choice("barrel", {"circular", "box"});
+    r.choice("material", {"concrete", "cmp"});
+    r.text("inlet");
+    for (std::string_view key : STRUCTURE_BOX_KEYS) r.text(key);
+}
+
+StudyProblem checkStructureInlet(const json& in, const std::string& path)
+{
+    const std::string inlet = textOf(in, "inlet");
+    if (inlet.empty()) return {};
+    const auto barrel = textOf(in, "barrel") == "box" ? analysis::Barrel::Box : analysis::Barrel::Circular;
+    const auto material =
+        textOf(in, "material") == "cmp" ? analysis::BarrelMaterial::CorrugatedMetal : analysis::BarrelMaterial::Concrete;
+    if (analysis::inletNamed(barrel, material, inlet)) return {};
+    return {ErrorKind::StudyUnknownValue, {path + ".inlet", inlet, analysis::inletKeys(barrel, material)}};
+}
+
+StructureValues structureFromJson(const json& in)
+{
+    StructureValues s;
+    for (const StructureMenu& m : STRUCTURE_MENUS) s.*m.field = textOf(in, m.key, s.*m.field);
+    for (std::size_t k = 0; k < STRUCTURE_BOX_KEYS.size(); ++k) s.boxes[k] = textOf(in, STRUCTURE_BOX_KEYS[k]);
+    return s;
+}
+
+void structureToJson(const StructureValues& s, json& out)
+{
+    for (const StructureMenu& m : STRUCTURE_MENUS) out[m.key] = s.*m.field;
+    for (std::size_t k = 0; k < STRUCTURE_BOX_KEYS.size(); ++k) out[std::string(STRUCTURE_BOX_KEYS[k])] = s.boxes[k];
+}
+
+// ---- 建筑物
+
+StudyProblem checkStructures(const json& in)
+{
+    StudyReader r(in, "pages.structures");
+    checkStructure(r);
+    r.choice("solve", {"discharge", "head"});
+    r.choice("units", {"si", "us"});
+    r.boolean("allowExtrapolation");
+    for (std::string_view k : STRUCTURES_PAGE_KEYS) r.text(k);
+    if (r.problem()) return r.problem();
+    return checkStructureInlet(in, "pages.structures");
+}
+
+StructuresInputs structuresFromJson(const json& in)
+{
+    StructuresInputs s;
+    s.structure = structureFromJson(in);
+    s.solve = textOf(in, "solve", s.solve);
+    s.units = textOf(in, "units", s.units);
+    s.allowExtrapolation = booleanOf(in, "allowExtrapolation", s.allowExtrapolation);
+    for (std::size_t k = 0; k < STRUCTURES_PAGE_KEYS.size(); ++k) s.boxes[k] = textOf(in, STRUCTURES_PAGE_KEYS[k]);
+    return s;
+}
+
+json structuresToJson(const StructuresInputs& s)
+{
+    json out = json::object();
+    structureToJson(s.structure, out);
+    out["solve"] = s.solve;
+    out["units"] = s.units;
+    out["allowExtrapolation"] = s.allowExtrapolation;
+    for (std::size_t k = 0; k < STRUCTURES_PAGE_KEYS.size(); ++k) out[std::string(STRUCTURES_PAGE_KEYS[k])] = s.boxes[k];
+    return out;
+}
+
+// ---- 水面曲线
+
+namespace {
+
+struct ProfileEndKeys {
+    const char* kind;
+    const char* value;
+    const char* structure;
+};
+constexpr ProfileEndKeys PROFILE_END_KEYS[] = {{"downstreamEnd", "downstreamTailwater", "downstreamStructure"},
+                                               {"upstreamEnd", "upstreamHead", "upstreamStructure"}};
+
+}  // namespace
+
+StudyProblem checkProfile(const json& in)
+{
+    StudyReader r(in, "pages.profile");
+    r.boolean("useChannel");
+    checkChannelShape(r);
+    for (std::string_view k : PROFILE_REACH_KEYS) r.text(k);
+    r.choice("downstreamEnd", {"depth", "weir", "gate"});
+    r.choice("upstreamEnd", {"depth", "gate"});
+    r.text("downstreamTailwater");
+    r.text("upstreamHead");
+    if (r.problem()) return r.problem();
+    for (const ProfileEndKeys& e : PROFILE_END_KEYS) {
+        const auto it = in.find(e.structure);
+        if (it == in.end()) continue;
+        const std::string path = std::string("pages.profile.") + e.structure;
+        if (!it->is_object()) return {ErrorKind::StudyNotObject, {path}};
+        StudyReader nested(*it, path);
+        checkStructure(nested);
+        if (nested.problem()) return nested.problem();
+    }
+    return {};
+}
+
+ProfileInputs profileFromJson(const json& in)
+{
+    ProfileInputs p;
+    p.useChannel = booleanOf(in, "useChannel", p.useChannel);
+    p.channel = channelFromJson(in);
+    for (std::size_t k = 0; k < PROFILE_REACH_KEYS.size(); ++k) p.reach[k] = textOf(in, PROFILE_REACH_KEYS[k]);
+    for (std::size_t e = 0; e < p.ends.size(); ++e) {
+        const ProfileEndKeys& keys = PROFILE_END_KEYS[e];
+        ProfileEnd& end = p.ends[e];
+        end.kind = textOf(in, keys.kind, end.kind);
+        end.value = textOf(in, keys.value);
+        if (const auto it = in.find(keys.structure); it != in.end() && it->is_object()) end.structure = structureFromJson(*it);
+    }
+    return p;
+}
+
+json profileToJson(const ProfileInputs& p)
+{
+    json out = json::object();
+    out["useChannel"] = p.useChannel;
+    channelShapeToJson(p.channel, out);
+    for (std::size_t k = 0; k < PROFILE_REACH_KEYS.size(); ++k) out[std::string(PROFILE_REACH_KEYS[k])] = p.reach[k];
+    // the ends only where a structure holds one, so that a study of depths reads as before
+    for (std::size_t e = 0; e < p.ends.size(); ++e) {
+        const ProfileEnd& end = p.ends[e];
+        if (end.kind == "depth") continue;
+        const ProfileEndKeys& keys = PROFILE_END_KEYS[e];
+        out[keys.kind] = end.kind;
+        out[keys.value] = end.value;
+        json structure = json::object();
+        structureToJson(end.structure.value_or(StructureValues{}), structure);
+        out[keys.structure] = structure;
+    }
+    return out;
 }
 
 // ---- 河道
@@ -345,11 +644,7 @@ std::string ReachSectionInputs::*const REACH_SECTION_FIELDS[] = {
     &ReachSectionInputs::lengthChannel, &ReachSectionInputs::lengthRight, &ReachSectionInputs::n,
     &ReachSectionInputs::bankLeft,    &ReachSectionInputs::bankRight, &ReachSectionInputs::extra};
 
-// A table's cell as a text, "" where the row is short.
-std::string cell(const json& row, std::size_t c)
-{
-    return row.is_array() && c < row.size() && row[c].is_string() ? row[c].get<std::string>() : std::string();
-}
+
 
 }  // namespace
 
@@ -388,8 +683,7 @@ ReachInputs reachFromJson(const json& in)
             ReachSectionInputs e;
             for (std::size_t k = 0; k < std::size(REACH_SECTION_KEYS); ++k)
                 e.*REACH_SECTION_FIELDS[k] = textOf(s, REACH_SECTION_KEYS[k]);
-            if (const auto p = s.find("points"); p != s.end() && p->is_array())
-                for (const json& row : *p) e.points.push_back({cell(row, 0), cell(row, 1), cell(row, 2)});
+            e.points = threeColumns(s, "points");
             r.sections.push_back(std::move(e));
         }
     if (const auto it = in.find("profiles"); it != in.end() && it->is_array())

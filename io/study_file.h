@@ -140,6 +140,93 @@ struct ChannelInputs {
 StudyProblem checkChannel(const nlohmann::json& in, const std::string& path = "pages.channel");
 ChannelInputs channelFromJson(const nlohmann::json& in);
 void channelToJson(const ChannelInputs& c, nlohmann::json& out);
+// The channel alone (shape, boxes, alpha, geometry, units, method), as
+// 水面曲线 keeps its own: solveFor and depth are 断面计算's.
+void checkChannelShape(StudyReader& reader);
+void channelShapeToJson(const ChannelInputs& c, nlohmann::json& out);
+
+// 天然断面: the points table and the boxes as typed.
+struct SurveyedInputs {
+    std::vector<std::array<std::string, 3>> points;  // station, elevation, n
+    std::string Q, i, n, bankLeft, bankRight, g, alpha;
+    bool alphaFromParts = true;
+    std::string units = "si";
+};
+StudyProblem checkSurveyed(const nlohmann::json& in);
+SurveyedInputs surveyedFromJson(const nlohmann::json& in);
+nlohmann::json surveyedToJson(const SurveyedInputs& s);
+
+// 流量曲线: the section's page, the table's kind and range, the curve drawn.
+struct RatingInputs {
+    std::string source = "channel";
+    std::string by = "discharge";
+    std::string from, to;
+    std::string steps = "10";
+    std::string curve = "depth";
+};
+StudyProblem checkRating(const nlohmann::json& in);
+RatingInputs ratingFromJson(const nlohmann::json& in);
+nlohmann::json ratingToJson(const RatingInputs& r);
+
+// A weir, gate, orifice or culvert as typed (建筑物, and a structure at an
+// end of 水面曲线): its menus by their keys and every box by
+// STRUCTURE_BOX_KEYS. A blank kind is the first the page offers.
+inline constexpr std::array<std::string_view, 28> STRUCTURE_BOX_KEYS{
+    "width",   "bays",        "height", "downstreamHeight", "approachWidth", "designHead", "notchAngle",
+    "opening", "lipAngle",    "radius", "pivotHeight",      "area",          "diameter",   "span",
+    "rise",    "barrels",     "length", "slope",            "n",             "ke",         "downstreamVelocity",
+    "m",       "epsilon",     "sigma",  "mu",               "cc",            "alpha",      "g"};
+struct StructureValues {
+    std::string kind;
+    std::string crest = "broad";
+    std::string entrance = "square";
+    std::string gateKind = "sluice";
+    std::string pier, abutment;
+    std::string barrel = "circular";
+    std::string material = "concrete";
+    std::string inlet;
+    std::array<std::string, STRUCTURE_BOX_KEYS.size()> boxes;
+    std::string& box(std::string_view key);
+    const std::string& box(std::string_view key) const;
+};
+void checkStructure(StudyReader& reader);
+// The culvert's inlet must be one of its barrel's, or it would be read as another silently.
+StudyProblem checkStructureInlet(const nlohmann::json& in, const std::string& path);
+StructureValues structureFromJson(const nlohmann::json& in);
+void structureToJson(const StructureValues& s, nlohmann::json& out);
+
+// 建筑物: the structure, what is solved for and the page's own boxes by
+// STRUCTURES_PAGE_KEYS (the head, Q and tailwater; the table's range).
+inline constexpr std::array<std::string_view, 6> STRUCTURES_PAGE_KEYS{"head", "Q", "tailwater", "from", "to", "steps"};
+struct StructuresInputs {
+    StructureValues structure;
+    std::string solve = "discharge";
+    std::string units = "si";
+    bool allowExtrapolation = false;
+    std::array<std::string, STRUCTURES_PAGE_KEYS.size()> boxes;
+};
+StudyProblem checkStructures(const nlohmann::json& in);
+StructuresInputs structuresFromJson(const nlohmann::json& in);
+nlohmann::json structuresToJson(const StructuresInputs& s);
+
+// 水面曲线: its own channel (or the 断面计算 page's), the reach and its
+// ends. An end given by a structure keeps it; an end held by a depth has
+// none, and the file then says nothing of that end.
+inline constexpr std::array<std::string_view, 4> PROFILE_REACH_KEYS{"length", "step", "downstreamDepth", "upstreamDepth"};
+struct ProfileEnd {
+    std::string kind = "depth";  // downstream: depth, weir, gate; upstream: depth, gate
+    std::string value;           // downstream: the tailwater; upstream: the gate's head
+    std::optional<StructureValues> structure;
+};
+struct ProfileInputs {
+    bool useChannel = false;
+    ChannelInputs channel;  // its solveFor and depth unused
+    std::array<std::string, PROFILE_REACH_KEYS.size()> reach;
+    std::array<ProfileEnd, 2> ends;  // downstream, upstream
+};
+StudyProblem checkProfile(const nlohmann::json& in);
+ProfileInputs profileFromJson(const nlohmann::json& in);
+nlohmann::json profileToJson(const ProfileInputs& p);
 
 // 河道: sections with their survey points, and the profiles' rows.
 struct ReachSectionInputs {

@@ -10,9 +10,11 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "render/chart.h"
+#include "workbench/channel_boxes.h"
 #include "workbench/chart_view.h"
 #include "workbench/fields.h"
 #include "analysis/core/input_texts.h"
@@ -453,18 +455,9 @@ StudyProblem ChannelPage::checkInputs(const nlohmann::json& in)
 void ChannelPage::load(const nlohmann::json& in)
 {
     const ChannelInputs c = channelFromJson(in);
-    const auto indexOf = [](const std::string& v, auto names, int fallback) {
-        for (std::size_t k = 0; k < names.size(); ++k)
-            if (v == names[k]) return static_cast<int>(k);
-        return fallback;
-    };
-    section_->setCurrentIndex(indexOf(c.section, io::SECTION_NAMES, 1));
-    for (int k = 0; k < io::INPUT_COUNT; ++k) inputs_[k]->setText(QString::fromStdString(c.values[static_cast<std::size_t>(k)]));
-    alpha_->setCurrentIndex(indexOf(c.alpha, std::array<std::string_view, 3>{"1.0", "1.05", "1.1"}, 1));
-    geometry_->setCurrentIndex(indexOf(c.geometry, std::array<std::string_view, 2>{"classic", "exact"}, 0));
-    unitSystem_->setCurrentIndex(indexOf(c.units, std::array<std::string_view, 2>{"si", "us"}, 0));
-    method_->setCurrentIndex(indexOf(c.method, std::array<std::string_view, 2>{"classic", "converged"}, 0));
-    unknown_->setCurrentIndex(indexOf(c.solveFor, std::array<std::string_view, 4>{"Q", "i", "n", "F"}, 0));
+    channelBoxes().fill(c);
+    const auto unknown = std::find(UNKNOWN_KEYS.begin(), UNKNOWN_KEYS.end(), c.solveFor);
+    unknown_->setCurrentIndex(unknown == UNKNOWN_KEYS.end() ? 0 : static_cast<int>(unknown - UNKNOWN_KEYS.begin()));
     depth_->setText(QString::fromStdString(c.depth));
     results_.reset();
     showStale(resultsPanel_, false, stale_);
@@ -476,15 +469,15 @@ void ChannelPage::load(const nlohmann::json& in)
     recompute();
 }
 
+ChannelBoxes ChannelPage::channelBoxes() const
+{
+    return {section_, inputs_, alpha_, geometry_, unitSystem_, method_};
+}
+
 ChannelInputs ChannelPage::collect() const
 {
     ChannelInputs c;
-    c.section = io::SECTION_NAMES[static_cast<std::size_t>(std::max(0, section_->currentIndex()))];
-    for (int k = 0; k < io::INPUT_COUNT; ++k) c.values[static_cast<std::size_t>(k)] = inputs_[k]->text().toStdString();
-    c.alpha = ALPHAS[static_cast<std::size_t>(std::max(0, alpha_->currentIndex()))];
-    c.geometry = geometry_->currentIndex() == 1 ? "exact" : "classic";
-    c.units = unitSystem_->currentIndex() == 1 ? "us" : "si";
-    c.method = method_->currentIndex() == 1 ? "converged" : "classic";
+    channelBoxes().collect(c);
     c.solveFor = UNKNOWN_KEYS[static_cast<std::size_t>(std::max(0, unknown_->currentIndex()))];
     c.depth = depth_->text().toStdString();
     return c;

@@ -21,6 +21,7 @@ class QLineEdit;
 namespace velmora::workbench {
 
 class ChartView;
+struct ChannelBoxes;
 
 class ChannelPage : public WorkbenchPage {
     Q_OBJECT
@@ -59,6 +60,8 @@ public:
     void recompute();
 
 private:
+    // the channel's widgets, filled and collected by one rule with the other page's
+    ChannelBoxes channelBoxes() const;
     // the constructor's steps
     QWidget* buildChannelInputs(QWidget* left);
     QWidget* buildModelChoices(QWidget* left);

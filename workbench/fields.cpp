@@ -129,4 +129,11 @@ QLabel* messageLine(QWidget* parent, const QString& objectName)
     return line;
 }
 
+void ownNames(QWidget* page, const QString& prefix)
+{
+    for (QWidget* w : page->findChildren<QWidget*>())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            w->setObjectName(prefix + w->objectName());
+}
+
 }  // namespace velmora::workbench

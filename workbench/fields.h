@@ -59,6 +59,11 @@ QHash<QString, QLabel*> addResultRows(QGridLayout* grid, const std::vector<std::
 // A unit as people write it: "m3/s" as m³/s, "m/s2" as m/s².
 QString unitText(std::string_view unit);
 
+// The window holds every page, and a test or a style finds a widget by its
+// name: the page's widgets (those named) carry its key before theirs, so
+// that no two pages share one.
+void ownNames(QWidget* page, const QString& prefix);
+
 // The line under a group of boxes or results that says what is wrong, in
 // the one red every page uses; hidden until it has something to say.
 QLabel* messageLine(QWidget* parent, const QString& objectName = {});

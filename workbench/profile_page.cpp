@@ -19,6 +19,7 @@
 
 #include "workbench/channel_page.h"
 #include "analysis/core/number_text.h"
+#include "workbench/channel_boxes.h"
 #include "workbench/chart_view.h"
 #include "workbench/fields.h"
 #include "analysis/core/input_texts.h"
@@ -42,7 +43,7 @@ constexpr std::array<const char*, 3> ALPHAS{"1.0", "1.05", "1.1"};
 constexpr std::array<ErrorKind, io::INPUT_COUNT> UNREADABLE{
     ErrorKind::UnreadableDischarge, ErrorKind::UnreadableRoughness, ErrorKind::UnreadableSectionParameter,
     ErrorKind::UnreadableSlope,     ErrorKind::UnreadableSideSlope, ErrorKind::UnreadableArcAngle};
-constexpr std::array<const char*, 4> REACH_KEYS{"length", "step", "downstreamDepth", "upstreamDepth"};
+constexpr const auto& REACH_KEYS = io::PROFILE_REACH_KEYS;
 enum { LENGTH, STEP, DOWNSTREAM, UPSTREAM };
 // The most rows a report's station table lists; a longer table is thinned evenly.
 constexpr std::uint64_t REPORT_ROWS = 60;
@@ -73,16 +74,6 @@ QStringList stationRow(const ProfilePoint& p)
     if (!p.wet) return {num(p.x), num(p.z), {}, {}, {}, {}, {}, {}, {}};
     return {num(p.x),          num(p.z), num(p.h), num(p.level), num(p.V), shortNumber(p.Fr), num(p.E),
             shortNumber(p.Sf), qs(profileClassName(p.kind))};
-}
-
-// The window holds every page, and a test or a style finds a widget by its
-// name: the page's widgets carry its key before theirs, so that no two pages
-// share one.
-void ownNames(QWidget* page, const QString& prefix)
-{
-    for (QWidget* w : page->findChildren<QWidget*>())
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
-            w->setObjectName(prefix + w->objectName());
 }
 
 }  // namespace
@@ -139,9 +130,8 @@ QString ProfilePage::pageTitle()
     return tr("水面曲线");
 }
 
-QString ProfilePage::inputName(int input) const
+QString ProfilePage::inputName(int input, SectionKind kind)
 {
-    const SectionKind kind = kindOf(section_->currentIndex());
     switch (input) {
     case Input::Q: return tr("流量 Q");
     case Input::N: return tr("糙率 n");
@@ -155,6 +145,35 @@ QString ProfilePage::inputName(int input) const
     }
 }
 
+QString ProfilePage::inputUnit(int input, SectionKind kind, const Units& u)
+{
+    return input == Input::Q ? qs(u.dischargeSet)
+           : input == Input::F ? (kind == SectionKind::Parabola ? qs(u.inverseLengthSet) : qs(u.length))
+           : input == Input::THETA0 ? QStringLiteral("°")
+                                    : QString();
+}
+
+// The menus' entries, as the page and the report name them.
+QStringList ProfilePage::sectionNames()
+{
+    return {tr("矩形"), tr("梯形"), tr("三角形"), tr("抛物线形"), tr("U形"), tr("圆形")};
+}
+
+QStringList ProfilePage::geometryNames()
+{
+    return {tr("经典公式"), tr("精确几何")};
+}
+
+QStringList ProfilePage::unitNames()
+{
+    return {tr("国际单位 (SI)"), tr("英制单位 (US)")};
+}
+
+QStringList ProfilePage::methodNames()
+{
+    return {tr("经典迭代"), tr("收敛求解")};
+}
+
 ProfilePage::ProfilePage(QWidget* parent) : WorkbenchPage(parent)
 {
     auto* outer = new QHBoxLayout(this);
@@ -164,7 +183,47 @@ ProfilePage::ProfilePage(QWidget* parent) : WorkbenchPage(parent)
     auto* left = new QWidget(scroll);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(buildChannelInputs(left));
+    leftLayout->addWidget(buildReach(left));
+    for (int e = 0; e < 2; ++e) leftLayout->addWidget(buildEnd(left, e));
+    updateEnds();
+    leftLayout->addStretch(1);
+    scroll->setWidget(left);
+    auto* right = new QWidget(this);
+    buildResults(right);
+    outer->addWidget(scroll);
+    outer->addWidget(right, 1);
+    scroll->setMinimumWidth(340);
+    scroll->setMaximumWidth(400);
 
+    bindForUndo();
+    updateLabels();
+    ownNames(this, "profile.");
+}
+
+// A box with its name, unit and the line that says what is wrong with it, on
+// two rows of the grid from `row` on; bound for undo by its key.
+void ProfilePage::addBox(QGridLayout* g, int& row, QLineEdit*& box, QLabel*& name, QLabel*& unit, QLabel*& problem,
+                         const QString& key, const QString& tip)
+{
+    box = new QLineEdit(g->parentWidget());
+    box->setObjectName(key);
+    box->setToolTip(tip);
+    name = new QLabel(g->parentWidget());
+    name->setBuddy(box);
+    unit = new QLabel(g->parentWidget());
+    problem = messageLine(g->parentWidget(), key + QStringLiteral("Problem"));
+    g->addWidget(name, row, 0);
+    g->addWidget(box, row, 1);
+    g->addWidget(unit, row, 2);
+    g->addWidget(problem, row + 1, 0, 1, 3);
+    row += 2;
+    undo().bind(box, key);
+}
+
+// the channel: its own, or the 断面计算 page's
+QWidget* ProfilePage::buildChannelInputs(QWidget* left)
+{
     auto* channelBox = new QGroupBox(tr("渠道"), left);
     auto* grid = new QGridLayout(channelBox);
     useChannel_ = new QCheckBox(tr("采用断面计算页的渠道(&C)"), channelBox);
@@ -178,7 +237,7 @@ ProfilePage::ProfilePage(QWidget* parent) : WorkbenchPage(parent)
     grid->addWidget(linkedNote_, 1, 0, 1, 3);
     section_ = new QComboBox(channelBox);
     section_->setObjectName(QStringLiteral("section"));
-    section_->addItems({tr("矩形"), tr("梯形"), tr("三角形"), tr("抛物线形"), tr("U形"), tr("圆形")});
+    section_->addItems(sectionNames());
     section_->setCurrentIndex(1);
     section_->setToolTip(tr("断面形式"));
     grid->addWidget(new QLabel(tr("断面形式"), channelBox), 2, 0);
@@ -187,24 +246,8 @@ ProfilePage::ProfilePage(QWidget* parent) : WorkbenchPage(parent)
         tr("流量，设计流量"), tr("曼宁糙率系数"), tr("断面参数：底宽、抛物线系数或半径"), tr("渠道底坡（纵坡）"),
         tr("边坡系数 m（水平:竖直）"), tr("U形断面底部圆弧的圆心角，度")};
     int row = 3;
-    const auto addBox = [&](QGridLayout* g, QLineEdit*& box, QLabel*& name, QLabel*& unit, QLabel*& problem,
-                            const QString& key, const QString& tip) {
-        box = new QLineEdit(g->parentWidget());
-        box->setObjectName(key);
-        box->setToolTip(tip);
-        name = new QLabel(g->parentWidget());
-        name->setBuddy(box);
-        unit = new QLabel(g->parentWidget());
-        problem = messageLine(g->parentWidget(), key + QStringLiteral("Problem"));
-        g->addWidget(name, row, 0);
-        g->addWidget(box, row, 1);
-        g->addWidget(unit, row, 2);
-        g->addWidget(problem, row + 1, 0, 1, 3);
-        row += 2;
-        undo().bind(box, key);
-    };
     for (int k = 0; k < io::INPUT_COUNT; ++k)
-        addBox(grid, inputs_[k], names_[k], units_[k], problems_[k], qs(io::INPUT_NAMES[k]), tips[k]);
+        addBox(grid, row, inputs_[k], names_[k], units_[k], problems_[k], qs(io::INPUT_NAMES[k]), tips[k]);
     alpha_ = new QComboBox(channelBox);
     alpha_->setObjectName(QStringLiteral("alpha"));
     for (const char* a : ALPHAS) alpha_->addItem(QString::fromLatin1(a));
@@ -214,86 +257,92 @@ ProfilePage::ProfilePage(QWidget* parent) : WorkbenchPage(parent)
     grid->addWidget(alpha_, row++, 1);
     geometry_ = new QComboBox(channelBox);
     geometry_->setObjectName(QStringLiteral("geometry"));
-    geometry_->addItems({tr("经典公式"), tr("精确几何")});
+    geometry_->addItems(geometryNames());
     geometry_->setToolTip(tr("经典公式：计算器原有的断面公式；精确几何：抛物线弧长与圆周率取精确值"));
     grid->addWidget(new QLabel(tr("几何"), channelBox), row, 0);
     grid->addWidget(geometry_, row++, 1, 1, 2);
     unitSystem_ = new QComboBox(channelBox);
     unitSystem_->setObjectName(QStringLiteral("units"));
-    unitSystem_->addItems({tr("国际单位 (SI)"), tr("英制单位 (US)")});
+    unitSystem_->addItems(unitNames());
     unitSystem_->setToolTip(tr("单位制：米、立方米每秒，或英尺、立方英尺每秒"));
     grid->addWidget(new QLabel(tr("单位"), channelBox), row, 0);
     grid->addWidget(unitSystem_, row++, 1, 1, 2);
     method_ = new QComboBox(channelBox);
     method_->setObjectName(QStringLiteral("method"));
-    method_->addItems({tr("经典迭代"), tr("收敛求解")});
+    method_->addItems(methodNames());
     method_->setToolTip(tr("经典迭代：计算器的迭代步骤；收敛求解：把水深求到方程的根"));
     grid->addWidget(new QLabel(tr("方法"), channelBox), row, 0);
     grid->addWidget(method_, row++, 1, 1, 2);
-    leftLayout->addWidget(channelBox);
+    return channelBox;
+}
 
+// the reach and the depths at its ends
+QWidget* ProfilePage::buildReach(QWidget* left)
+{
     auto* reachBox = new QGroupBox(tr("河段与控制水深"), left);
     auto* reachGrid = new QGridLayout(reachBox);
-    row = 0;
+    int row = 0;
     const std::array<QString, 4> reachTips{
         tr("河段长度，自上游端 x = 0 至下游端 x = L"), tr("列表中相邻计算断面的间距"),
         tr("下游端 x = L 处的水深（堰、闸或水库控制），控制缓流，向上游推算；可留空"),
         tr("上游端 x = 0 处的水深（如闸下出流），控制急流，向下游推算；可留空")};
     std::array<QLabel*, 4> reachNames{};
     for (int k = 0; k < 4; ++k)
-        addBox(reachGrid, reach_[k], reachNames[k], reachUnits_[k], reachProblems_[k],
-               QString::fromLatin1(REACH_KEYS[static_cast<std::size_t>(k)]), reachTips[static_cast<std::size_t>(k)]);
+        addBox(reachGrid, row, reach_[k], reachNames[k], reachUnits_[k], reachProblems_[k],
+               qs(REACH_KEYS[static_cast<std::size_t>(k)]), reachTips[static_cast<std::size_t>(k)]);
     reachNames[LENGTH]->setText(tr("河段长度 L"));
     reachNames[STEP]->setText(tr("断面间距 Δx"));
     reachNames[DOWNSTREAM]->setText(tr("下游控制水深"));
     reachNames[UPSTREAM]->setText(tr("上游控制水深"));
-    leftLayout->addWidget(reachBox);
-    // a weir or gate in place of a depth: the depth it holds for the channel's Q
+    return reachBox;
+}
+
+// a weir or gate in place of a depth: the depth it holds for the channel's Q
+QWidget* ProfilePage::buildEnd(QWidget* left, int e)
+{
     const std::array<QString, 2> endTitles{tr("下游端控制"), tr("上游端控制")};
     const std::array<QString, 2> endKeys{QStringLiteral("downstream"), QStringLiteral("upstream")};
-    for (int e = 0; e < 2; ++e) {
-        End& end = ends_[static_cast<std::size_t>(e)];
-        auto* box = new QGroupBox(endTitles[static_cast<std::size_t>(e)], left);
-        auto* g = new QGridLayout(box);
-        end.choice = new QComboBox(box);
-        end.choice->setObjectName(endKeys[static_cast<std::size_t>(e)] + QStringLiteral("End"));
-        if (e == 0) {
-            end.choice->addItems({tr("水深"), tr("堰"), tr("闸门")});
-            end.choice->setToolTip(tr("下游端 x = L 的水深由给定水深、堰或闸门决定：堰、闸门取其通过渠道流量时的上游水深"));
-        } else {
-            end.choice->addItems({tr("水深"), tr("闸门")});
-            end.choice->setToolTip(tr("上游端 x = 0 的水深由给定水深或闸门决定：闸门取闸下收缩断面水深 ε' e（闸孔自由出流）"));
-        }
-        g->addWidget(new QLabel(tr("控制"), box), 0, 0);
-        g->addWidget(end.choice, 0, 1, 1, 2);
-        end.panel = new QWidget(box);
-        auto* pg = new QGridLayout(end.panel);
-        pg->setContentsMargins(0, 0, 0, 0);
-        end.panelLayout = pg;
-        end.value = new QLineEdit(end.panel);
-        end.value->setObjectName(endKeys[static_cast<std::size_t>(e)] + (e == 0 ? QStringLiteral(".tailwater") : QStringLiteral(".head")));
-        end.value->setToolTip(e == 0 ? tr("建筑物下游水深，自堰顶或闸底起算（低于其时为负）；留空为自由出流")
-                                     : tr("闸前水深，自闸底起算；留空时取闸门通过渠道流量所需的水头"));
-        end.valueName = new QLabel(e == 0 ? tr("下游水深 hs") : tr("闸前水深 H"), end.panel);
-        end.valueName->setBuddy(end.value);
-        end.valueUnit = new QLabel(end.panel);
-        end.problem = messageLine(end.panel, end.value->objectName() + QStringLiteral("Problem"));
-        pg->addWidget(end.valueName, 1, 0);
-        pg->addWidget(end.value, 1, 1);
-        pg->addWidget(end.valueUnit, 1, 2);
-        pg->addWidget(end.problem, 2, 0, 1, 3);
-        pg->setColumnStretch(1, 1);
-        g->addWidget(end.panel, 1, 0, 1, 3);
-        g->setColumnStretch(1, 1);
-        undo().bind(end.choice, end.choice->objectName());
-        undo().bind(end.value, end.value->objectName());
-        leftLayout->addWidget(box);
+    End& end = ends_[static_cast<std::size_t>(e)];
+    auto* box = new QGroupBox(endTitles[static_cast<std::size_t>(e)], left);
+    auto* g = new QGridLayout(box);
+    end.choice = new QComboBox(box);
+    end.choice->setObjectName(endKeys[static_cast<std::size_t>(e)] + QStringLiteral("End"));
+    if (e == 0) {
+        end.choice->addItems({tr("水深"), tr("堰"), tr("闸门")});
+        end.choice->setToolTip(tr("下游端 x = L 的水深由给定水深、堰或闸门决定：堰、闸门取其通过渠道流量时的上游水深"));
+    } else {
+        end.choice->addItems({tr("水深"), tr("闸门")});
+        end.choice->setToolTip(tr("上游端 x = 0 的水深由给定水深或闸门决定：闸门取闸下收缩断面水深 ε' e（闸孔自由出流）"));
     }
-    updateEnds();
-    leftLayout->addStretch(1);
-    scroll->setWidget(left);
+    g->addWidget(new QLabel(tr("控制"), box), 0, 0);
+    g->addWidget(end.choice, 0, 1, 1, 2);
+    end.panel = new QWidget(box);
+    auto* pg = new QGridLayout(end.panel);
+    pg->setContentsMargins(0, 0, 0, 0);
+    end.panelLayout = pg;
+    end.value = new QLineEdit(end.panel);
+    end.value->setObjectName(endKeys[static_cast<std::size_t>(e)] + (e == 0 ? QStringLiteral(".tailwater") : QStringLiteral(".head")));
+    end.value->setToolTip(e == 0 ? tr("建筑物下游水深，自堰顶或闸底起算（低于其时为负）；留空为自由出流")
+                                 : tr("闸前水深，自闸底起算；留空时取闸门通过渠道流量所需的水头"));
+    end.valueName = new QLabel(e == 0 ? tr("下游水深 hs") : tr("闸前水深 H"), end.panel);
+    end.valueName->setBuddy(end.value);
+    end.valueUnit = new QLabel(end.panel);
+    end.problem = messageLine(end.panel, end.value->objectName() + QStringLiteral("Problem"));
+    pg->addWidget(end.valueName, 1, 0);
+    pg->addWidget(end.value, 1, 1);
+    pg->addWidget(end.valueUnit, 1, 2);
+    pg->addWidget(end.problem, 2, 0, 1, 3);
+    pg->setColumnStretch(1, 1);
+    g->addWidget(end.panel, 1, 0, 1, 3);
+    g->setColumnStretch(1, 1);
+    undo().bind(end.choice, end.choice->objectName());
+    undo().bind(end.value, end.value->objectName());
+    return box;
+}
 
-    auto* right = new QWidget(this);
+// the summary, the drawing and the table of stations
+void ProfilePage::buildResults(QWidget* right)
+{
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     message_ = messageLine(right, QStringLiteral("message"));
@@ -301,9 +350,15 @@ ProfilePage::ProfilePage(QWidget* parent) : WorkbenchPage(parent)
     summary_->setObjectName(QStringLiteral("summary"));
     summary_->setWordWrap(true);
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    stale_ = messageLine(right, QStringLiteral("stale"));
     rightLayout->addWidget(message_);
-    rightLayout->addWidget(summary_);
-    auto* split = new QSplitter(Qt::Vertical, right);
+    rightLayout->addWidget(stale_);
+    // what greys when the inputs no longer give these results
+    resultsPanel_ = new QWidget(right);
+    auto* panelLayout = new QVBoxLayout(resultsPanel_);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(summary_);
+    auto* split = new QSplitter(Qt::Vertical, resultsPanel_);
     view_ = new ChartView(split);
     view_->setObjectName(QStringLiteral("profileView"));
     table_ = new QTableView(split);
@@ -316,18 +371,16 @@ ProfilePage::ProfilePage(QWidget* parent) : WorkbenchPage(parent)
     split->addWidget(table_);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
-    rightLayout->addWidget(split, 1);
+    panelLayout->addWidget(split, 1);
+    rightLayout->addWidget(resultsPanel_, 1);
 
-    outer->addWidget(scroll);
-    outer->addWidget(right, 1);
-    scroll->setMinimumWidth(340);
-    scroll->setMaximumWidth(400);
+}
 
+void ProfilePage::bindForUndo()
+{
     undo().bind(useChannel_, QStringLiteral("useChannel"));
     for (QComboBox* c : {section_, alpha_, geometry_, unitSystem_, method_}) undo().bind(c, c->objectName());
     connect(&undo(), &UndoBinder::edited, this, [this] { recompute(); });
-    updateLabels();
-    ownNames(this, "profile.");
 }
 
 ProfilePage::~ProfilePage() = default;
@@ -347,15 +400,12 @@ nlohmann::json ProfilePage::channelPageInputs() const
 
 void ProfilePage::updateLabels()
 {
-    const bool us = linked() ? textOf(channelPageInputs(), "units") == "us" : unitSystem_->currentIndex() == 1;
+    const bool us = linked() ? channelFromJson(channelPageInputs()).units == "us" : unitSystem_->currentIndex() == 1;
     const Units& u = us ? US_UNITS : SI_UNITS;
     const SectionKind kind = kindOf(section_->currentIndex());
     for (int k = 0; k < io::INPUT_COUNT; ++k) {
-        names_[k]->setText(inputName(k));
-        units_[k]->setText(k == Input::Q ? qs(u.dischargeSet)
-                           : k == Input::F ? (kind == SectionKind::Parabola ? qs(u.inverseLengthSet) : qs(u.length))
-                           : k == Input::THETA0 ? QStringLiteral("°")
-                                                : QString());
+        names_[k]->setText(inputName(k, kind));
+        units_[k]->setText(inputUnit(k, kind, u));
         const bool read = !linked() && sectionReads(kind, static_cast<InputField>(k));
         inputs_[k]->setEnabled(read);
         names_[k]->setEnabled(read);
@@ -376,31 +426,25 @@ void ProfilePage::updateLabels()
 bool ProfilePage::channelCase(io::CaseInput& input, std::array<std::string, io::INPUT_COUNT>& texts,
                               std::string& section, std::string& alpha, Model& model, QString& problem)
 {
+    // the 断面计算 page's channel or this page's own, read by one rule
+    const ChannelInputs c = linked() ? channelFromJson(channelPageInputs()) : collect().channel;
+    std::size_t shape = 1;  // a trapezoid where the key is none the menu has
+    for (std::size_t k = 0; k < io::SECTION_NAMES.size(); ++k)
+        if (io::SECTION_NAMES[k] == c.section) shape = k;
+    section = std::to_string(shape + 1);
+    for (int k = 0; k < io::INPUT_COUNT; ++k) texts[k] = c.values[static_cast<std::size_t>(k)];
+    alpha = c.alpha;
     io::ModelOptions options;
+    options.geometry = c.geometry;
+    options.units = c.units;
+    options.method = c.method;
     if (linked()) {
-        const nlohmann::json c = channelPageInputs();
-        const std::string name = textOf(c, "section", "trapezoid");
-        section = "2";
-        for (std::size_t k = 0; k < io::SECTION_NAMES.size(); ++k)
-            if (io::SECTION_NAMES[k] == name) section = std::to_string(k + 1);
-        for (int k = 0; k < io::INPUT_COUNT; ++k) texts[k] = textOf(c, io::INPUT_NAMES[k]);
-        alpha = textOf(c, "alpha", "1.05");
-        options.geometry = textOf(c, "geometry", "classic");
-        options.units = textOf(c, "units", "si");
-        options.method = textOf(c, "method", "classic");
         QStringList parts{tr("渠道取自断面计算页：")};
         const SectionKind kind = kindOf(std::stoi(section) - 1);
         for (int k = 0; k < io::INPUT_COUNT; ++k)
             if (sectionReads(kind, static_cast<InputField>(k)))
                 parts << qs(io::INPUT_NAMES[k]) + QStringLiteral(" = ") + QString::fromStdString(texts[k]);
         linkedNote_->setText(parts.join(QStringLiteral("  ")));
-    } else {
-        section = std::to_string(section_->currentIndex() + 1);
-        for (int k = 0; k < io::INPUT_COUNT; ++k) texts[k] = inputs_[k]->text().toStdString();
-        alpha = ALPHAS[static_cast<std::size_t>(std::max(0, alpha_->currentIndex()))];
-        options.geometry = geometry_->currentIndex() == 1 ? "exact" : "classic";
-        options.units = unitSystem_->currentIndex() == 1 ? "us" : "si";
-        options.method = method_->currentIndex() == 1 ? "converged" : "classic";
     }
     std::string detail;
     if (const ErrorKind e = io::readModel(options, model, detail); e != ErrorKind::None) {
@@ -435,7 +479,7 @@ StructureInputs& ProfilePage::ensureStructure(int e)
 
 void ProfilePage::updateEnds()
 {
-    const bool us = linked() ? textOf(channelPageInputs(), "units") == "us" : unitSystem_->currentIndex() == 1;
+    const bool us = linked() ? channelFromJson(channelPageInputs()).units == "us" : unitSystem_->currentIndex() == 1;
     const Units& u = us ? US_UNITS : SI_UNITS;
     for (int e = 0; e < 2; ++e) {
         End& end = ends_[static_cast<std::size_t>(e)];
@@ -458,6 +502,7 @@ void ProfilePage::fail(const QString& message)
 {
     message_->setText(message);
     message_->show();
+    if (computed_) showStale(resultsPanel_, true, stale_);
     emit statusMessage(message);
 }
 
@@ -472,7 +517,7 @@ void ProfilePage::recompute()
             markField(inputs_[k], {}, problems_[k]);
             continue;
         }
-        if (!checkedNumber(inputs_[k], UNREADABLE[k], inputName(k), problems_[k]) && !fieldBlank(inputs_[k])) bad = true;
+        if (!checkedNumber(inputs_[k], UNREADABLE[k], inputName(k, kind), problems_[k]) && !fieldBlank(inputs_[k])) bad = true;
         if (k == Input::N) noteUnusualRoughness(inputs_[k], problems_[k]);
     }
     const std::array<QString, 4> reachNames{tr("河段长度 L"), tr("断面间距 Δx"), tr("下游控制水深"), tr("上游控制水深")};
@@ -491,6 +536,7 @@ void ProfilePage::recompute()
         if (!endValues[e] && !fieldBlank(end.value)) bad = true;
     }
     if (bad) {
+        if (computed_) showStale(resultsPanel_, true, stale_);
         emit statusMessage(tr("输入有误：请改正标红的输入框；结果仍为上次的计算结果"));
         return;
     }
@@ -559,6 +605,7 @@ void ProfilePage::recompute()
     c->step = *values[STEP];
     c->grid = grid;
     message_->hide();
+    showStale(resultsPanel_, false, stale_);
     computed_ = std::move(c);
     showResults();
     emit statusMessage(tr("已计算"));
@@ -611,92 +658,60 @@ void ProfilePage::showResults()
 
 StudyProblem ProfilePage::checkInputs(const nlohmann::json& in)
 {
-    StudyReader r(in, "pages.profile");
-    r.boolean("useChannel");
-    r.choice("section", {"rect", "trapezoid", "triangle", "parabola", "u", "circle"});
-    for (std::string_view name : io::INPUT_NAMES) r.text(name);
-    r.choice("alpha", {"1.0", "1.05", "1.1"});
-    r.choice("geometry", {"classic", "exact"});
-    r.choice("units", {"si", "us"});
-    r.choice("method", {"classic", "converged"});
-    for (const char* k : REACH_KEYS) r.text(k);
-    r.choice("downstreamEnd", {"depth", "weir", "gate"});
-    r.choice("upstreamEnd", {"depth", "gate"});
-    r.text("downstreamTailwater");
-    r.text("upstreamHead");
-    if (r.problem()) return r.problem();
-    for (int e = 0; e < 2; ++e) {
-        const char* key = e == 0 ? "downstreamStructure" : "upstreamStructure";
-        if (!in.contains(key)) continue;
-        if (!in[key].is_object()) return {ErrorKind::StudyNotObject, {std::string("pages.profile.") + key}};
-        StudyReader nested(in[key], std::string("pages.profile.") + key);
-        StructureInputs::check(nested);
-        if (nested.problem()) return nested.problem();
-    }
-    return r.problem();
+    return checkProfile(in);
 }
 
 void ProfilePage::load(const nlohmann::json& in)
 {
-    const auto indexOf = [&](std::string_view key, auto names, int fallback) {
-        const std::string v = textOf(in, key);
+    const ProfileInputs p = profileFromJson(in);
+    const auto indexOf = [](const std::string& v, auto names, int fallback) {
         for (std::size_t k = 0; k < names.size(); ++k)
             if (v == names[k]) return static_cast<int>(k);
         return fallback;
     };
-    useChannel_->setChecked(in.contains("useChannel") && in["useChannel"].is_boolean() && in["useChannel"].get<bool>());
-    section_->setCurrentIndex(indexOf("section", io::SECTION_NAMES, 1));
-    for (int k = 0; k < io::INPUT_COUNT; ++k) inputs_[k]->setText(QString::fromStdString(textOf(in, io::INPUT_NAMES[k])));
-    alpha_->setCurrentIndex(indexOf("alpha", std::array<std::string_view, 3>{"1.0", "1.05", "1.1"}, 1));
-    geometry_->setCurrentIndex(indexOf("geometry", std::array<std::string_view, 2>{"classic", "exact"}, 0));
-    unitSystem_->setCurrentIndex(indexOf("units", std::array<std::string_view, 2>{"si", "us"}, 0));
-    method_->setCurrentIndex(indexOf("method", std::array<std::string_view, 2>{"classic", "converged"}, 0));
-    for (std::size_t k = 0; k < REACH_KEYS.size(); ++k) reach_[k]->setText(QString::fromStdString(textOf(in, REACH_KEYS[k])));
-    ends_[0].choice->setCurrentIndex(indexOf("downstreamEnd", std::array<std::string_view, 3>{"depth", "weir", "gate"}, 0));
-    ends_[1].choice->setCurrentIndex(indexOf("upstreamEnd", std::array<std::string_view, 2>{"depth", "gate"}, 0));
-    ends_[0].value->setText(QString::fromStdString(textOf(in, "downstreamTailwater")));
-    ends_[1].value->setText(QString::fromStdString(textOf(in, "upstreamHead")));
-    for (int e = 0; e < 2; ++e) {
-        const char* key = e == 0 ? "downstreamStructure" : "upstreamStructure";
-        const bool given = in.contains(key) && in[key].is_object();
-        if (given || ends_[static_cast<std::size_t>(e)].structure)
-            ensureStructure(e).load(given ? in[key] : nlohmann::json::object());
+    useChannel_->setChecked(p.useChannel);
+    channelBoxes().fill(p.channel);
+    for (std::size_t k = 0; k < REACH_KEYS.size(); ++k) reach_[k]->setText(QString::fromStdString(p.reach[k]));
+    for (std::size_t e = 0; e < ends_.size(); ++e) {
+        const ProfileEnd& end = p.ends[e];
+        ends_[e].choice->setCurrentIndex(e == 0 ? indexOf(end.kind, std::array<std::string_view, 3>{"depth", "weir", "gate"}, 0)
+                                                : indexOf(end.kind, std::array<std::string_view, 2>{"depth", "gate"}, 0));
+        ends_[e].value->setText(QString::fromStdString(end.value));
+        if (end.structure || ends_[e].structure) ensureStructure(static_cast<int>(e)).load(end.structure.value_or(StructureValues{}));
     }
     updateEnds();
     computed_.reset();
+    showStale(resultsPanel_, false, stale_);
     summary_->clear();
     stations_->show(nullptr);
     view_->clear();
     recompute();
 }
 
+ChannelBoxes ProfilePage::channelBoxes() const
+{
+    return {section_, inputs_, alpha_, geometry_, unitSystem_, method_};
+}
+
+ProfileInputs ProfilePage::collect() const
+{
+    ProfileInputs p;
+    p.useChannel = useChannel_->isChecked();
+    channelBoxes().collect(p.channel);
+    for (std::size_t k = 0; k < REACH_KEYS.size(); ++k) p.reach[k] = reach_[k]->text().toStdString();
+    for (std::size_t e = 0; e < ends_.size(); ++e) {
+        if (!structureAt(static_cast<int>(e))) continue;
+        ProfileEnd& end = p.ends[e];
+        end.kind = e == 0 && ends_[e].choice->currentIndex() == 1 ? "weir" : "gate";
+        end.value = ends_[e].value->text().toStdString();
+        end.structure = ends_[e].structure->collect();
+    }
+    return p;
+}
+
 nlohmann::json ProfilePage::save() const
 {
-    nlohmann::json out = nlohmann::json::object();
-    out["useChannel"] = useChannel_->isChecked();
-    out["section"] = io::SECTION_NAMES[static_cast<std::size_t>(std::max(0, section_->currentIndex()))];
-    for (int k = 0; k < io::INPUT_COUNT; ++k) out[std::string(io::INPUT_NAMES[k])] = inputs_[k]->text().toStdString();
-    out["alpha"] = ALPHAS[static_cast<std::size_t>(std::max(0, alpha_->currentIndex()))];
-    out["geometry"] = geometry_->currentIndex() == 1 ? "exact" : "classic";
-    out["units"] = unitSystem_->currentIndex() == 1 ? "us" : "si";
-    out["method"] = method_->currentIndex() == 1 ? "converged" : "classic";
-    for (std::size_t k = 0; k < REACH_KEYS.size(); ++k) out[REACH_KEYS[k]] = reach_[k]->text().toStdString();
-    // the ends only where a structure holds one, so that a study of depths reads as before
-    if (structureAt(0)) {
-        out["downstreamEnd"] = ends_[0].choice->currentIndex() == 1 ? "weir" : "gate";
-        out["downstreamTailwater"] = ends_[0].value->text().toStdString();
-        nlohmann::json structure = nlohmann::json::object();
-        ends_[0].structure->save(structure);
-        out["downstreamStructure"] = structure;
-    }
-    if (structureAt(1)) {
-        out["upstreamEnd"] = "gate";
-        out["upstreamHead"] = ends_[1].value->text().toStdString();
-        nlohmann::json structure = nlohmann::json::object();
-        ends_[1].structure->save(structure);
-        out["upstreamStructure"] = structure;
-    }
-    return out;
+    return profileToJson(collect());
 }
 
 bool ProfilePage::inUse() const
@@ -726,14 +741,27 @@ void ProfilePage::writeReport(ReportBuilder& report) const
     if (linked()) {
         inputs << qMakePair(tr("渠道"), linkedNote_->text());
     } else {
-        const SectionKind kind = kindOf(section_->currentIndex());
-        inputs << qMakePair(tr("断面形式"), section_->currentText());
+        // the channel as the study keeps it
+        const ChannelInputs ch = collect().channel;
+        const auto at = [](const std::string& key, auto keys) {
+            for (std::size_t k = 0; k < keys.size(); ++k)
+                if (key == keys[k]) return static_cast<int>(k);
+            return 0;
+        };
+        const int section = at(ch.section, io::SECTION_NAMES);
+        const SectionKind kind = kindOf(section);
+        const Units& u = ch.units == "us" ? US_UNITS : SI_UNITS;
+        inputs << qMakePair(tr("断面形式"), sectionNames().value(section));
         for (int k = 0; k < io::INPUT_COUNT; ++k)
-            if (sectionReads(kind, static_cast<InputField>(k)))
-                inputs << qMakePair(inputName(k), inputs_[k]->text().trimmed() +
-                                                      (units_[k]->text().isEmpty() ? QString() : QLatin1Char(' ') + units_[k]->text()));
-        inputs << qMakePair(tr("动能修正系数 α"), alpha_->currentText()) << qMakePair(tr("几何"), geometry_->currentText())
-               << qMakePair(tr("单位"), unitSystem_->currentText()) << qMakePair(tr("方法"), method_->currentText());
+            if (sectionReads(kind, static_cast<InputField>(k))) {
+                const QString unit = inputUnit(k, kind, u);
+                inputs << qMakePair(inputName(k, kind), QString::fromStdString(ch.values[static_cast<std::size_t>(k)]).trimmed() +
+                                                            (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit));
+            }
+        inputs << qMakePair(tr("动能修正系数 α"), QString::fromStdString(ch.alpha))
+               << qMakePair(tr("几何"), geometryNames().value(ch.geometry == "exact" ? 1 : 0))
+               << qMakePair(tr("单位"), unitNames().value(ch.units == "us" ? 1 : 0))
+               << qMakePair(tr("方法"), methodNames().value(ch.method == "converged" ? 1 : 0));
     }
     const std::array<QString, 4> reachNames{tr("河段长度 L"), tr("断面间距 Δx"), tr("下游控制水深"), tr("上游控制水深")};
     for (int k = 0; k < 4; ++k) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 #include <optional>
@@ -27,6 +28,7 @@ class QTableView;
 namespace velmora::workbench {
 
 class ChartView;
+struct ChannelBoxes;
 class StationModel;
 
 class ProfilePage : public WorkbenchPage {
@@ -43,6 +45,8 @@ public:
     static StudyProblem checkInputs(const nlohmann::json& inputs);
     void load(const nlohmann::json& inputs) override;
     nlohmann::json save() const override;
+    // The inputs as typed, as the study keeps them.
+    ProfileInputs collect() const;
     bool inUse() const override;
     void writeReport(ReportBuilder& report) const override;
 
@@ -61,6 +65,17 @@ public:
     void recompute();
 
 private:
+    // the channel's widgets, filled and collected by one rule with the other page's
+    ChannelBoxes channelBoxes() const;
+    // the constructor's steps
+    QWidget* buildChannelInputs(QWidget* left);
+    QWidget* buildReach(QWidget* left);
+    QWidget* buildEnd(QWidget* left, int end);
+    void buildResults(QWidget* right);
+    void bindForUndo();
+    void addBox(QGridLayout* g, int& row, QLineEdit*& box, QLabel*& name, QLabel*& unit, QLabel*& problem,
+                const QString& key, const QString& tip);
+
     void updateLabels();
     bool linked() const;
     // The channel's case and model: from the boxes here or from the 断面计算 page.
@@ -69,7 +84,12 @@ private:
     nlohmann::json channelPageInputs() const;
     void showResults();
     QString summaryText(const Computed& c, Language lang) const;
-    QString inputName(int input) const;
+    static QString inputName(int input, SectionKind kind);
+    static QString inputUnit(int input, SectionKind kind, const Units& units);
+    static QStringList sectionNames();
+    static QStringList geometryNames();
+    static QStringList unitNames();
+    static QStringList methodNames();
     void fail(const QString& message);
 
     QCheckBox* useChannel_;
@@ -105,6 +125,8 @@ private:
     StructureInputs& ensureStructure(int end);
     void updateEnds();
     QLabel* message_;
+    QLabel* stale_;
+    QWidget* resultsPanel_;  // greyed while the inputs give no results of their own
     QLabel* summary_;
     ChartView* view_;
     QTableView* table_;

@@ -63,9 +63,8 @@ QString cell(double v)
     return std::isfinite(v) ? qs(formatResult(v)) : QString();
 }
 
-int indexOf(const nlohmann::json& in, std::string_view key, auto names)
+int indexOf(const std::string& v, auto names)
 {
-    const std::string v = textOf(in, key);
     for (std::size_t k = 0; k < names.size(); ++k)
         if (v == names[k]) return static_cast<int>(k);
     return 0;
@@ -110,11 +109,11 @@ RatingPage::RatingPage(QWidget* parent) : WorkbenchPage(parent)
     auto* form = new QFormLayout(inputBox);
     source_ = new QComboBox(inputBox);
     source_->setObjectName(QStringLiteral("source"));
-    source_->addItems({tr("断面计算页的渠道"), tr("天然断面页的断面")});
+    source_->addItems(sourceNames());
     source_->setToolTip(tr("断面来源：用“断面计算”页的渠道（断面、糙率、底坡），或“天然断面”页的实测断面；该页修改后本页随之重算"));
     by_ = new QComboBox(inputBox);
     by_->setObjectName(QStringLiteral("by"));
-    by_->addItems({tr("按流量"), tr("按正常水深")});
+    by_->addItems(byNames());
     by_->setToolTip(tr("按流量：给定流量范围求正常水深与临界水深；按正常水深：给定水深范围求流量"));
     const auto box = [&](QLineEdit*& b, const QString& name, const QString& tip) {
         b = new QLineEdit(inputBox);
@@ -159,9 +158,13 @@ RatingPage::RatingPage(QWidget* parent) : WorkbenchPage(parent)
     leftLayout->addLayout(runRow);
     message_ = messageLine(left, QStringLiteral("message"));
     leftLayout->addWidget(message_);
+    stale_ = messageLine(left, QStringLiteral("stale"));
+    leftLayout->addWidget(stale_);
     leftLayout->addStretch(1);
 
+    // what greys when the inputs no longer give these results
     auto* right = new QSplitter(Qt::Vertical, this);
+    resultsPanel_ = right;
     table_ = new QTableWidget(0, 6, right);
     table_->setObjectName(QStringLiteral("table"));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -277,6 +280,7 @@ void RatingPage::recompute()
         }
     }
     if (bad) {
+        if (results_) showStale(resultsPanel_, true, stale_);
         emit statusMessage(tr("输入有误：请改正标红的输入框；结果仍为上次的计算结果"));
         return;
     }
@@ -299,37 +303,34 @@ void RatingPage::recompute()
     const auto refuse = [&](const QString& text) {
         message_->setText(text);
         message_->show();
+        if (results_) showStale(resultsPanel_, true, stale_);
         emit statusMessage(text);
     };
     if (channel) {
+        const ChannelInputs ci = channelFromJson(in);
         io::ModelOptions o;
-        o.geometry = textOf(in, "geometry", "classic");
-        o.units = textOf(in, "units", "si");
-        o.method = textOf(in, "method", "classic");
+        o.geometry = ci.geometry;
+        o.units = ci.units;
+        o.method = ci.method;
         std::string detail;
         if (const ErrorKind e = io::readModel(o, job->model, detail); e != ErrorKind::None)
             return refuse(errorMessage(e, QString::fromStdString(detail)));
-        // the texts the reader looks at, held while it reads them
-        std::array<std::string, io::INPUT_COUNT> texts;
-        for (int k = 0; k < io::INPUT_COUNT; ++k) texts[k] = textOf(in, io::INPUT_NAMES[k]);
         const std::string section = [&] {
-            const std::string name = textOf(in, "section", "trapezoid");
             for (std::size_t k = 0; k < io::SECTION_NAMES.size(); ++k)
-                if (name == io::SECTION_NAMES[k]) return std::to_string(k + 1);
+                if (ci.section == io::SECTION_NAMES[k]) return std::to_string(k + 1);
             return std::string("2");
         }();
-        const std::string alpha = textOf(in, "alpha", "1.05");
         io::CaseInput input;
         input.section = section;
-        input.alpha = alpha;
-        for (int k = 0; k < io::INPUT_COUNT; ++k) input.values[k] = texts[k];
+        input.alpha = ci.alpha;
+        for (int k = 0; k < io::INPUT_COUNT; ++k) input.values[k] = ci.values[static_cast<std::size_t>(k)];
         io::CaseResult read;
         io::readCase(input, read);
         if (!read.ok()) return refuse(QString::fromStdString(read.message(uiLanguage())));
         job->read = read.state;
         job->results.units = job->model.units;
     } else {
-        const SurveyedRead read = readSurveyed(in);
+        const SurveyedRead read = readSurveyed(surveyedFromJson(in));
         if (read.error != ErrorKind::None)
             return refuse(errorMessage(read.error, QString::fromStdString(read.detail)));
         job->section = read.value->section();
@@ -362,6 +363,7 @@ void RatingPage::finished()
     if (f.isCanceled() || f.resultCount() == 0) return;
     results_ = f.result();
     watcher_->setFuture(QFuture<Results>());
+    showStale(resultsPanel_, false, stale_);
     showResults();
     emit statusMessage(tr("已计算 %1 行").arg(results_->rows.size()));
 }
@@ -453,41 +455,53 @@ void RatingPage::drawCurve()
     else chart_->clear();
 }
 
+QStringList RatingPage::sourceNames()
+{
+    return {tr("断面计算页的渠道"), tr("天然断面页的断面")};
+}
+
+QStringList RatingPage::byNames()
+{
+    return {tr("按流量"), tr("按正常水深")};
+}
+
 StudyProblem RatingPage::checkInputs(const nlohmann::json& in)
 {
-    StudyReader r(in, "pages.rating");
-    r.choice("source", {"channel", "surveyed"});
-    r.choice("by", {"discharge", "depth"});
-    r.text("from");
-    r.text("to");
-    r.text("steps");
-    r.choice("curve", {"depth", "velocity", "froude"});
-    return r.problem();
+    return checkRating(in);
 }
 
 void RatingPage::load(const nlohmann::json& in)
 {
-    source_->setCurrentIndex(indexOf(in, "source", SOURCES));
-    by_->setCurrentIndex(indexOf(in, "by", BY));
-    curve_->setCurrentIndex(indexOf(in, "curve", CURVES));
-    from_->setText(QString::fromStdString(textOf(in, "from")));
-    to_->setText(QString::fromStdString(textOf(in, "to")));
-    steps_->setText(QString::fromStdString(textOf(in, "steps", "10")));
+    const RatingInputs r = ratingFromJson(in);
+    source_->setCurrentIndex(indexOf(r.source, SOURCES));
+    by_->setCurrentIndex(indexOf(r.by, BY));
+    curve_->setCurrentIndex(indexOf(r.curve, CURVES));
+    from_->setText(QString::fromStdString(r.from));
+    to_->setText(QString::fromStdString(r.to));
+    steps_->setText(QString::fromStdString(r.steps));
     results_.reset();
+    showStale(resultsPanel_, false, stale_);
     table_->setRowCount(0);
     chart_->clear();
     message_->hide();
     recompute();
 }
 
+RatingInputs RatingPage::collect() const
+{
+    RatingInputs r;
+    r.source = SOURCES[static_cast<std::size_t>(std::max(0, source_->currentIndex()))];
+    r.by = BY[static_cast<std::size_t>(std::max(0, by_->currentIndex()))];
+    r.from = from_->text().toStdString();
+    r.to = to_->text().toStdString();
+    r.steps = steps_->text().toStdString();
+    r.curve = CURVES[static_cast<std::size_t>(std::max(0, curve_->currentIndex()))];
+    return r;
+}
+
 nlohmann::json RatingPage::save() const
 {
-    return {{"source", SOURCES[static_cast<std::size_t>(std::max(0, source_->currentIndex()))]},
-            {"by", BY[static_cast<std::size_t>(std::max(0, by_->currentIndex()))]},
-            {"from", from_->text().toStdString()},
-            {"to", to_->text().toStdString()},
-            {"steps", steps_->text().toStdString()},
-            {"curve", CURVES[static_cast<std::size_t>(std::max(0, curve_->currentIndex()))]}};
+    return ratingToJson(collect());
 }
 
 bool RatingPage::inUse() const
@@ -503,12 +517,16 @@ void RatingPage::writeReport(ReportBuilder& report) const
     report.heading(tr("流量曲线"));
     report.assumption(tr("流量曲线各点均按均匀流计算，不计回水影响。"));
     report.subheading(tr("输入"));
-    const QString what = by_->currentIndex() == 1 ? tr("正常水深") : tr("流量");
-    report.keyValues({{tr("断面来源"), source_->currentText()},
-                      {tr("表格"), by_->currentText()},
-                      {tr("%1 起").arg(what), from_->text().trimmed()},
-                      {tr("%1 止").arg(what), to_->text().trimmed()},
-                      {tr("步数"), steps_->text().trimmed()}});
+    // the inputs as the study keeps them
+    const RatingInputs in = collect();
+    const int by = indexOf(in.by, BY);
+    const QString what = by == 1 ? tr("正常水深") : tr("流量");
+    const auto typed = [](const std::string& v) { return QString::fromStdString(v).trimmed(); };
+    report.keyValues({{tr("断面来源"), sourceNames().value(indexOf(in.source, SOURCES))},
+                      {tr("表格"), byNames().value(by)},
+                      {tr("%1 起").arg(what), typed(in.from)},
+                      {tr("%1 止").arg(what), typed(in.to)},
+                      {tr("步数"), typed(in.steps)}});
     report.subheading(tr("计算方法"));
     report.paragraph(tr("在起点与终点之间等分取值，逐行计算。按流量时，每个流量求正常水深 h0（曼宁公式 Q = K(h)·i^(1/2)，"
                         "K 为流量模数）与临界水深 hk（断面比能最小），流速 V = Q/A(h0)，弗劳德数 Fr 取正常水深处；"

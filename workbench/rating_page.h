@@ -9,6 +9,7 @@
 
 #include <QFutureWatcher>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -41,6 +42,8 @@ public:
     static StudyProblem checkInputs(const nlohmann::json& inputs);
     void load(const nlohmann::json& inputs) override;
     nlohmann::json save() const override;
+    // The inputs as typed, as the study keeps them.
+    RatingInputs collect() const;
     bool inUse() const override;
     void writeReport(ReportBuilder& report) const override;
 
@@ -64,6 +67,9 @@ public:
     struct Job;
 
 private:
+    // The menus' entries, as the page and the report name them.
+    static QStringList sourceNames();
+    static QStringList byNames();
     void finished();
     void showResults();
     void drawCurve();
@@ -82,6 +88,8 @@ private:
     QLabel* toProblem_;
     QLabel* stepsProblem_;
     QLabel* message_;
+    QLabel* stale_;
+    QWidget* resultsPanel_;  // greyed while the inputs give no results of their own
     QProgressBar* progress_;
     QPushButton* stop_;
     QTableWidget* table_;

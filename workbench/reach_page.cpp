@@ -33,6 +33,7 @@
 #include "workbench/chart_view.h"
 #include "io/csv.h"
 #include "workbench/fields.h"
+#include "analysis/core/number_text.h"
 #include "analysis/core/input_texts.h"
 #include "workbench/language.h"
 #include "io/reach_file.h"
@@ -65,7 +66,7 @@ QString num(double v)
 
 QString shortNumber(double v)
 {
-    return std::isfinite(v) ? QString::number(v, 'g', 6) : QStringLiteral("—");
+    return std::isfinite(v) ? qs(sixDigits(v)) : QStringLiteral("—");
 }
 
 QStringList boundaryWords()
@@ -166,16 +167,6 @@ public:
         model->setData(index, static_cast<QComboBox*>(editor)->currentText());
     }
 };
-
-// The window holds every page, and a test or a style finds a widget by its
-// name: the page's widgets carry its key before theirs, so that no two pages
-// share one.
-void ownNames(QWidget* page, const QString& prefix)
-{
-    for (QWidget* w : page->findChildren<QWidget*>())
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
-            w->setObjectName(prefix + w->objectName());
-}
 
 }  // namespace
 
@@ -389,6 +380,25 @@ ReachPage::ReachPage(QWidget* parent) : WorkbenchPage(parent)
     auto* left = new QWidget(split);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addLayout(buildOptions(left));
+    leftLayout->addWidget(buildSections(left), 3);
+    leftLayout->addWidget(buildProfiles(left), 1);
+    leftLayout->addLayout(buildRun(left));
+    leftLayout->addWidget(message_);
+
+    QWidget* right = buildResults(split);
+    split->addWidget(left);
+    split->addWidget(right);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 3);
+
+    bindForUndo();
+    ownNames(this, "reach.");
+}
+
+// the file to open, the units, the regime and g
+QLayout* ReachPage::buildOptions(QWidget* left)
+{
     auto* top = new QGridLayout;
     auto* open = new QPushButton(tr("打开河道文件(&O)…"), left);
     open->setObjectName(QStringLiteral("openReach"));
@@ -413,8 +423,17 @@ ReachPage::ReachPage(QWidget* parent) : WorkbenchPage(parent)
     top->addWidget(new QLabel(tr("重力加速度 g"), left), 3, 0);
     top->addWidget(g_, 3, 1);
     top->addWidget(gProblem_, 4, 0, 1, 2);
-    leftLayout->addLayout(top);
 
+    connect(open, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, tr("打开河道文件"), {}, tr("河道文件 (*.json);;所有文件 (*)"));
+        if (!path.isEmpty()) openReachFile(path);
+    });
+    return top;
+}
+
+// the sections, one editor each, listed from upstream down
+QWidget* ReachPage::buildSections(QWidget* left)
+{
     auto* sectionsBox = new QGroupBox(tr("断面（自上游至下游）"), left);
     auto* sectionsLayout = new QHBoxLayout(sectionsBox);
     auto* listSide = new QVBoxLayout;
@@ -431,8 +450,25 @@ ReachPage::ReachPage(QWidget* parent) : WorkbenchPage(parent)
     editors_ = new QStackedWidget(sectionsBox);
     sectionsLayout->addLayout(listSide);
     sectionsLayout->addWidget(editors_, 1);
-    leftLayout->addWidget(sectionsBox, 3);
 
+    connect(sectionList_, &QListWidget::currentRowChanged, editors_, &QStackedWidget::setCurrentIndex);
+    connect(addSectionButton, &QPushButton::clicked, this, [this] {
+        SectionEditor* e = nullptr;
+        step(tr("加断面"), [&] {
+            e = newEditor();
+            e->fill(nlohmann::json::object());
+            attach(e);
+            sectionList_->setCurrentRow(sectionList_->count() - 1);
+        });
+        e->name->setFocus();
+    });
+    connect(removeSectionButton, &QPushButton::clicked, this, [this] { removeSection(); });
+    return sectionsBox;
+}
+
+// the profiles: each a discharge with its boundaries
+QWidget* ReachPage::buildProfiles(QWidget* left)
+{
     auto* profilesBox = new QGroupBox(tr("水面线（流量与边界条件）"), left);
     auto* profilesLayout = new QVBoxLayout(profilesBox);
     profiles_ = new PasteTable(0, P_COLUMNS, profilesBox);
@@ -453,8 +489,20 @@ ReachPage::ReachPage(QWidget* parent) : WorkbenchPage(parent)
     profileButtons->addWidget(removeProfile);
     profileButtons->addStretch(1);
     profilesLayout->addLayout(profileButtons);
-    leftLayout->addWidget(profilesBox, 1);
 
+    connect(addProfile, &QPushButton::clicked, this,
+            [this] { step(tr("加水面线"), [this] { profiles_->setRowCount(profiles_->rowCount() + 1); }); });
+    connect(removeProfile, &QPushButton::clicked, this, [this] {
+        step(tr("删水面线"), [this] {
+            if (profiles_->rowCount() > 0) profiles_->removeRow(std::max(0, profiles_->currentRow()));
+        });
+    });
+    return profilesBox;
+}
+
+// the computation's button, its progress and its message
+QLayout* ReachPage::buildRun(QWidget* left)
+{
     auto* run = new QHBoxLayout;
     computeButton_ = new QPushButton(tr("计算(&R)"), left);
     computeButton_->setObjectName(QStringLiteral("compute"));
@@ -468,13 +516,24 @@ ReachPage::ReachPage(QWidget* parent) : WorkbenchPage(parent)
     run->addWidget(computeButton_);
     run->addWidget(progress_, 1);
     run->addWidget(cancelButton_);
-    leftLayout->addLayout(run);
     message_ = messageLine(left, QStringLiteral("message"));
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    leftLayout->addWidget(message_);
 
-    // results
+    poll_ = new QTimer(this);
+    poll_->setInterval(50);
+    connect(poll_, &QTimer::timeout, this, [this] {
+        if (!job_) return;
+        const std::size_t t = job_->total, d = job_->done;
+        progress_->setValue(t ? static_cast<int>(1000.0 * static_cast<double>(d) / static_cast<double>(t)) : 0);
+    });
+    return run;
+}
+
+// the longitudinal drawing above, a section's drawing and the table below
+QWidget* ReachPage::buildResults(QWidget* split)
+{
     auto* right = new QSplitter(Qt::Vertical, split);
+    resultsPanel_ = right;  // greyed while an input is refused
     auto* upper = new QWidget(right);
     auto* upperLayout = new QVBoxLayout(upper);
     upperLayout->setContentsMargins(0, 0, 0, 0);
@@ -513,53 +572,20 @@ ReachPage::ReachPage(QWidget* parent) : WorkbenchPage(parent)
     lowerLayout->setColumnStretch(3, 1);
     right->addWidget(upper);
     right->addWidget(lower);
-    split->addWidget(left);
-    split->addWidget(right);
-    split->setStretchFactor(0, 2);
-    split->setStretchFactor(1, 3);
+    return right;
+}
 
-    poll_ = new QTimer(this);
-    poll_->setInterval(50);
-    connect(poll_, &QTimer::timeout, this, [this] {
-        if (!job_) return;
-        const std::size_t t = job_->total, d = job_->done;
-        progress_->setValue(t ? static_cast<int>(1000.0 * static_cast<double>(d) / static_cast<double>(t)) : 0);
-    });
-
+void ReachPage::bindForUndo()
+{
     undo().bind(units_, QStringLiteral("units"));
     undo().bind(regime_, QStringLiteral("regime"));
     undo().bind(g_, QStringLiteral("g"));
     undo().bind(profiles_, QStringLiteral("profiles"));
     connect(&undo(), &UndoBinder::edited, this, [this] { inputsEdited(); });
-    connect(open, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, tr("打开河道文件"), {}, tr("河道文件 (*.json);;所有文件 (*)"));
-        if (!path.isEmpty()) openReachFile(path);
-    });
-    connect(sectionList_, &QListWidget::currentRowChanged, editors_, &QStackedWidget::setCurrentIndex);
-    connect(addSectionButton, &QPushButton::clicked, this, [this] {
-        SectionEditor* e = nullptr;
-        step(tr("加断面"), [&] {
-            e = newEditor();
-            e->fill(nlohmann::json::object());
-            attach(e);
-            sectionList_->setCurrentRow(sectionList_->count() - 1);
-        });
-        e->name->setFocus();
-    });
-    connect(removeSectionButton, &QPushButton::clicked, this, [this] { removeSection(); });
-    connect(addProfile, &QPushButton::clicked, this,
-            [this] { step(tr("加水面线"), [this] { profiles_->setRowCount(profiles_->rowCount() + 1); }); });
-    connect(removeProfile, &QPushButton::clicked, this, [this] {
-        step(tr("删水面线"), [this] {
-            if (profiles_->rowCount() > 0) profiles_->removeRow(std::max(0, profiles_->currentRow()));
-        });
-    });
     connect(computeButton_, &QPushButton::clicked, this, [this] { compute(); });
     connect(cancelButton_, &QPushButton::clicked, this, [this] { cancel(); });
     connect(shownSection_, &QComboBox::currentIndexChanged, this, [this] { showSection(); });
     connect(shownProfile_, &QComboBox::currentIndexChanged, this, [this] { showResults(); });
-
-    ownNames(this, "reach.");
 }
 
 ReachPage::~ReachPage()
@@ -638,7 +664,7 @@ void ReachPage::restore(const Snapshot& s)
         stale_->setVisible(s.stale);
     }
     QString problem;
-    currentInput(problem);  // the marks of the inputs put back
+    showStale(resultsPanel_, results_ && !currentInput(problem));  // the marks of the inputs put back
 }
 
 void ReachPage::step(const QString& what, const std::function<void()>& change)
@@ -673,6 +699,7 @@ void ReachPage::clearResults()
     shownSection_->clear();
     shownProfile_->clear();
     stale_->hide();
+    showStale(resultsPanel_, false);
     message_->hide();
     progress_->setValue(0);
 }
@@ -729,8 +756,9 @@ void ReachPage::inputsEdited()
     for (SectionEditor* e : sections_) e->setUnits(units);
     setProfileHeaders(units);
     QString problem;
-    currentInput(problem);  // marks what is wrong as it is typed
+    const bool refused = !currentInput(problem);  // marks what is wrong as it is typed
     if (results_) stale_->show();
+    showStale(resultsPanel_, results_ && refused);
 }
 
 namespace {
@@ -944,6 +972,7 @@ void ReachPage::presentResults()
 {
     progress_->setValue(1000);
     stale_->hide();
+    showStale(resultsPanel_, false);
     {
         const QSignalBlocker a(shownSection_), b(shownProfile_);
         const int section = shownSection_->currentIndex(), profile = shownProfile_->currentIndex();

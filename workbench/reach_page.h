@@ -21,6 +21,7 @@
 
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QListWidget;
 class QProgressBar;
@@ -82,6 +83,13 @@ signals:
     void computed();
 
 private:
+    // the constructor's steps
+    QLayout* buildOptions(QWidget* left);
+    QWidget* buildSections(QWidget* left);
+    QWidget* buildProfiles(QWidget* left);
+    QLayout* buildRun(QWidget* left);
+    QWidget* buildResults(QWidget* split);
+    void bindForUndo();
     // What one step of undo puts back: the inputs, the section editors that
     // held them (the same widgets, so that the edits recorded in their boxes
     // still undo), and the results shown with them.
@@ -127,6 +135,7 @@ private:
     QProgressBar* progress_;
     QLabel* message_;
     QLabel* stale_;
+    QWidget* resultsPanel_;
     ChartView* longView_;
     QComboBox* shownSection_;
     ChartView* sectionView_;

@@ -29,11 +29,7 @@ constexpr std::array<const char*, 2> BARREL_KEYS{"circular", "box"};
 constexpr std::array<const char*, 2> MATERIAL_KEYS{"concrete", "cmp"};
 
 // Every box, in the order they are laid out; a study holds each by its key.
-constexpr std::array<const char*, 28> BOX_KEYS{
-    "width",   "bays",        "height", "downstreamHeight", "approachWidth", "designHead", "notchAngle",
-    "opening", "lipAngle",    "radius", "pivotHeight",      "area",          "diameter",   "span",
-    "rise",    "barrels",     "length", "slope",            "n",             "ke",         "downstreamVelocity",
-    "m",       "epsilon",     "sigma",  "mu",               "cc",            "alpha",      "g"};
+constexpr const auto& BOX_KEYS = io::STRUCTURE_BOX_KEYS;
 
 // The command line's limit on the number of bays.
 constexpr int MAX_BAYS = 1000;  // the structure builder's bound
@@ -137,7 +133,7 @@ StructureInputs::StructureInputs(std::vector<Kind> kinds, UndoBinder& binder, co
     };
     Q_ASSERT(defs.size() == BOX_KEYS.size());
     for (const Def& d : defs) {
-        Q_ASSERT(std::string_view(d.key) == BOX_KEYS[boxes_.size()]);
+        Q_ASSERT(d.key == BOX_KEYS[boxes_.size()]);
         auto b = std::make_unique<Box>();
         b->key = QString::fromLatin1(d.key);
         b->unit = d.unit;
@@ -464,62 +460,38 @@ StructureInputs::Built StructureInputs::build(const Units& units, bool allowExtr
     return built;
 }
 
-void StructureInputs::check(StudyReader& r)
+void StructureInputs::load(const StructureValues& in)
 {
-    std::initializer_list<std::string_view> kinds{"weir", "gate", "orifice", "culvert"};
-    r.choice("kind", kinds);
-    r.choice("crest", {"sharp", "broad", "practical", "vnotch"});
-    r.choice("entrance", {"square", "rounded"});
-    r.choice("gateKind", {"sluice", "radial"});
-    r.choice("pier", {"", "square", "semicircular", "pointed"});
-    r.choice("abutment", {"", "square", "rounded", "streamlined"});
-    r.choice("barrel", {"circular", "box"});
-    r.choice("material", {"concrete", "cmp"});
-    r.text("inlet");
-    for (const char* key : BOX_KEYS) r.text(key);
-}
-
-StudyProblem StructureInputs::checkInlet(const nlohmann::json& in, const std::string& path)
-{
-    const std::string inlet = textOf(in, "inlet");
-    if (inlet.empty()) return {};
-    const auto barrel = textOf(in, "barrel") == "box" ? analysis::Barrel::Box : analysis::Barrel::Circular;
-    const auto material =
-        textOf(in, "material") == "cmp" ? analysis::BarrelMaterial::CorrugatedMetal : analysis::BarrelMaterial::Concrete;
-    if (analysis::inletNamed(barrel, material, inlet)) return {};
-    return {ErrorKind::StudyUnknownValue, {path + ".inlet", inlet, analysis::inletKeys(barrel, material)}};
-}
-
-void StructureInputs::load(const nlohmann::json& in)
-{
-    const int k = indexOf(textOf(in, "kind"), KIND_KEYS, static_cast<int>(kinds_.front()));
+    const int k = indexOf(in.kind, KIND_KEYS, static_cast<int>(kinds_.front()));
     const auto offered = std::find(kinds_.begin(), kinds_.end(), static_cast<Kind>(k));
     kind_->setCurrentIndex(offered == kinds_.end() ? 0 : static_cast<int>(offered - kinds_.begin()));
-    crest_->setCurrentIndex(indexOf(textOf(in, "crest"), CREST_KEYS, 1));
-    entrance_->setCurrentIndex(indexOf(textOf(in, "entrance"), ENTRANCE_KEYS, 0));
-    gate_->setCurrentIndex(indexOf(textOf(in, "gateKind"), GATE_KEYS, 0));
-    pier_->setCurrentIndex(indexOf(textOf(in, "pier"), PIER_KEYS, 0));
-    abutment_->setCurrentIndex(indexOf(textOf(in, "abutment"), ABUTMENT_KEYS, 0));
-    barrel_->setCurrentIndex(indexOf(textOf(in, "barrel"), BARREL_KEYS, 0));
-    material_->setCurrentIndex(indexOf(textOf(in, "material"), MATERIAL_KEYS, 0));
-    inlet_->setCurrentIndex(std::max(0, inlet_->findData(QString::fromStdString(textOf(in, "inlet")))));
-    for (const auto& b : boxes_) b->edit->setText(QString::fromStdString(textOf(in, b->key.toStdString())));
+    crest_->setCurrentIndex(indexOf(in.crest, CREST_KEYS, 1));
+    entrance_->setCurrentIndex(indexOf(in.entrance, ENTRANCE_KEYS, 0));
+    gate_->setCurrentIndex(indexOf(in.gateKind, GATE_KEYS, 0));
+    pier_->setCurrentIndex(indexOf(in.pier, PIER_KEYS, 0));
+    abutment_->setCurrentIndex(indexOf(in.abutment, ABUTMENT_KEYS, 0));
+    barrel_->setCurrentIndex(indexOf(in.barrel, BARREL_KEYS, 0));
+    material_->setCurrentIndex(indexOf(in.material, MATERIAL_KEYS, 0));
+    inlet_->setCurrentIndex(std::max(0, inlet_->findData(QString::fromStdString(in.inlet))));
+    for (std::size_t b = 0; b < boxes_.size(); ++b) boxes_[b]->edit->setText(QString::fromStdString(in.boxes[b]));
     updateShown();
 }
 
-void StructureInputs::save(nlohmann::json& out) const
+StructureValues StructureInputs::collect() const
 {
     const auto key = [](const auto& keys, QComboBox* c) { return keys[static_cast<std::size_t>(std::max(0, c->currentIndex()))]; };
-    out["kind"] = KIND_KEYS[static_cast<std::size_t>(kind())];
-    out["crest"] = key(CREST_KEYS, crest_);
-    out["entrance"] = key(ENTRANCE_KEYS, entrance_);
-    out["gateKind"] = key(GATE_KEYS, gate_);
-    out["pier"] = key(PIER_KEYS, pier_);
-    out["abutment"] = key(ABUTMENT_KEYS, abutment_);
-    out["barrel"] = key(BARREL_KEYS, barrel_);
-    out["material"] = key(MATERIAL_KEYS, material_);
-    out["inlet"] = inlet_->currentData().toString().toStdString();
-    for (const auto& b : boxes_) out[b->key.toStdString()] = b->edit->text().toStdString();
+    StructureValues out;
+    out.kind = KIND_KEYS[static_cast<std::size_t>(kind())];
+    out.crest = key(CREST_KEYS, crest_);
+    out.entrance = key(ENTRANCE_KEYS, entrance_);
+    out.gateKind = key(GATE_KEYS, gate_);
+    out.pier = key(PIER_KEYS, pier_);
+    out.abutment = key(ABUTMENT_KEYS, abutment_);
+    out.barrel = key(BARREL_KEYS, barrel_);
+    out.material = key(MATERIAL_KEYS, material_);
+    out.inlet = inlet_->currentData().toString().toStdString();
+    for (std::size_t b = 0; b < boxes_.size(); ++b) out.boxes[b] = boxes_[b]->edit->text().toStdString();
+    return out;
 }
 
 bool StructureInputs::anyGiven() const

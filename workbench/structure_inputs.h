@@ -68,12 +68,10 @@ public:
     // checks it.
     Built build(const Units& units, bool allowExtrapolation) const;
 
-    // Study: the kind, types and every box's text.
-    static void check(StudyReader& reader);
-    // The culvert's inlet must be one of its barrel's, or it would be read as another silently.
-    static StudyProblem checkInlet(const nlohmann::json& in, const std::string& path);
-    void load(const nlohmann::json& in);
-    void save(nlohmann::json& out) const;
+    // Study: the kind, types and every box's text (io/study_file.h reads
+    // and checks them).
+    void load(const StructureValues& in);
+    StructureValues collect() const;
     bool anyGiven() const;  // a box of the kind shown holds text
 
     QString kindName() const;

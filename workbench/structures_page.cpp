@@ -24,6 +24,7 @@
 #include "analysis/structures/gate.h"
 #include "analysis/profiles/structure_control.h"
 #include "workbench/fields.h"
+#include "analysis/core/input_texts.h"
 #include "analysis/core/labels.h"
 #include "workbench/language.h"
 #include "workbench/report.h"
@@ -37,7 +38,7 @@ namespace {
 using analysis::NamedValue;
 using analysis::StructureFlow;
 
-constexpr std::array<const char*, 6> BOX_KEYS{"head", "Q", "tailwater", "from", "to", "steps"};
+constexpr const auto& BOX_KEYS = io::STRUCTURES_PAGE_KEYS;
 // The rows of a performance table when none is asked; and the most it takes.
 constexpr int DEFAULT_STEPS = 20;
 constexpr int MAX_STEPS = 1000;
@@ -85,13 +86,6 @@ QString flowMessage(const StructureFlow& f, StructureInputs::Kind kind, const Un
     std::vector<std::string> values;
     for (double v : f.errorValues) values.push_back(fiveDigits(v));
     return QString::fromStdString(errorText(*f.error, lang, values));
-}
-
-void ownNames(QWidget* page, const QString& prefix)
-{
-    for (QWidget* w : page->findChildren<QWidget*>())
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
-            w->setObjectName(prefix + w->objectName());
 }
 
 void fillTable(QTableWidget* t, const QStringList& header, const QList<QStringList>& rows)
@@ -164,13 +158,13 @@ StructuresPage::StructuresPage(QWidget* parent) : WorkbenchPage(parent)
     int row = 0;
     solve_ = new QComboBox(flowBox);
     solve_->setObjectName(QStringLiteral("solve"));
-    solve_->addItems({tr("由水头求流量"), tr("由流量求水头")});
+    solve_->addItems(solveNames());
     solve_->setToolTip(tr("给定上游水头求过流量，或给定流量求所需的上游水头"));
     grid->addWidget(new QLabel(tr("求解"), flowBox), row, 0);
     grid->addWidget(solve_, row++, 1, 1, 2);
     unitSystem_ = new QComboBox(flowBox);
     unitSystem_->setObjectName(QStringLiteral("units"));
-    unitSystem_->addItems({tr("国际单位 (SI)"), tr("英制单位 (US)")});
+    unitSystem_->addItems(unitNames());
     unitSystem_->setToolTip(tr("单位制：米、立方米每秒，或英尺、立方英尺每秒"));
     grid->addWidget(new QLabel(tr("单位"), flowBox), row, 0);
     grid->addWidget(unitSystem_, row++, 1, 1, 2);
@@ -182,7 +176,7 @@ StructuresPage::StructuresPage(QWidget* parent) : WorkbenchPage(parent)
         tr("性能表的终点；留空时取所求工况的 1.5 倍"),
         tr("性能表自起点至终点等分的段数（表有段数 + 1 行），默认 20")};
     for (int k = 0; k < BOX_COUNT; ++k) {
-        const QString key = QString::fromLatin1(BOX_KEYS[static_cast<std::size_t>(k)]);
+        const QString key = QString::fromLatin1(BOX_KEYS[static_cast<std::size_t>(k)].data(), static_cast<int>(BOX_KEYS[static_cast<std::size_t>(k)].size()));
         boxes_[k] = new QLineEdit(flowBox);
         boxes_[k]->setObjectName(key);
         boxes_[k]->setToolTip(tips[static_cast<std::size_t>(k)]);
@@ -221,10 +215,16 @@ StructuresPage::StructuresPage(QWidget* parent) : WorkbenchPage(parent)
     result_->setWordWrap(true);
     result_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     result_->setStyleSheet(QStringLiteral("font-size: 12pt;"));
+    stale_ = messageLine(right, QStringLiteral("stale"));
     rightLayout->addWidget(message_);
-    rightLayout->addWidget(regime_);
-    rightLayout->addWidget(result_);
-    auto* split = new QSplitter(Qt::Vertical, right);
+    rightLayout->addWidget(stale_);
+    // what greys when the inputs no longer give these results
+    resultsPanel_ = new QWidget(right);
+    auto* panelLayout = new QVBoxLayout(resultsPanel_);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(regime_);
+    panelLayout->addWidget(result_);
+    auto* split = new QSplitter(Qt::Vertical, resultsPanel_);
     auto* tables = new QSplitter(Qt::Horizontal, split);
     coefficients_ = new QTableWidget(tables);
     coefficients_->setObjectName(QStringLiteral("coefficients"));
@@ -240,7 +240,8 @@ StructuresPage::StructuresPage(QWidget* parent) : WorkbenchPage(parent)
     split->addWidget(chart_);
     split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 3);
-    rightLayout->addWidget(split, 1);
+    panelLayout->addWidget(split, 1);
+    rightLayout->addWidget(resultsPanel_, 1);
 
     outer->addWidget(scroll);
     outer->addWidget(right, 1);
@@ -284,6 +285,7 @@ void StructuresPage::fail(const QString& message)
 {
     message_->setText(message);
     message_->show();
+    if (computed_) showStale(resultsPanel_, true, stale_);
     emit statusMessage(message);
 }
 
@@ -307,6 +309,7 @@ void StructuresPage::recompute()
         bad = true;
     }
     if (bad) {
+        if (computed_) showStale(resultsPanel_, true, stale_);
         emit statusMessage(tr("输入有误：请改正标红的输入框；结果仍为上次的计算结果"));
         return;
     }
@@ -355,6 +358,7 @@ void StructuresPage::recompute()
         c->rows.push_back(std::move(f));
     }
     message_->hide();
+    showStale(resultsPanel_, false, stale_);
     computed_ = std::move(c);
     showResults();
     emit statusMessage(tr("已计算"));
@@ -521,28 +525,31 @@ void StructuresPage::showResults()
     else chart_->clear();
 }
 
+QStringList StructuresPage::solveNames()
+{
+    return {tr("由水头求流量"), tr("由流量求水头")};
+}
+
+QStringList StructuresPage::unitNames()
+{
+    return {tr("国际单位 (SI)"), tr("英制单位 (US)")};
+}
+
 StudyProblem StructuresPage::checkInputs(const nlohmann::json& in)
 {
-    StudyReader r(in, "pages.structures");
-    StructureInputs::check(r);
-    r.choice("solve", {"discharge", "head"});
-    r.choice("units", {"si", "us"});
-    r.boolean("allowExtrapolation");
-    for (const char* k : BOX_KEYS) r.text(k);
-    if (r.problem()) return r.problem();
-    return StructureInputs::checkInlet(in, "pages.structures");
+    return checkStructures(in);
 }
 
 void StructuresPage::load(const nlohmann::json& in)
 {
-    inputs_->load(in);
-    solve_->setCurrentIndex(textOf(in, "solve") == "head" ? 1 : 0);
-    unitSystem_->setCurrentIndex(textOf(in, "units") == "us" ? 1 : 0);
-    extrapolate_->setChecked(in.contains("allowExtrapolation") && in["allowExtrapolation"].is_boolean() &&
-                             in["allowExtrapolation"].get<bool>());
-    for (std::size_t k = 0; k < BOX_KEYS.size(); ++k)
-        boxes_[k]->setText(QString::fromStdString(textOf(in, BOX_KEYS[k])));
+    const StructuresInputs s = structuresFromJson(in);
+    inputs_->load(s.structure);
+    solve_->setCurrentIndex(s.solve == "head" ? 1 : 0);
+    unitSystem_->setCurrentIndex(s.units == "us" ? 1 : 0);
+    extrapolate_->setChecked(s.allowExtrapolation);
+    for (std::size_t k = 0; k < BOX_KEYS.size(); ++k) boxes_[k]->setText(QString::fromStdString(s.boxes[k]));
     computed_.reset();
+    showStale(resultsPanel_, false, stale_);
     regime_->clear();
     result_->clear();
     coefficients_->clear();
@@ -553,15 +560,20 @@ void StructuresPage::load(const nlohmann::json& in)
     recompute();
 }
 
+StructuresInputs StructuresPage::collect() const
+{
+    StructuresInputs s;
+    s.structure = inputs_->collect();
+    s.solve = solve_->currentIndex() == 1 ? "head" : "discharge";
+    s.units = unitSystem_->currentIndex() == 1 ? "us" : "si";
+    s.allowExtrapolation = extrapolate_->isChecked();
+    for (std::size_t k = 0; k < BOX_KEYS.size(); ++k) s.boxes[k] = boxes_[k]->text().toStdString();
+    return s;
+}
+
 nlohmann::json StructuresPage::save() const
 {
-    nlohmann::json out = nlohmann::json::object();
-    inputs_->save(out);
-    out["solve"] = solve_->currentIndex() == 1 ? "head" : "discharge";
-    out["units"] = unitSystem_->currentIndex() == 1 ? "us" : "si";
-    out["allowExtrapolation"] = extrapolate_->isChecked();
-    for (std::size_t k = 0; k < BOX_KEYS.size(); ++k) out[BOX_KEYS[k]] = boxes_[k]->text().toStdString();
-    return out;
+    return structuresToJson(collect());
 }
 
 bool StructuresPage::inUse() const
@@ -575,11 +587,20 @@ void StructuresPage::writeReport(ReportBuilder& report) const
     report.heading(tr("建筑物"));
     report.subheading(tr("输入"));
     QList<QPair<QString, QString>> rows = inputs_->reportRows();
-    rows << qMakePair(tr("求解"), solve_->currentText()) << qMakePair(tr("单位"), unitSystem_->currentText());
-    for (int k : {HEAD, Q, TAILWATER})
-        if (boxes_[k]->isEnabled() && !fieldBlank(boxes_[k]))
-            rows << qMakePair(boxName(k), boxes_[k]->text().trimmed() + QLatin1Char(' ') + unitLabels_[k]->text());
-    if (extrapolate_->isChecked()) rows << qMakePair(tr("允许外推"), tr("是"));
+    // the page's own inputs as the study keeps them
+    const StructuresInputs in = collect();
+    const bool byHead = in.solve != "head";
+    const bool us = in.units == "us";
+    const Units& u = us ? US_UNITS : SI_UNITS;
+    rows << qMakePair(tr("求解"), solveNames().value(byHead ? 0 : 1)) << qMakePair(tr("单位"), unitNames().value(us ? 1 : 0));
+    for (int k : {HEAD, Q, TAILWATER}) {
+        const std::string& text = in.boxes[static_cast<std::size_t>(k)];
+        // the head or the discharge, whichever is given, and the tailwater
+        if ((k == HEAD && !byHead) || (k == Q && byHead) || isBlankText(text)) continue;
+        const QString unit = k == Q ? unitText(u.discharge) : qs(u.length);
+        rows << qMakePair(boxName(k), QString::fromStdString(text).trimmed() + QLatin1Char(' ') + unit);
+    }
+    if (in.allowExtrapolation) rows << qMakePair(tr("允许外推"), tr("是"));
     report.keyValues(rows);
 
     report.assumption(tr("建筑物过流为恒定流，上下游水位在计算时段内不变。"));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 #include <vector>
@@ -42,6 +43,8 @@ public:
     static StudyProblem checkInputs(const nlohmann::json& inputs);
     void load(const nlohmann::json& inputs) override;
     nlohmann::json save() const override;
+    // The inputs as typed, as the study keeps them.
+    StructuresInputs collect() const;
     bool inUse() const override;
     void writeReport(ReportBuilder& report) const override;
 
@@ -61,6 +64,9 @@ public:
     void recompute();
 
 private:
+    // The menus' entries, as the page and the report name them.
+    static QStringList solveNames();
+    static QStringList unitNames();
     enum { HEAD, Q, TAILWATER, FROM, TO, STEPS, BOX_COUNT };
     void updateCaptions();
     QString boxName(int k) const;
@@ -83,6 +89,8 @@ private:
     std::array<QLabel*, BOX_COUNT> unitLabels_{};
     std::array<QLabel*, BOX_COUNT> problems_{};
     QLabel* message_;
+    QLabel* stale_;
+    QWidget* resultsPanel_;  // greyed while the inputs give no results of their own
     QLabel* regime_;
     QLabel* result_;
     QTableWidget* coefficients_;

@@ -7,6 +7,28 @@
 namespace velmora::workbench {
 
 using io::ChannelInputs;
+using io::checkProfile;
+using io::checkRating;
+using io::checkStructure;
+using io::checkStructureInlet;
+using io::checkStructures;
+using io::checkSurveyed;
+using io::ProfileEnd;
+using io::ProfileInputs;
+using io::profileFromJson;
+using io::profileToJson;
+using io::RatingInputs;
+using io::ratingFromJson;
+using io::ratingToJson;
+using io::StructuresInputs;
+using io::structuresFromJson;
+using io::structuresToJson;
+using io::StructureValues;
+using io::structureFromJson;
+using io::structureToJson;
+using io::SurveyedInputs;
+using io::surveyedFromJson;
+using io::surveyedToJson;
 using io::channelFromJson;
 using io::channelToJson;
 using io::reachFromJson;

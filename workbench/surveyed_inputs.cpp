@@ -18,9 +18,8 @@ struct Box {
     double value = 0;
 };
 
-Box readBox(const nlohmann::json& in, std::string_view key)
+Box readBox(const std::string& text)
 {
-    const std::string text = textOf(in, key);
     Box b;
     if (isBlankText(text)) return b;
     b.blank = false;
@@ -31,21 +30,6 @@ Box readBox(const nlohmann::json& in, std::string_view key)
 }
 
 }  // namespace
-
-std::vector<PointRow> pointRows(const nlohmann::json& inputs)
-{
-    std::vector<PointRow> rows;
-    const auto it = inputs.find("points");
-    if (it == inputs.end() || !it->is_array()) return rows;
-    for (const nlohmann::json& r : *it) {
-        PointRow row;
-        if (r.is_array())
-            for (std::size_t c = 0; c < row.size() && c < r.size(); ++c)
-                if (r[c].is_string()) row[c] = r[c].get<std::string>();
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
 
 TablePoints tablePoints(const std::vector<PointRow>& rows)
 {
@@ -81,7 +65,7 @@ TablePoints tablePoints(const std::vector<PointRow>& rows)
     return out;
 }
 
-SurveyedRead readSurveyed(const nlohmann::json& in)
+SurveyedRead readSurveyed(const io::SurveyedInputs& in)
 {
     SurveyedRead out;
     const auto fail = [&](ErrorKind kind, std::string detail = {}) {
@@ -89,18 +73,18 @@ SurveyedRead readSurveyed(const nlohmann::json& in)
         out.detail = std::move(detail);
         return out;
     };
-    const Units& units = textOf(in, "units") == "us" ? US_UNITS : SI_UNITS;
-    const Box n = readBox(in, "n"), Q = readBox(in, "Q"), i = readBox(in, "i"), g = readBox(in, "g"),
-              alpha = readBox(in, "alpha"), left = readBox(in, "bankLeft"), right = readBox(in, "bankRight");
+    const Units& units = in.units == "us" ? US_UNITS : SI_UNITS;
+    const Box n = readBox(in.n), Q = readBox(in.Q), i = readBox(in.i), g = readBox(in.g), alpha = readBox(in.alpha),
+              left = readBox(in.bankLeft), right = readBox(in.bankRight);
     if (!n.ok) return fail(ErrorKind::UnreadableRoughness);
     if (!Q.ok) return fail(ErrorKind::UnreadableDischarge);
     if (!i.ok) return fail(ErrorKind::UnreadableSlope);
     if (!g.blank && !(g.ok && g.value > 0)) return fail(ErrorKind::InvalidGravity);
-    if (!alpha.blank && !(alpha.ok && alpha.value > 0)) return fail(ErrorKind::InvalidAlpha, textOf(in, "alpha"));
+    if (!alpha.blank && !(alpha.ok && alpha.value > 0)) return fail(ErrorKind::InvalidAlpha, in.alpha);
     if (!n.blank && n.value == 0) return fail(ErrorKind::ZeroRoughness);
     if (!n.blank && !(n.value > 0)) return fail(ErrorKind::NegativeRoughness);
 
-    TablePoints table = tablePoints(pointRows(in));
+    TablePoints table = tablePoints(in.points);
     if (table.error != ErrorKind::None) return fail(table.error, table.detail);
     io::PointsFile file = std::move(table.file);
     if (!n.blank)
@@ -112,11 +96,11 @@ SurveyedRead readSurveyed(const nlohmann::json& in)
     try {
         sc.ground = io::surveyedGround(std::move(file), std::nullopt, false, units);
         sc.ground.uniformN = !anyN;
-        if (!left.ok || !right.ok) return fail(ErrorKind::SurveyBanksOutside, textOf(in, left.ok ? "bankRight" : "bankLeft"));
+        if (!left.ok || !right.ok) return fail(ErrorKind::SurveyBanksOutside, left.ok ? in.bankRight : in.bankLeft);
         if (!left.blank || !right.blank) {
             const BankStations banks{left.blank ? sc.ground.points.front().station : left.value,
                                      right.blank ? sc.ground.points.back().station : right.value};
-            io::divideAtBanks(sc.ground, banks, textOf(in, "bankLeft") + ", " + textOf(in, "bankRight"));
+            io::divideAtBanks(sc.ground, banks, in.bankLeft + ", " + in.bankRight);
         }
     } catch (const io::Failure& f) {
         // the command line's hint names its option; the page has a box for it
@@ -128,8 +112,7 @@ SurveyedRead readSurveyed(const nlohmann::json& in)
     sc.c.i = i.blank ? 0 : i.value;
     sc.c.g = g.blank ? units.gravity : g.value;
     sc.c.alpha = alpha.blank ? SURVEYED_DEFAULT_ALPHA : alpha.value;
-    const auto fromParts = in.find("alphaFromParts");
-    sc.deriveAlpha = fromParts == in.end() || !fromParts->is_boolean() || fromParts->get<bool>();
+    sc.deriveAlpha = in.alphaFromParts;
     out.value = std::move(sc);
     return out;
 }

@@ -12,6 +12,7 @@
 
 #include "engine/errors.h"
 #include "analysis/sections/section_case.h"
+#include "io/study_file.h"
 #include "io/surveyed_input.h"
 
 namespace velmora::workbench {
@@ -36,9 +37,6 @@ struct SurveyedRead {
     std::string detail;  // the "{}" of the message: a row, counted from 1
 };
 
-// The rows of the "points" key; rows all blank are passed over.
-std::vector<PointRow> pointRows(const nlohmann::json& inputs);
-
 // The points of the table's rows, n NaN where its cell is blank (file.lines:
 // the rows, counted from 1), or the first fault: a coordinate missing or not
 // a finite number, an n that is not a number, too many points.
@@ -55,6 +53,6 @@ TablePoints tablePoints(const std::vector<PointRow>& rows);
 // Q, i (blank: 0, no normal depth), g (blank: the units'), alpha (blank:
 // 1.05), "alphaFromParts" and "units". The first fault as the catalogue
 // names it, the row counted from 1 as the table shows it.
-SurveyedRead readSurveyed(const nlohmann::json& inputs);
+SurveyedRead readSurveyed(const io::SurveyedInputs& inputs);
 
 }  // namespace velmora::workbench

@@ -234,7 +234,7 @@ SurveyedPage::SurveyedPage(QWidget* parent) : WorkbenchPage(parent)
     grid->addWidget(alphaFromParts_, row++, 0, 1, 2);
     units_ = new QComboBox(flowBox);
     units_->setObjectName(QStringLiteral("units"));
-    units_->addItems({tr("国际单位 (SI)"), tr("英制单位 (US)")});
+    units_->addItems(unitNames());
     units_->setToolTip(tr("单位制：米、立方米每秒，或英尺、立方英尺每秒"));
     auto* unitsLabel = new QLabel(tr("单位(&U)"), flowBox);
     unitsLabel->setBuddy(units_);
@@ -517,7 +517,7 @@ void SurveyedPage::recompute()
         message_->hide();
         return;
     }
-    const SurveyedRead read = readSurveyed(save());
+    const SurveyedRead read = readSurveyed(collect());
     if (read.error != ErrorKind::None) {
         const QString text = errorMessage(read.error, QString::fromStdString(read.detail));
         if (aboutPoints(read.error)) {
@@ -711,9 +711,14 @@ void SurveyedPage::drawSection()
         QSize(800, 480));
 }
 
+Chart SurveyedPage::energyCurve(const Results& r) const
+{
+    return energyChart(r, tr("断面比能曲线"), tr("断面比能 E"), tr("水深 h"), tr("E(h)"));
+}
+
 void SurveyedPage::drawEnergy()
 {
-    const Chart chart = energyChart(*results_, tr("断面比能曲线"), tr("断面比能 E"), tr("水深 h"), tr("E(h)"));
+    const Chart chart = energyCurve(*results_);
     if (chart.series[0].points.size() < 2) {
         energyView_->clear();
         return;
@@ -721,28 +726,28 @@ void SurveyedPage::drawEnergy()
     energyView_->setChart(chart);
 }
 
+QStringList SurveyedPage::unitNames()
+{
+    return {tr("国际单位 (SI)"), tr("英制单位 (US)")};
+}
+
 StudyProblem SurveyedPage::checkInputs(const nlohmann::json& in)
 {
-    StudyReader r(in, "pages.surveyed");
-    r.textTable("points");
-    for (const char* key : {"Q", "i", "n", "bankLeft", "bankRight", "g", "alpha"}) r.text(key);
-    r.boolean("alphaFromParts");
-    r.choice("units", {"si", "us"});
-    return r.problem();
+    return checkSurveyed(in);
 }
 
 void SurveyedPage::load(const nlohmann::json& in)
 {
+    const SurveyedInputs s = surveyedFromJson(in);
     Rows rows;
-    for (const PointRow& p : pointRows(in))
+    for (const PointRow& p : s.points)
         rows << QStringList{QString::fromStdString(p[0]), QString::fromStdString(p[1]), QString::fromStdString(p[2])};
     setTableRows(rows);
-    for (auto [box, key] : {std::pair{Q_, "Q"}, {i_, "i"}, {n_, "n"}, {bankLeft_, "bankLeft"},
-                            {bankRight_, "bankRight"}, {g_, "g"}, {alpha_, "alpha"}})
-        box->setText(QString::fromStdString(textOf(in, key)));
-    const auto fromParts = in.find("alphaFromParts");
-    alphaFromParts_->setChecked(fromParts == in.end() || !fromParts->is_boolean() || fromParts->get<bool>());
-    units_->setCurrentIndex(textOf(in, "units") == "us" ? 1 : 0);
+    for (auto [box, text] : {std::pair{Q_, &s.Q}, {i_, &s.i}, {n_, &s.n}, {bankLeft_, &s.bankLeft},
+                             {bankRight_, &s.bankRight}, {g_, &s.g}, {alpha_, &s.alpha}})
+        box->setText(QString::fromStdString(*text));
+    alphaFromParts_->setChecked(s.alphaFromParts);
+    units_->setCurrentIndex(s.units == "us" ? 1 : 0);
     results_.reset();
     showResults();
     showProblem({});
@@ -752,19 +757,21 @@ void SurveyedPage::load(const nlohmann::json& in)
     recompute();
 }
 
+SurveyedInputs SurveyedPage::collect() const
+{
+    SurveyedInputs s;
+    s.points = pointRowsOf();
+    for (auto [box, text] : {std::pair{Q_, &s.Q}, {i_, &s.i}, {n_, &s.n}, {bankLeft_, &s.bankLeft},
+                             {bankRight_, &s.bankRight}, {g_, &s.g}, {alpha_, &s.alpha}})
+        *text = box->text().toStdString();
+    s.alphaFromParts = alphaFromParts_->isChecked();
+    s.units = units_->currentIndex() == 1 ? "us" : "si";
+    return s;
+}
+
 nlohmann::json SurveyedPage::save() const
 {
-    nlohmann::json out = nlohmann::json::object();
-    nlohmann::json points = nlohmann::json::array();
-    for (const QStringList& r : tableRows())
-        points.push_back({r[0].toStdString(), r[1].toStdString(), r[2].toStdString()});
-    out["points"] = points;
-    for (auto [box, key] : {std::pair{Q_, "Q"}, {i_, "i"}, {n_, "n"}, {bankLeft_, "bankLeft"},
-                            {bankRight_, "bankRight"}, {g_, "g"}, {alpha_, "alpha"}})
-        out[key] = box->text().toStdString();
-    out["alphaFromParts"] = alphaFromParts_->isChecked();
-    out["units"] = units_->currentIndex() == 1 ? "us" : "si";
-    return out;
+    return surveyedToJson(collect());
 }
 
 bool SurveyedPage::inUse() const
@@ -778,10 +785,14 @@ bool SurveyedPage::inUse() const
 void SurveyedPage::writeReport(ReportBuilder& report) const
 {
     const Language lang = report.language();
-    const Units& u = units_->currentIndex() == 1 ? US_UNITS : SI_UNITS;
+    // the inputs as the study keeps them; the results are the library's
+    const SurveyedInputs in = collect();
+    const bool us = in.units == "us";
+    const Units& u = us ? US_UNITS : SI_UNITS;
     const QString len = qs(u.length), vel = qs(u.velocity);
-    const auto withUnit = [](const QString& v, const QString& unit) {
-        return v.trimmed().isEmpty() ? QStringLiteral("—") : v.trimmed() + QLatin1Char(' ') + unit;
+    const auto typed = [](const std::string& v) { return QString::fromStdString(v).trimmed(); };
+    const auto withUnit = [&](const std::string& v, const QString& unit) {
+        return typed(v).isEmpty() ? QStringLiteral("—") : typed(v) + QLatin1Char(' ') + unit;
     };
     report.heading(tr("天然断面"));
     report.basis(tr("Chow V T. Open-Channel Hydraulics. McGraw-Hill, 1959：复式断面的流量模数与动能修正系数"));
@@ -789,23 +800,23 @@ void SurveyedPage::writeReport(ReportBuilder& report) const
 
     report.subheading(tr("输入"));
     QList<QPair<QString, QString>> inputs{
-        {tr("流量 Q"), withUnit(Q_->text(), qs(u.dischargeSet))},
-        {tr("底坡 i"), i_->text().trimmed().isEmpty() ? QStringLiteral("—") : i_->text().trimmed()},
-        {tr("糙率 n（n 列空白处）"), n_->text().trimmed().isEmpty() ? QStringLiteral("—") : n_->text().trimmed()},
-        {tr("左滩槽分界"), withUnit(bankLeft_->text(), len)},
-        {tr("右滩槽分界"), withUnit(bankRight_->text(), len)},
-        {tr("重力加速度 g"), fieldBlank(g_) ? shortNumber(u.gravity) + QLatin1Char(' ') + qs(u.gravityUnit)
-                                            : withUnit(g_->text(), qs(u.gravityUnit))},
-        {tr("动能修正系数 α"), fieldBlank(alpha_) ? shortNumber(SURVEYED_DEFAULT_ALPHA) : alpha_->text().trimmed()},
-        {tr("复式断面的 α 由各分区求得"), alphaFromParts_->isChecked() ? tr("是") : tr("否")},
-        {tr("单位"), units_->currentText()}};
+        {tr("流量 Q"), withUnit(in.Q, qs(u.dischargeSet))},
+        {tr("底坡 i"), typed(in.i).isEmpty() ? QStringLiteral("—") : typed(in.i)},
+        {tr("糙率 n（n 列空白处）"), typed(in.n).isEmpty() ? QStringLiteral("—") : typed(in.n)},
+        {tr("左滩槽分界"), withUnit(in.bankLeft, len)},
+        {tr("右滩槽分界"), withUnit(in.bankRight, len)},
+        {tr("重力加速度 g"), isBlankText(in.g) ? shortNumber(u.gravity) + QLatin1Char(' ') + qs(u.gravityUnit)
+                                               : withUnit(in.g, qs(u.gravityUnit))},
+        {tr("动能修正系数 α"), isBlankText(in.alpha) ? shortNumber(SURVEYED_DEFAULT_ALPHA) : typed(in.alpha)},
+        {tr("复式断面的 α 由各分区求得"), in.alphaFromParts ? tr("是") : tr("否")},
+        {tr("单位"), unitNames()[us ? 1 : 0]}};
     report.keyValues(inputs);
     QList<QStringList> points;
     int k = 0;
-    for (const QStringList& r : tableRows()) {
+    for (const PointRow& r : in.points) {
         ++k;
-        if (blankCell(r[0]) && blankCell(r[1]) && blankCell(r[2])) continue;
-        points << QStringList{QString::number(k), r[0].trimmed(), r[1].trimmed(), r[2].trimmed()};
+        if (isBlankText(r[0]) && isBlankText(r[1]) && isBlankText(r[2])) continue;
+        points << QStringList{QString::number(k), typed(r[0]), typed(r[1]), typed(r[2])};
     }
     report.table({tr("行"), tr("起点距 (%1)").arg(len), tr("高程 (%1)").arg(len), tr("糙率 n")}, points);
 
@@ -865,7 +876,15 @@ void SurveyedPage::writeReport(ReportBuilder& report) const
                        tr("实测断面，临界水位与正常水位"));
     } catch (const DrawingNotFinite&) {
     }
-    if (energyView_->hasChart()) report.drawing(energyView_->reportSvgText(), tr("断面比能曲线 E(h)，极小点为临界水深"));
+    // the whole curve, as the results give it, whatever part of it the page's view shows
+    const Chart energy = energyCurve(r);
+    if (energy.series[0].points.size() >= 2) {
+        try {
+            report.drawing(QString::fromStdString(chartSvg(energy, ChartView::REPORT_WIDTH, ChartView::REPORT_HEIGHT)),
+                           tr("断面比能曲线 E(h)，极小点为临界水深"));
+        } catch (const DrawingNotFinite&) {
+        }
+    }
 }
 
 }  // namespace velmora::workbench

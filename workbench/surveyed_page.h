@@ -25,6 +25,10 @@ class QLabel;
 class QLineEdit;
 class QTableWidget;
 
+namespace velmora {
+struct Chart;
+}
+
 namespace velmora::workbench {
 
 class ChartView;
@@ -42,6 +46,8 @@ public:
     static StudyProblem checkInputs(const nlohmann::json& inputs);
     void load(const nlohmann::json& inputs) override;
     nlohmann::json save() const override;
+    // The inputs as typed, as the study keeps them.
+    SurveyedInputs collect() const;
     bool inUse() const override;
     void writeReport(ReportBuilder& report) const override;
 
@@ -73,6 +79,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The unit systems' names, as the menu and the report give them.
+    static QStringList unitNames();
+    // The specific-energy curve of results, as the page and the report draw it.
+    Chart energyCurve(const Results& r) const;
     using Rows = QList<QStringList>;
     Rows tableRows() const;
     void setTableRows(const Rows& rows);
