@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "render/drawn_box.h"
 #include "render/svg.h"
 #include "render/svg_parts.h"
 
@@ -32,12 +33,36 @@ bool finite(ChartPoint p)
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
-int legendRows(const Chart& c)
+// Where each named series' legend entry goes: entries side by side in the
+// order of the series, a row broken where the next one would run past the
+// plot's right edge, so that no two overprint however long their names.
+struct LegendEntry {
+    double x = 0;
+    int row = 0;
+};
+
+constexpr double LEGEND_SAMPLE = 30, LEGEND_GAP = 18, LEGEND_FONT = 12;
+
+std::vector<LegendEntry> legendLayout(const Chart& c, double left, double right)
 {
-    int n = 0;
-    for (const ChartSeries& s : c.series)
-        if (!s.name.empty()) ++n;
-    return n;
+    std::vector<LegendEntry> out;
+    double x = left;
+    int row = 0;
+    for (const ChartSeries& s : c.series) {
+        if (s.name.empty()) continue;
+        const DrawnBox box = drawnBox(text({0, 0}, s.name, "font-size=\"12\""), LEGEND_FONT);
+        const double w = LEGEND_SAMPLE + (box.empty ? 0 : box.width());
+        if (x > left && x + w > right) ++row, x = left;
+        out.push_back({x, row});
+        x += w + LEGEND_GAP;
+    }
+    return out;
+}
+
+int legendRows(const Chart& c, double left, double right)
+{
+    const std::vector<LegendEntry> entries = legendLayout(c, left, right);
+    return entries.empty() ? 0 : entries.back().row + 1;
 }
 
 // A segment cut to the rectangle (Liang-Barsky); false where nothing of it is inside.
@@ -121,7 +146,7 @@ ChartFrame chartFrame(const Chart& chart, int width, int height)
     f.left = MARGIN_LEFT;
     f.top = MARGIN_TOP;
     f.right = std::max(f.left + 10, width - MARGIN_RIGHT);
-    f.bottom = std::max(f.top + 10, height - MARGIN_BOTTOM - LEGEND_ROW * ((legendRows(chart) + 2) / 3));
+    f.bottom = std::max(f.top + 10, height - MARGIN_BOTTOM - LEGEND_ROW * legendRows(chart, f.left, f.right));
     return f;
 }
 
@@ -189,12 +214,13 @@ std::string chartSvg(const Chart& chart, int width, int height)
                     std::string("font-size=\"12\" fill=\"#c0392b\"") + (leftSide ? " text-anchor=\"end\"" : ""));
     }
 
-    // the legend, three entries to a row beneath the axis title
-    int entry = 0;
-    const double legendTop = f.bottom + 50, column = (f.right - f.left) / 3;
+    // the legend beneath the axis title
+    std::size_t entry = 0;
+    const double legendTop = f.bottom + 50;
+    const std::vector<LegendEntry> placed = legendLayout(chart, f.left, f.right);
     for (const ChartSeries& s : chart.series) {
         if (s.name.empty()) continue;
-        const double x = f.left + (entry % 3) * column, y = legendTop + LEGEND_ROW * (entry / 3) + 8;
+        const double x = placed[entry].x, y = legendTop + LEGEND_ROW * placed[entry].row + 8;
         const std::string colour = xmlEscape(s.colour);
         if (s.line)
             out += line({x, y}, {x + 24, y}, "stroke=\"" + colour + "\" stroke-width=\"2\"" +

@@ -72,6 +72,7 @@ std::string drawProfile(const WaterProfile& p, const ProfileSvgOptions& o)
            points({at(0, zUp), at(p.length, zDown), at(p.length, chart.y.lo), at(0, chart.y.lo)}) +
            "\" fill=\"#e9dfcc\" stroke=\"none\"/>\n";
     std::string surface;
+    Obstacles drawn;  // what the legend is kept off
     for (const ProfileBranch& b : p.branches) {
         std::vector<Pt> top, bed;
         for (const ProfilePoint& q : pts) {
@@ -88,15 +89,20 @@ std::string drawProfile(const WaterProfile& p, const ProfileSvgOptions& o)
         out += "<polygon points=\"" + points(body) + "\" fill=\"#cfe6f7\" stroke=\"none\"/>\n";
         surface += "M";
         surface += points(top);
+        drawn.polyline(top);
     }
     out += "<line id=\"bed\" x1=\"" + px(X(0)) + "\" y1=\"" + px(Y(zUp)) + "\" x2=\"" + px(X(p.length)) +
            "\" y2=\"" + px(Y(zDown)) + "\" stroke=\"#6b5a45\" stroke-width=\"2.5\"/>\n";
 
     const std::string normalStyle = "stroke=\"#2e7d32\" stroke-width=\"1.5\" stroke-dasharray=\"10 5\"";
     const std::string criticalStyle = "stroke=\"#c0392b\" stroke-width=\"1.5\" stroke-dasharray=\"3 4\"";
-    if (hasNormal)
+    drawn.line(at(0, zUp), at(p.length, zDown));
+    if (hasNormal) {
         out += line(at(0, zUp + p.h0), at(p.length, zDown + p.h0), "id=\"normal-depth-line\" " + normalStyle);
+        drawn.line(at(0, zUp + p.h0), at(p.length, zDown + p.h0));
+    }
     out += line(at(0, zUp + p.hk), at(p.length, zDown + p.hk), "id=\"critical-depth-line\" " + criticalStyle);
+    drawn.line(at(0, zUp + p.hk), at(p.length, zDown + p.hk));
     out += "<path id=\"water-surface\" d=\"" + surface +
            "\" fill=\"none\" stroke=\"#1f5fa8\" stroke-width=\"2.4\" stroke-linejoin=\"round\"/>\n";
 
@@ -106,8 +112,10 @@ std::string drawProfile(const WaterProfile& p, const ProfileSvgOptions& o)
         const ProfilePoint mid = p.pointAt((b.from + b.to) / 2);
         if (!mid.wet) continue;
         const std::string name(profileClassName(b.kind));
-        out += text({X(mid.x), Y(mid.level) - 10}, name,
-                    "id=\"branch-" + name + "\" text-anchor=\"middle\" font-weight=\"bold\" fill=\"#1f5fa8\"");
+        const std::string label = text({X(mid.x), Y(mid.level) - 10}, name,
+                                       "id=\"branch-" + name + "\" text-anchor=\"middle\" font-weight=\"bold\" fill=\"#1f5fa8\"");
+        drawn.element(label);
+        out += label;
     }
 
     if (p.jump && p.jump->place == JumpPlace::InReach) {
@@ -117,9 +125,12 @@ std::string drawProfile(const WaterProfile& p, const ProfileSvgOptions& o)
         out += line(a, b, "id=\"jump\" stroke=\"#d35400\" stroke-width=\"3\"");
         out += "<circle cx=\"" + px(b.x) + "\" cy=\"" + px(b.y) + "\" r=\"3.5\" fill=\"#d35400\"/>\n";
         const bool right = b.x < W / 2;
-        out += text({b.x + (right ? 8 : -8), b.y - 8},
-                    w(Label::ProfileJump) + " x = " + formatResult(j.x) + unit,
-                    std::string("fill=\"#d35400\" text-anchor=\"") + (right ? "start" : "end") + "\"");
+        const std::string label = text({b.x + (right ? 8 : -8), b.y - 8},
+                                       w(Label::ProfileJump) + " x = " + formatResult(j.x) + unit,
+                                       std::string("fill=\"#d35400\" text-anchor=\"") + (right ? "start" : "end") + "\"");
+        drawn.line(a, b);
+        drawn.element(label);
+        out += label;
     }
 
     // the structure that set a control depth, beside the end it holds
@@ -128,9 +139,13 @@ std::string drawProfile(const WaterProfile& p, const ProfileSvgOptions& o)
         const double x = down ? p.length : 0;
         const Pt a = at(x, (down ? zDown : zUp) + c.depth);
         out += "<rect x=\"" + px(a.x - 3) + "\" y=\"" + px(a.y - 3) + "\" width=\"6\" height=\"6\" fill=\"#6b5a45\"/>\n";
-        out += text({a.x + (down ? -8 : 8), a.y - 10}, analysis::controlLabel(c, o.lang),
-                    std::string("id=\"") + (down ? "downstream" : "upstream") + "-control\" fill=\"#6b5a45\" text-anchor=\"" +
-                        (down ? "end" : "start") + "\"");
+        const std::string label =
+            text({a.x + (down ? -8 : 8), a.y - 10}, analysis::controlLabel(c, o.lang),
+                 std::string("id=\"") + (down ? "downstream" : "upstream") + "-control\" fill=\"#6b5a45\" text-anchor=\"" +
+                     (down ? "end" : "start") + "\"");
+        drawn.element(label);
+        drawn.boxes.push_back({a.x - 4, a.y - 4, a.x + 4, a.y + 4, false});
+        out += label;
     }
 
     // frame, axis titles, legend
@@ -139,9 +154,11 @@ std::string drawProfile(const WaterProfile& p, const ProfileSvgOptions& o)
     out += text({(L + W - R) / 2, H - 18}, w(Label::ProfileStationAxis) + " (" + o.lengthUnit + ")", "text-anchor=\"middle\"");
     out += text({18, (T + H - B) / 2}, w(Label::ProfileElevationAxis) + " (" + o.lengthUnit + ")",
                 "text-anchor=\"middle\" transform=\"rotate(-90 18 " + px((T + H - B) / 2) + ")\"");
-    const double lx = W - R - 230, ly = T + 10;
     const int rows = hasNormal ? 3 : 2;
-    out += "<rect x=\"" + px(lx) + "\" y=\"" + px(ly) + "\" width=\"220\" height=\"" + px(10 + 20 * rows) +
+    const double legendH = 10 + 20 * rows;
+    const Pt place = legendPlace(chart, 220, legendH, drawn);
+    const double lx = place.x, ly = place.y;
+    out += "<rect id=\"legend\" x=\"" + px(lx) + "\" y=\"" + px(ly) + "\" width=\"220\" height=\"" + px(legendH) +
            "\" fill=\"#ffffff\" fill-opacity=\"0.9\" stroke=\"#999999\" stroke-width=\"0.8\"/>\n";
     double ry = ly + 17;
     out += line({lx + 10, ry}, {lx + 44, ry}, "stroke=\"#1f5fa8\" stroke-width=\"2.4\"") +

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "analysis/core/labels.h"
+#include "analysis/core/quantity_text.h"
 #include "render/surveyed_svg.h"
 #include "render/svg_parts.h"
 #include "engine/text_number.h"
@@ -87,6 +88,8 @@ std::string drawProfiles(const RiverReach& reach, const std::vector<ReachProfile
                             " " + px(chart.top - 6) + ")\"");
     }
 
+    Obstacles drawn;  // what the legend is kept off
+    drawn.polyline(bed);
     for (std::size_t p = 0; p < profiles.size(); ++p) {
         const ReachProfile& prof = profiles[p];
         if (!prof.ok() || prof.points.size() != n) continue;
@@ -97,6 +100,9 @@ std::string drawProfiles(const RiverReach& reach, const std::vector<ReachProfile
             energy.push_back(at(prof.points[k].x, prof.points[k].energyLevel));
             critical.push_back(at(prof.points[k].x, prof.points[k].criticalLevel));
         }
+        drawn.polyline(surface);
+        drawn.polyline(energy);
+        drawn.polyline(critical);
         std::vector<Pt> body = surface;
         body.insert(body.end(), bed.rbegin(), bed.rend());
         if (p == 0) out += "<polygon points=\"" + points(body) + "\" fill=\"#cfe6f7\" fill-opacity=\"0.7\" stroke=\"none\"/>\n";
@@ -111,7 +117,10 @@ std::string drawProfiles(const RiverReach& reach, const std::vector<ReachProfile
             const Pt a = at(jump.x, jump.upstreamLevel), b = at(jump.x, jump.downstreamLevel);
             out += line(a, b, "id=\"jump-" + id + "-" + std::to_string(j + 1) + "\" stroke=\"" + colour +
                                   "\" stroke-width=\"4\" stroke-opacity=\"0.8\"");
-            out += text({b.x + 5, b.y - 6}, std::string(w.jump), "fill=\"" + colour + "\" font-size=\"11\"");
+            const std::string label = text({b.x + 5, b.y - 6}, std::string(w.jump), "fill=\"" + colour + "\" font-size=\"11\"");
+            drawn.line(a, b);
+            drawn.element(label);
+            out += label;
         }
     }
     out += "<polyline id=\"bed\" points=\"" + points(bed) +
@@ -126,13 +135,14 @@ std::string drawProfiles(const RiverReach& reach, const std::vector<ReachProfile
     std::vector<std::pair<std::string, std::string>> rows;  // text, style of its sample line
     for (std::size_t p = 0; p < profiles.size(); ++p)
         if (profiles[p].ok())
-            rows.push_back({profiles[p].name + "  Q = " + formatResult(profiles[p].Q),
+            rows.push_back({profiles[p].name + "  Q = " + typedQuantityText(Quantity::Discharge, profiles[p].Q, o.lengthUnit + "\u00b3/s"),
                             "stroke=\"" + colourOf(p) + "\" stroke-width=\"2.4\""});
     rows.push_back({std::string(w.energy), "stroke=\"#333333\" stroke-width=\"1.2\" stroke-dasharray=\"9 4\""});
     rows.push_back({std::string(w.critical), "stroke=\"#333333\" stroke-width=\"1\" stroke-dasharray=\"2 3\""});
-    const double lx = W - R - 250, ly = T + 8;
-    out += "<rect x=\"" + px(lx) + "\" y=\"" + px(ly) + "\" width=\"240\" height=\"" +
-           px(10 + 20 * static_cast<double>(rows.size())) +
+    const double legendH = 10 + 20 * static_cast<double>(rows.size());
+    const Pt place = legendPlace(chart, 240, legendH, drawn);
+    const double lx = place.x, ly = place.y;
+    out += "<rect id=\"legend\" x=\"" + px(lx) + "\" y=\"" + px(ly) + "\" width=\"240\" height=\"" + px(legendH) +
            "\" fill=\"#ffffff\" fill-opacity=\"0.9\" stroke=\"#999999\" stroke-width=\"0.8\"/>\n";
     double ry = ly + 17;
     for (const auto& [label, style] : rows) {
@@ -168,7 +178,7 @@ std::string drawSection(const RiverReach& reach, std::size_t k, const std::vecto
     const auto at = [&](double x, double z) { return Pt{left + (x - x0) * sx, bottom - (z - zLow) * sz}; };
 
     std::string out;
-    out += text({LEFT, TOP - 22}, reach.name(k) + "   x = " + formatResult(reach.x(k)) + " " + o.lengthUnit,
+    out += text({LEFT, TOP - 22}, reach.name(k) + "   x = " + typedQuantityText(Quantity::Length, reach.x(k), o.lengthUnit),
                 "font-size=\"16\" font-weight=\"bold\"");
 
     // ticks: elevation on the left, station below

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <system_error>
 
 #include "analysis/core/number_text.h"
@@ -127,6 +129,45 @@ std::string gridAndTicks(const Chart& c)
         out += text({c.left - 8, y + 4}, fixed(v, c.y.decimals), "text-anchor=\"end\"");
     }
     return out;
+}
+
+void Obstacles::line(Pt a, Pt b)
+{
+    const double n = std::ceil(std::hypot(b.x - a.x, b.y - a.y) / 4);
+    if (!std::isfinite(n)) return;
+    const int steps = static_cast<int>(std::clamp(n, 1.0, 4000.0));
+    for (int k = 0; k <= steps; ++k) points.push_back({a.x + (b.x - a.x) * k / steps, a.y + (b.y - a.y) * k / steps});
+}
+
+void Obstacles::polyline(const std::vector<Pt>& pts)
+{
+    for (std::size_t k = 1; k < pts.size(); ++k) line(pts[k - 1], pts[k]);
+}
+
+void Obstacles::element(std::string_view svg)
+{
+    const DrawnBox b = drawnBox(svg, FONT_SIZE);
+    if (!b.empty) boxes.push_back(b);
+}
+
+Pt legendPlace(const Chart& plot, double w, double h, const Obstacles& drawn)
+{
+    constexpr double INSET = 8, CLEAR = 3;
+    const double left = plot.left + INSET, right = plot.right - INSET - w, top = plot.top + INSET,
+                 bottom = plot.bottom - INSET - h, middle = (plot.left + plot.right - w) / 2;
+    const Pt candidates[] = {{right, top}, {left, top}, {right, bottom}, {left, bottom}, {middle, top}, {middle, bottom}};
+    Pt best = candidates[0];
+    double bestCost = std::numeric_limits<double>::infinity();
+    for (const Pt& c : candidates) {
+        const double x0 = c.x - CLEAR, y0 = c.y - CLEAR, x1 = c.x + w + CLEAR, y1 = c.y + h + CLEAR;
+        double cost = 0;
+        for (const Pt& p : drawn.points)
+            if (p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1) cost += 1;
+        for (const DrawnBox& b : drawn.boxes)
+            if (b.left < x1 && b.right > x0 && b.top < y1 && b.bottom > y0) cost += 1e6;
+        if (cost < bestCost) bestCost = cost, best = c;
+    }
+    return best;
 }
 
 // An axis title with its unit, "Depth h (m)".

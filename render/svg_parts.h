@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "render/drawn_box.h"
 #include "render/svg.h"
 
 namespace velmora::svg_parts {
@@ -67,6 +68,24 @@ struct Chart {
 // The grid lines across the plot area at every tick of both axes, the ticks
 // outside it and their labels.
 std::string gridAndTicks(const Chart& c);
+
+// What a legend must not hide: points along the lines a drawing holds and
+// the boxes of its labels.
+struct Obstacles {
+    std::vector<Pt> points;
+    std::vector<DrawnBox> boxes;
+    // A line, as points a few pixels apart.
+    void line(Pt a, Pt b);
+    void polyline(const std::vector<Pt>& pts);
+    // What an SVG element written by text(), line() ... covers.
+    void element(std::string_view svg);
+};
+
+// The top left corner of a legend box w x h in the plot area: of the plot's
+// corners (and the middles of its top and bottom), the one whose box covers
+// the least of what is drawn, a label counting for more than any line;
+// top right first where several are as empty.
+Pt legendPlace(const Chart& plot, double w, double h, const Obstacles& drawn);
 
 // An axis title with its unit, "Depth h (m)".
 std::string withUnit(std::string_view title, std::string_view unit);

@@ -63,6 +63,14 @@ QString cell(double v)
     return std::isfinite(v) ? qs(formatResult(v)) : QString();
 }
 
+// The column the table steps through: stepped from the typed ends, so
+// written without trailing zeros ("0.6", not 0.6000000000000001 or 0.6000).
+QString stepCell(double v, Quantity kind, bool stepped)
+{
+    if (!std::isfinite(v)) return {};
+    return stepped ? typedQuantity(kind, v) : cell(v);
+}
+
 int indexOf(const nlohmann::json& in, std::string_view key, auto names)
 {
     const std::string v = textOf(in, key);
@@ -137,9 +145,20 @@ RatingPage::RatingPage(QWidget* parent) : WorkbenchPage(parent)
     toLabel_->setBuddy(to_);
     form->addRow(tr("断面来源(&S)"), source_);
     form->addRow(tr("表格(&B)"), by_);
-    form->addRow(fromLabel_, from_);
+    // each box with its unit beside it, as on the other pages
+    const auto withUnitLabel = [&](QLineEdit* edit, QLabel*& unit, const QString& name) {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        unit = new QLabel(inputBox);
+        unit->setObjectName(name);
+        unit->setMinimumWidth(36);
+        row->addWidget(edit, 1);
+        row->addWidget(unit);
+        return row;
+    };
+    form->addRow(fromLabel_, withUnitLabel(from_, fromUnit_, QStringLiteral("fromUnit")));
     form->addRow(fromProblem_);
-    form->addRow(toLabel_, to_);
+    form->addRow(toLabel_, withUnitLabel(to_, toUnit_, QStringLiteral("toUnit")));
     form->addRow(toProblem_);
     form->addRow(tr("步数(&N)"), steps_);
     form->addRow(stepsProblem_);
@@ -260,6 +279,13 @@ void RatingPage::recompute()
     const QString what = byDepth ? tr("正常水深") : tr("流量");
     fromLabel_->setText(tr("%1 起").arg(what));
     toLabel_->setText(tr("%1 止").arg(what));
+    {
+        const WorkbenchPage* source = sourcePage(SOURCES[channel ? 0 : 1]);
+        const Units& u = source && textOf(source->save(), "units") == "us" ? US_UNITS : SI_UNITS;
+        const QString unit = byDepth ? qs(u.length) : unitText(u.discharge);
+        fromUnit_->setText(unit);
+        toUnit_->setText(unit);
+    }
 
     const ErrorKind unreadable = byDepth ? ErrorKind::UnreadableDepth : ErrorKind::UnreadableDischarge;
     const std::optional<double> from = checkedNumber(from_, unreadable, {}, fromProblem_);
@@ -377,7 +403,8 @@ void RatingPage::showResults()
     table_->setRowCount(static_cast<int>(r.rows.size()));
     for (std::size_t k = 0; k < r.rows.size(); ++k) {
         const RatingRow& row = r.rows[k];
-        const QStringList cells{cell(row.Q), cell(row.h0), cell(row.hk), cell(row.V), cell(row.Fr),
+        const QStringList cells{stepCell(row.Q, Quantity::Discharge, !r.byDepth), stepCell(row.h0, Quantity::Length, r.byDepth),
+                                cell(row.hk), cell(row.V), cell(row.Fr),
                                 row.ok() ? QString() : QString::fromStdString(errorText(row.error, lang))};
         for (int c = 0; c < cells.size(); ++c)
             table_->setItem(static_cast<int>(k), c, new QTableWidgetItem(cells[c]));
@@ -504,10 +531,13 @@ void RatingPage::writeReport(ReportBuilder& report) const
     report.assumption(tr("流量曲线各点均按均匀流计算，不计回水影响。"));
     report.subheading(tr("输入"));
     const QString what = by_->currentIndex() == 1 ? tr("正常水深") : tr("流量");
+    const auto typedWithUnit = [](const QLineEdit* box, const QLabel* unit) {
+        return box->text().trimmed() + (unit->text().isEmpty() ? QString() : QLatin1Char(' ') + unit->text());
+    };
     report.keyValues({{tr("断面来源"), source_->currentText()},
                       {tr("表格"), by_->currentText()},
-                      {tr("%1 起").arg(what), from_->text().trimmed()},
-                      {tr("%1 止").arg(what), to_->text().trimmed()},
+                      {tr("%1 起").arg(what), typedWithUnit(from_, fromUnit_)},
+                      {tr("%1 止").arg(what), typedWithUnit(to_, toUnit_)},
                       {tr("步数"), steps_->text().trimmed()}});
     report.subheading(tr("计算方法"));
     report.paragraph(tr("在起点与终点之间等分取值，逐行计算。按流量时，每个流量求正常水深 h0（曼宁公式 Q = K(h)·i^(1/2)，"
@@ -523,9 +553,10 @@ void RatingPage::writeReport(ReportBuilder& report) const
     const Units& u = *r.units;
     QList<QStringList> rows;
     for (const RatingRow& row : r.rows)
-        rows << QStringList{cell(row.Q), cell(row.h0), cell(row.hk), cell(row.V), cell(row.Fr),
+        rows << QStringList{stepCell(row.Q, Quantity::Discharge, !r.byDepth), stepCell(row.h0, Quantity::Length, r.byDepth),
+                            cell(row.hk), cell(row.V), cell(row.Fr),
                             row.ok() ? QString() : QString::fromStdString(errorText(row.error, lang))};
-    report.table({tr("流量 Q (%1)").arg(qs(u.discharge)), tr("正常水深 h0 (%1)").arg(qs(u.length)),
+    report.table({tr("流量 Q (%1)").arg(unitText(u.discharge)), tr("正常水深 h0 (%1)").arg(qs(u.length)),
                   tr("临界水深 hk (%1)").arg(qs(u.length)), tr("流速 V (%1)").arg(qs(u.velocity)), tr("弗劳德数 Fr"),
                   tr("说明")},
                  rows);

@@ -78,6 +78,8 @@ private:
     QLineEdit* steps_;
     QLabel* fromLabel_;
     QLabel* toLabel_;
+    QLabel* fromUnit_;  // m³/s or m, as the range is of discharges or depths
+    QLabel* toUnit_;
     QLabel* fromProblem_;
     QLabel* toProblem_;
     QLabel* stepsProblem_;

@@ -537,7 +537,11 @@ ReportBuilder::Layout ReportBuilder::paintOn(QPainter& painter, QPagedPaintDevic
             const double w = std::min(s.width(), 160 * s.mm());
             double dh = size.width() > 0 ? w * size.height() / size.width() : w * 0.6;
             dh = std::min(dh, 150 * s.mm());
-            s.room(dh + 10 * s.mm());
+            // a drawing that nearly fits the rest of the sheet is drawn a little smaller there rather than
+            // left to stand alone on the next one with a half-empty sheet before it
+            const double caption = 10 * s.mm(), left = s.bottom() - s.y() - caption;
+            if (s.y() > s.top() && dh > left && left >= std::max(0.6 * dh, 55 * s.mm())) dh = left;
+            s.room(dh + caption);
             const double wDrawn = size.height() > 0 ? std::min(w, dh * size.width() / size.height()) : w;
             if (!s.dry()) {
                 // the drawing's own fonts: nothing of the text around it carries into it
