@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "render/drawn_box.h"
 #include "render/svg.h"
 #include "render/svg_parts.h"
 
@@ -26,43 +25,26 @@ using svg_parts::withUnit;
 namespace {
 
 constexpr double MARGIN_LEFT = 76, MARGIN_RIGHT = 24, MARGIN_TOP = 48, MARGIN_BOTTOM = 58;
-constexpr double LEGEND_ROW = 18;
 
 bool finite(ChartPoint p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
-// Where each named series' legend entry goes: entries side by side in the
-// order of the series, a row broken where the next one would run past the
-// plot's right edge, so that no two overprint however long their names.
-struct LegendEntry {
-    double x = 0;
-    int row = 0;
-};
-
-constexpr double LEGEND_SAMPLE = 30, LEGEND_GAP = 18, LEGEND_FONT = 12;
-
-std::vector<LegendEntry> legendLayout(const Chart& c, double left, double right)
+// The named series in the legend, side by side and broken into rows by
+// their widths, so that long names never overprint.
+std::vector<svg_parts::LegendEntry> legendEntries(const Chart& c)
 {
-    std::vector<LegendEntry> out;
-    double x = left;
-    int row = 0;
+    std::vector<svg_parts::LegendEntry> out;
     for (const ChartSeries& s : c.series) {
         if (s.name.empty()) continue;
-        const DrawnBox box = drawnBox(text({0, 0}, s.name, "font-size=\"12\""), LEGEND_FONT);
-        const double w = LEGEND_SAMPLE + (box.empty ? 0 : box.width());
-        if (x > left && x + w > right) ++row, x = left;
-        out.push_back({x, row});
-        x += w + LEGEND_GAP;
+        const std::string colour = xmlEscape(s.colour);
+        out.push_back({s.name,
+                       s.line ? "stroke=\"" + colour + "\" stroke-width=\"2\"" + (s.dashed ? " stroke-dasharray=\"7,4\"" : "")
+                              : std::string(),
+                       s.markers ? s.colour : std::string()});
     }
     return out;
-}
-
-int legendRows(const Chart& c, double left, double right)
-{
-    const std::vector<LegendEntry> entries = legendLayout(c, left, right);
-    return entries.empty() ? 0 : entries.back().row + 1;
 }
 
 // A segment cut to the rectangle (Liang-Barsky); false where nothing of it is inside.
@@ -146,7 +128,8 @@ ChartFrame chartFrame(const Chart& chart, int width, int height)
     f.left = MARGIN_LEFT;
     f.top = MARGIN_TOP;
     f.right = std::max(f.left + 10, width - MARGIN_RIGHT);
-    f.bottom = std::max(f.top + 10, height - MARGIN_BOTTOM - LEGEND_ROW * legendRows(chart, f.left, f.right));
+    f.bottom = std::max(f.top + 10, height - MARGIN_BOTTOM -
+                                        svg_parts::LEGEND_ROW * svg_parts::legendRows(legendEntries(chart), f.left, f.right));
     return f;
 }
 
@@ -215,20 +198,7 @@ std::string chartSvg(const Chart& chart, int width, int height)
     }
 
     // the legend beneath the axis title
-    std::size_t entry = 0;
-    const double legendTop = f.bottom + 50;
-    const std::vector<LegendEntry> placed = legendLayout(chart, f.left, f.right);
-    for (const ChartSeries& s : chart.series) {
-        if (s.name.empty()) continue;
-        const double x = placed[entry].x, y = legendTop + LEGEND_ROW * placed[entry].row + 8;
-        const std::string colour = xmlEscape(s.colour);
-        if (s.line)
-            out += line({x, y}, {x + 24, y}, "stroke=\"" + colour + "\" stroke-width=\"2\"" +
-                                                (s.dashed ? std::string(" stroke-dasharray=\"7,4\"") : std::string()));
-        if (s.markers) out += "<circle cx=\"" + px(x + 12) + "\" cy=\"" + px(y) + "\" r=\"3\" fill=\"" + colour + "\"/>\n";
-        out += text({x + 30, y + 4}, s.name, "font-size=\"12\"");
-        ++entry;
-    }
+    out += svg_parts::legendBelow(legendEntries(chart), f.left, f.right, f.bottom + 58);
     out += "</svg>\n";
     if (drawingNotFinite()) throw DrawingNotFinite();
     return out;

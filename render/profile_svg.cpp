@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/core/labels.h"
+#include "analysis/core/quantity_text.h"
 #include "render/svg_parts.h"
 #include "engine/text_number.h"
 
@@ -33,7 +34,22 @@ namespace {
 
 constexpr double L = 78, R = 30, T = 56, B = 64;
 
-// The plot area and its axes, with the points sampled for the drawing.
+const std::string NORMAL_STYLE = "stroke=\"#2e7d32\" stroke-width=\"1.5\" stroke-dasharray=\"10 5\"";
+const std::string CRITICAL_STYLE = "stroke=\"#c0392b\" stroke-width=\"1.5\" stroke-dasharray=\"3 4\"";
+
+// The legend's entries: the surface and the two depth lines with their depths.
+std::vector<LegendEntry> legendEntries(const WaterProfile& p, const ProfileSvgOptions& o)
+{
+    const auto w = [&](Label l) { return std::string(label(l, o.lang)); };
+    std::vector<LegendEntry> out{{w(Label::ProfileWaterSurface), "stroke=\"#1f5fa8\" stroke-width=\"2.4\""}};
+    if (p.h0 > 0)
+        out.push_back({w(Label::ProfileNormalLine) + " = " + quantityText(Quantity::Length, p.h0, o.lengthUnit), NORMAL_STYLE});
+    out.push_back({w(Label::ProfileCriticalLine) + " = " + quantityText(Quantity::Length, p.hk, o.lengthUnit), CRITICAL_STYLE});
+    return out;
+}
+
+// The plot area and its axes, with the points sampled for the drawing; the
+// legend's rows beneath the axis title take from its height.
 Chart profileChart(const WaterProfile& p, const ProfileSvgOptions& o, std::vector<ProfilePoint>& pts)
 {
     const double W = o.size.width, H = o.size.height;
@@ -45,14 +61,15 @@ Chart profileChart(const WaterProfile& p, const ProfileSvgOptions& o, std::vecto
         pts.push_back(p.pointAt(x));
         if (pts.back().wet) yHi = std::max(yHi, pts.back().level);
     }
-    return Chart{niceAxis(0, p.length), niceAxis(yLo, yHi + 0.08 * (yHi - yLo)), L, T, W - R, H - B};
+    const double rows = legendRows(legendEntries(p, o), L, W - R);
+    return Chart{niceAxis(0, p.length), niceAxis(yLo, yHi + 0.08 * (yHi - yLo)), L, T, W - R, H - B - LEGEND_ROW * rows};
 }
 
 std::string drawProfile(const WaterProfile& p, const ProfileSvgOptions& o)
 {
     const auto w = [&](Label l) { return std::string(label(l, o.lang)); };
     const std::string unit = " " + o.lengthUnit;
-    const double W = o.size.width, H = o.size.height;
+    const double W = o.size.width;
     const double zUp = p.pointAt(0).z, zDown = p.pointAt(p.length).z;
     const bool hasNormal = p.h0 > 0;
     std::vector<ProfilePoint> pts;
@@ -72,7 +89,6 @@ std::string drawProfile(const WaterProfile& p, const ProfileSvgOptions& o)
            points({at(0, zUp), at(p.length, zDown), at(p.length, chart.y.lo), at(0, chart.y.lo)}) +
            "\" fill=\"#e9dfcc\" stroke=\"none\"/>\n";
     std::string surface;
-    Obstacles drawn;  // what the legend is kept off
     for (const ProfileBranch& b : p.branches) {
         std::vector<Pt> top, bed;
         for (const ProfilePoint& q : pts) {
@@ -89,20 +105,15 @@ std::string drawProfile(const WaterProfile& p, const ProfileSvgOptions& o)
         out += "<polygon points=\"" + points(body) + "\" fill=\"#cfe6f7\" stroke=\"none\"/>\n";
         surface += "M";
         surface += points(top);
-        drawn.polyline(top);
     }
     out += "<line id=\"bed\" x1=\"" + px(X(0)) + "\" y1=\"" + px(Y(zUp)) + "\" x2=\"" + px(X(p.length)) +
            "\" y2=\"" + px(Y(zDown)) + "\" stroke=\"#6b5a45\" stroke-width=\"2.5\"/>\n";
 
-    const std::string normalStyle = "stroke=\"#2e7d32\" stroke-width=\"1.5\" stroke-dasharray=\"10 5\"";
-    const std::string criticalStyle = "stroke=\"#c0392b\" stroke-width=\"1.5\" stroke-dasharray=\"3 4\"";
-    drawn.line(at(0, zUp), at(p.length, zDown));
-    if (hasNormal) {
+    const std::string& normalStyle = NORMAL_STYLE;
+    const std::string& criticalStyle = CRITICAL_STYLE;
+    if (hasNormal)
         out += line(at(0, zUp + p.h0), at(p.length, zDown + p.h0), "id=\"normal-depth-line\" " + normalStyle);
-        drawn.line(at(0, zUp + p.h0), at(p.length, zDown + p.h0));
-    }
     out += line(at(0, zUp + p.hk), at(p.length, zDown + p.hk), "id=\"critical-depth-line\" " + criticalStyle);
-    drawn.line(at(0, zUp + p.hk), at(p.length, zDown + p.hk));
     out += "<path id=\"water-surface\" d=\"" + surface +
            "\" fill=\"none\" stroke=\"#1f5fa8\" stroke-width=\"2.4\" stroke-linejoin=\"round\"/>\n";
 
@@ -112,10 +123,8 @@ std::string drawProfile(const WaterProfile& p, const ProfileSvgOptions& o)
         const ProfilePoint mid = p.pointAt((b.from + b.to) / 2);
         if (!mid.wet) continue;
         const std::string name(profileClassName(b.kind));
-        const std::string label = text({X(mid.x), Y(mid.level) - 10}, name,
-                                       "id=\"branch-" + name + "\" text-anchor=\"middle\" font-weight=\"bold\" fill=\"#1f5fa8\"");
-        drawn.element(label);
-        out += label;
+        out += text({X(mid.x), Y(mid.level) - 10}, name,
+                    "id=\"branch-" + name + "\" text-anchor=\"middle\" font-weight=\"bold\" fill=\"#1f5fa8\"");
     }
 
     if (p.jump && p.jump->place == JumpPlace::InReach) {
@@ -125,12 +134,9 @@ std::string drawProfile(const WaterProfile& p, const ProfileSvgOptions& o)
         out += line(a, b, "id=\"jump\" stroke=\"#d35400\" stroke-width=\"3\"");
         out += "<circle cx=\"" + px(b.x) + "\" cy=\"" + px(b.y) + "\" r=\"3.5\" fill=\"#d35400\"/>\n";
         const bool right = b.x < W / 2;
-        const std::string label = text({b.x + (right ? 8 : -8), b.y - 8},
-                                       w(Label::ProfileJump) + " x = " + formatResult(j.x) + unit,
-                                       std::string("fill=\"#d35400\" text-anchor=\"") + (right ? "start" : "end") + "\"");
-        drawn.line(a, b);
-        drawn.element(label);
-        out += label;
+        out += text({b.x + (right ? 8 : -8), b.y - 8},
+                    w(Label::ProfileJump) + " x = " + formatResult(j.x) + unit,
+                    std::string("fill=\"#d35400\" text-anchor=\"") + (right ? "start" : "end") + "\"");
     }
 
     // the structure that set a control depth, beside the end it holds
@@ -139,38 +145,19 @@ std::string drawProfile(const WaterProfile& p, const ProfileSvgOptions& o)
         const double x = down ? p.length : 0;
         const Pt a = at(x, (down ? zDown : zUp) + c.depth);
         out += "<rect x=\"" + px(a.x - 3) + "\" y=\"" + px(a.y - 3) + "\" width=\"6\" height=\"6\" fill=\"#6b5a45\"/>\n";
-        const std::string label =
-            text({a.x + (down ? -8 : 8), a.y - 10}, analysis::controlLabel(c, o.lang),
-                 std::string("id=\"") + (down ? "downstream" : "upstream") + "-control\" fill=\"#6b5a45\" text-anchor=\"" +
-                     (down ? "end" : "start") + "\"");
-        drawn.element(label);
-        drawn.boxes.push_back({a.x - 4, a.y - 4, a.x + 4, a.y + 4, false});
-        out += label;
+        out += text({a.x + (down ? -8 : 8), a.y - 10}, sentenceText(analysis::controlLabel(c, o.lang)),
+                    std::string("id=\"") + (down ? "downstream" : "upstream") + "-control\" fill=\"#6b5a45\" text-anchor=\"" +
+                        (down ? "end" : "start") + "\"");
     }
 
-    // frame, axis titles, legend
-    out += "<polyline points=\"" + points({{L, T}, {L, H - B}, {W - R, H - B}}) +
+    // frame, axis titles, and the legend beneath, where it hides nothing of the plot
+    const double bottom = chart.bottom;
+    out += "<polyline points=\"" + points({{L, T}, {L, bottom}, {W - R, bottom}}) +
            "\" fill=\"none\" stroke=\"#333333\" stroke-width=\"1.2\"/>\n";
-    out += text({(L + W - R) / 2, H - 18}, w(Label::ProfileStationAxis) + " (" + o.lengthUnit + ")", "text-anchor=\"middle\"");
-    out += text({18, (T + H - B) / 2}, w(Label::ProfileElevationAxis) + " (" + o.lengthUnit + ")",
-                "text-anchor=\"middle\" transform=\"rotate(-90 18 " + px((T + H - B) / 2) + ")\"");
-    const int rows = hasNormal ? 3 : 2;
-    const double legendH = 10 + 20 * rows;
-    const Pt place = legendPlace(chart, 220, legendH, drawn);
-    const double lx = place.x, ly = place.y;
-    out += "<rect id=\"legend\" x=\"" + px(lx) + "\" y=\"" + px(ly) + "\" width=\"220\" height=\"" + px(legendH) +
-           "\" fill=\"#ffffff\" fill-opacity=\"0.9\" stroke=\"#999999\" stroke-width=\"0.8\"/>\n";
-    double ry = ly + 17;
-    out += line({lx + 10, ry}, {lx + 44, ry}, "stroke=\"#1f5fa8\" stroke-width=\"2.4\"") +
-           text({lx + 52, ry + 4}, w(Label::ProfileWaterSurface));
-    if (hasNormal) {
-        ry += 20;
-        out += line({lx + 10, ry}, {lx + 44, ry}, normalStyle) +
-               text({lx + 52, ry + 4}, w(Label::ProfileNormalLine) + " = " + formatResult(p.h0) + unit);
-    }
-    ry += 20;
-    out += line({lx + 10, ry}, {lx + 44, ry}, criticalStyle) +
-           text({lx + 52, ry + 4}, w(Label::ProfileCriticalLine) + " = " + formatResult(p.hk) + unit);
+    out += text({(L + W - R) / 2, bottom + 46}, w(Label::ProfileStationAxis) + " (" + o.lengthUnit + ")", "text-anchor=\"middle\"");
+    out += text({18, (T + bottom) / 2}, w(Label::ProfileElevationAxis) + " (" + o.lengthUnit + ")",
+                "text-anchor=\"middle\" transform=\"rotate(-90 18 " + px((T + bottom) / 2) + ")\"");
+    out += legendBelow(legendEntries(p, o), L, W - R, bottom + 66);
     return out + "</svg>\n";
 }
 

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "analysis/core/labels.h"
+#include "analysis/core/quantity_text.h"
+#include "render/drawn_box.h"
 #include "render/svg_parts.h"
 #include "engine/text_number.h"
 
@@ -90,9 +92,9 @@ std::string drawSurveyed(const SurveyedSection& section, const SurveyedLevels& l
         out += text({p.x, bottomY + 18}, fixed(x, decimalsFor(xStep)), "text-anchor=\"middle\"");
     }
     out += line({f.at(x0, 0).x, bottomY}, {f.at(x1, 0).x, bottomY}, "stroke=\"#333333\"");
-    out += text({(f.at(x0, 0).x + f.at(x1, 0).x) / 2, bottomY + 34}, withUnit(w(Label::SurveyStationAxis), length),
+    out += text({(f.at(x0, 0).x + f.at(x1, 0).x) / 2, bottomY + 34}, withUnit(sentenceText(w(Label::SurveyStationAxis)), length),
                 "text-anchor=\"middle\"");
-    out += text({16, TOP + ph / 2}, withUnit(w(Label::SurveyElevationAxis), length),
+    out += text({16, TOP + ph / 2}, withUnit(sentenceText(w(Label::SurveyElevationAxis)), length),
                 "text-anchor=\"middle\" transform=\"rotate(-90 16 " + px(TOP + ph / 2) + ")\"");
 
     // the water below the normal level (the critical one without a normal depth)
@@ -131,6 +133,8 @@ std::string drawSurveyed(const SurveyedSection& section, const SurveyedLevels& l
 
     // the parts, parted by dash-dotted lines, each with its n on top
     const auto& parts = section.parts();
+    double lastLabelRight = -1e9;
+    bool lastLabelLowered = false;
     for (std::size_t j = 0; j < parts.size(); ++j) {
         if (j > 0) {
             const Pt a = f.at(parts[j].from, datum + height), b = f.at(parts[j].from, datum);
@@ -138,8 +142,14 @@ std::string drawSurveyed(const SurveyedSection& section, const SurveyedLevels& l
                                                         "\" stroke=\"#777777\" stroke-width=\"1\" "
                                                         "stroke-dasharray=\"10 3 2 3\"");
         }
+        // a narrow part's label goes a line lower than its neighbour's rather than over it
         const Pt mid = f.at((parts[j].from + parts[j].to) / 2, datum + height);
-        out += text({mid.x, mid.y + 14}, "n = " + shortNumber(parts[j].n), "text-anchor=\"middle\" fill=\"#555555\"");
+        const std::string label = "n = " + shortNumber(parts[j].n);
+        const DrawnBox box = drawnBox(text({mid.x, mid.y + 14}, label, "text-anchor=\"middle\""), FONT_SIZE);
+        const double dy = !box.empty && box.left < lastLabelRight + 4 && !lastLabelLowered ? 30 : 14;
+        lastLabelLowered = dy > 14;
+        lastLabelRight = box.empty ? lastLabelRight : box.right;
+        out += text({mid.x, mid.y + dy}, label, "text-anchor=\"middle\" fill=\"#555555\"");
     }
 
     // levels, labelled on the right and kept apart
@@ -187,7 +197,8 @@ std::string drawSurveyed(const SurveyedSection& section, const SurveyedLevels& l
     const std::string scale = ex > 1 ? std::string(w(Label::SurveyExaggerated)) + shortNumber(ex) + "\u00d7"
                                      : std::string(w(Label::SurveyToScale));
     out += text({LEFT, bottomY + 60}, caption, "fill=\"#333333\"");
-    out += text({size.width - 12.0, bottomY + 60}, scale, "id=\"exaggeration\" text-anchor=\"end\" fill=\"#333333\"");
+    // a line of its own: beside the inputs it overprinted them in a narrow drawing
+    out += text({LEFT, bottomY + 78}, scale, "id=\"exaggeration\" fill=\"#333333\"");
     return header(fittedTo(out)) + out + "</svg>\n";
 }
 

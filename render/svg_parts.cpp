@@ -4,6 +4,7 @@
 #include <charconv>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <limits>
 #include <system_error>
 
@@ -131,43 +132,47 @@ std::string gridAndTicks(const Chart& c)
     return out;
 }
 
-void Obstacles::line(Pt a, Pt b)
-{
-    const double n = std::ceil(std::hypot(b.x - a.x, b.y - a.y) / 4);
-    if (!std::isfinite(n)) return;
-    const int steps = static_cast<int>(std::clamp(n, 1.0, 4000.0));
-    for (int k = 0; k <= steps; ++k) points.push_back({a.x + (b.x - a.x) * k / steps, a.y + (b.y - a.y) * k / steps});
-}
+namespace {
 
-void Obstacles::polyline(const std::vector<Pt>& pts)
-{
-    for (std::size_t k = 1; k < pts.size(); ++k) line(pts[k - 1], pts[k]);
-}
+constexpr double SAMPLE = 34, SAMPLE_GAP = 8, ENTRY_GAP = 22;
 
-void Obstacles::element(std::string_view svg)
+// Where each entry starts and in which row.
+std::vector<std::pair<double, int>> legendLayout(const std::vector<LegendEntry>& entries, double left, double right)
 {
-    const DrawnBox b = drawnBox(svg, FONT_SIZE);
-    if (!b.empty) boxes.push_back(b);
-}
-
-Pt legendPlace(const Chart& plot, double w, double h, const Obstacles& drawn)
-{
-    constexpr double INSET = 8, CLEAR = 3;
-    const double left = plot.left + INSET, right = plot.right - INSET - w, top = plot.top + INSET,
-                 bottom = plot.bottom - INSET - h, middle = (plot.left + plot.right - w) / 2;
-    const Pt candidates[] = {{right, top}, {left, top}, {right, bottom}, {left, bottom}, {middle, top}, {middle, bottom}};
-    Pt best = candidates[0];
-    double bestCost = std::numeric_limits<double>::infinity();
-    for (const Pt& c : candidates) {
-        const double x0 = c.x - CLEAR, y0 = c.y - CLEAR, x1 = c.x + w + CLEAR, y1 = c.y + h + CLEAR;
-        double cost = 0;
-        for (const Pt& p : drawn.points)
-            if (p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1) cost += 1;
-        for (const DrawnBox& b : drawn.boxes)
-            if (b.left < x1 && b.right > x0 && b.top < y1 && b.bottom > y0) cost += 1e6;
-        if (cost < bestCost) bestCost = cost, best = c;
+    std::vector<std::pair<double, int>> out;
+    double x = left;
+    int row = 0;
+    for (const LegendEntry& e : entries) {
+        const DrawnBox box = drawnBox(text({0, 0}, e.text), FONT_SIZE);
+        const double w = SAMPLE + SAMPLE_GAP + (box.empty ? 0 : box.width());
+        if (x > left && x + w > right) ++row, x = left;
+        out.push_back({x, row});
+        x += w + ENTRY_GAP;
     }
-    return best;
+    return out;
+}
+
+}  // namespace
+
+int legendRows(const std::vector<LegendEntry>& entries, double left, double right)
+{
+    const auto placed = legendLayout(entries, left, right);
+    return placed.empty() ? 0 : placed.back().second + 1;
+}
+
+std::string legendBelow(const std::vector<LegendEntry>& entries, double left, double right, double top)
+{
+    std::string out;
+    const auto placed = legendLayout(entries, left, right);
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const double x = placed[k].first, y = top + LEGEND_ROW * placed[k].second;
+        if (!entries[k].style.empty()) out += line({x, y}, {x + SAMPLE, y}, entries[k].style);
+        if (!entries[k].marker.empty())
+            out += "<circle cx=\"" + px(x + SAMPLE / 2) + "\" cy=\"" + px(y) + "\" r=\"3\" fill=\"" +
+                   xmlEscape(entries[k].marker) + "\"/>\n";
+        out += text({x + SAMPLE + SAMPLE_GAP, y + 4}, entries[k].text, "class=\"legend\"");
+    }
+    return out;
 }
 
 // An axis title with its unit, "Depth h (m)".

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/drawn_box.h"
+#include "render/drawn_box.h"
 #include "render/svg.h"
 
 namespace velmora::svg_parts {
@@ -69,23 +70,18 @@ struct Chart {
 // outside it and their labels.
 std::string gridAndTicks(const Chart& c);
 
-// What a legend must not hide: points along the lines a drawing holds and
-// the boxes of its labels.
-struct Obstacles {
-    std::vector<Pt> points;
-    std::vector<DrawnBox> boxes;
-    // A line, as points a few pixels apart.
-    void line(Pt a, Pt b);
-    void polyline(const std::vector<Pt>& pts);
-    // What an SVG element written by text(), line() ... covers.
-    void element(std::string_view svg);
+// A legend outside the plot, beneath its axis title, where it hides
+// nothing: entries side by side, each a sample of its line and its text, a
+// row broken where the next entry would run past `right`.
+struct LegendEntry {
+    std::string text;
+    std::string style;   // the sample line's attributes; empty: no line
+    std::string marker;  // the colour of a dot on the sample; empty: none
 };
-
-// The top left corner of a legend box w x h in the plot area: of the plot's
-// corners (and the middles of its top and bottom), the one whose box covers
-// the least of what is drawn, a label counting for more than any line;
-// top right first where several are as empty.
-Pt legendPlace(const Chart& plot, double w, double h, const Obstacles& drawn);
+inline constexpr double LEGEND_ROW = 20;
+int legendRows(const std::vector<LegendEntry>& entries, double left, double right);
+// The rows from `top` (the first row's middle) down.
+std::string legendBelow(const std::vector<LegendEntry>& entries, double left, double right, double top);
 
 // An axis title with its unit, "Depth h (m)".
 std::string withUnit(std::string_view title, std::string_view unit);

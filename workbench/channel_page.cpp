@@ -631,7 +631,7 @@ void ChannelPage::writeReport(ReportBuilder& report) const
         } catch (const DrawingNotFinite&) {
         }
         if (energyView_->hasChart())
-            report.drawing(energyView_->reportSvgText(), tr("断面比能曲线 E(h)"));
+            report.drawing(energyView_->reportSvgText(), tr("断面比能曲线 E(h)"), true);
     }
     (void)zh;
 }

@@ -563,7 +563,7 @@ void ProfilePage::recompute()
 
 QString ProfilePage::summaryText(const Computed& c, Language lang) const
 {
-    std::string s = profileSummary(c.profile, c.grid.count(), lang, c.model.units->length);
+    std::string s = profileSummary(c.profile, c.grid.count(), lang, c.model.units->length, StationText::AsTyped);
     s.pop_back();  // the label ends where its last line does
     return sentences(QString::fromStdString(s));
 }

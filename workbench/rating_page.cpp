@@ -566,7 +566,7 @@ void RatingPage::writeReport(ReportBuilder& report) const
         if (!drawable(chart)) continue;
         try {
             report.drawing(QString::fromStdString(chartSvg(chart, ChartView::REPORT_WIDTH, ChartView::REPORT_HEIGHT)),
-                           captions[static_cast<std::size_t>(k)]);
+                           captions[static_cast<std::size_t>(k)], true);
         } catch (const DrawingNotFinite&) {
         }
     }

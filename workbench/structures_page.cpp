@@ -57,13 +57,14 @@ QString headCell(double v)
     return std::isfinite(v) ? quantity(Quantity::Length, v) : QString();
 }
 
-// A label written to stand before its value ("流量 Q = ", "流态：") as a name alone.
+// A label written to stand before its value ("流量 Q = ", "流态：") as a name
+// alone: in a table's row, an axis title or a legend, so with a capital.
 QString labelName(Label l, Language lang)
 {
     QString s = qs(label(l, lang)).trimmed();
     for (const QString& end : {QStringLiteral("="), QStringLiteral("："), QStringLiteral(":")})
         if (s.endsWith(end)) s.chop(end.size());
-    return s.trimmed();
+    return sentences(s.trimmed());
 }
 
 // The names of what the library shows by its key (a culvert's constants and intermediate quantities, the

@@ -824,7 +824,7 @@ void SurveyedPage::writeReport(ReportBuilder& report) const
     const double datum = r.section->datum();
     QList<QPair<QString, QString>> summary{
         {tr("测点数"), QString::number(r.section->points().size())},
-        {tr("最低点高程"), quantity(Quantity::Length, datum, u.length)},
+        {tr("最低点高程"), typedQuantity(Quantity::Length, datum, u.length)},
         {tr("分区数"), QString::number(r.section->parts().size())},
         {tr("临界水深 hk"), number(s.hk()) + QLatin1Char(' ') + len},
         {tr("临界底坡 ik"), quantity(Quantity::Slope, s.ik)},

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "render/reach_svg.h"
+#include "tests/render/legend_check.h"
 #include "engine/text_number.h"
 
 namespace velmora {
@@ -87,9 +88,9 @@ TEST(ReachDrawing, LongitudinalProfile)
     EXPECT_EQ(reachProfileSvg(reach, failed).find("water-surface-2"), std::string::npos);
 }
 
-// The legend names each profile with its discharge and unit, and sits where
-// it hides no water surface, energy line, critical level or the bed.
-TEST(ReachDrawing, TheLegendHidesNoLine)
+// The legend names each profile with its discharge and unit, and stands
+// beneath the axis title, where it hides no surface, line or label.
+TEST(ReachDrawing, TheLegendHidesNothing)
 {
     const RiverReach reach = reachWithDrop();
     const std::vector<ReachProfile> profiles = reach.solveAll();
@@ -98,30 +99,8 @@ TEST(ReachDrawing, TheLegendHidesNoLine)
         ReachSvgOptions o;
         o.size = size;
         const std::string svg = reachProfileSvg(reach, profiles, o);
-        EXPECT_NE(svg.find("Q150  Q = 150 m\u00b3/s"), std::string::npos);
-        const auto at = svg.find("id=\"legend\"");
-        ASSERT_NE(at, std::string::npos);
-        const std::string tag = svg.substr(svg.rfind('<', at), svg.find('>', at) - svg.rfind('<', at));
-        const auto number = [&](const char* name) {
-            const std::smatch m = [&] {
-                std::smatch found;
-                std::regex_search(tag, found, std::regex(std::string(" ") + name + "=\"([0-9.]+)\""));
-                return found;
-            }();
-            return m.empty() ? NAN : std::stod(m[1]);
-        };
-        const double x0 = number("x"), y0 = number("y"), x1 = x0 + number("width"), y1 = y0 + number("height");
-        ASSERT_TRUE(std::isfinite(x1) && std::isfinite(y1));
-        for (const char* id : {"bed", "water-surface-1", "water-surface-2", "energy-line-1", "energy-line-2",
-                               "critical-level-1", "critical-level-2"}) {
-            const auto pts = pointsOf(svg, id);
-            for (std::size_t k = 1; k < pts.size(); ++k)
-                for (int t = 0; t <= 50; ++t) {
-                    const double x = pts[k - 1].first + (pts[k].first - pts[k - 1].first) * t / 50,
-                                 y = pts[k - 1].second + (pts[k].second - pts[k - 1].second) * t / 50;
-                    EXPECT_FALSE(x > x0 && x < x1 && y > y0 && y < y1) << id << " at " << x << "," << y;
-                }
-        }
+        EXPECT_NE(svg.find(">Q150  Q = 150 m\u00b3/s</text>"), std::string::npos);
+        testing::expectLegendHidesNothing(svg, reachProfileSvgFrame(reach, profiles, o), size, 4);
     }
 }
 
