@@ -41,10 +41,10 @@ const std::string CRITICAL_STYLE = "stroke=\"#c0392b\" stroke-width=\"1.5\" stro
 std::vector<LegendEntry> legendEntries(const WaterProfile& p, const ProfileSvgOptions& o)
 {
     const auto w = [&](Label l) { return std::string(label(l, o.lang)); };
-    std::vector<LegendEntry> out{{w(Label::ProfileWaterSurface), "stroke=\"#1f5fa8\" stroke-width=\"2.4\""}};
+    std::vector<LegendEntry> out{{w(Label::ProfileWaterSurface), "stroke=\"#1f5fa8\" stroke-width=\"2.4\"", {}}};
     if (p.h0 > 0)
-        out.push_back({w(Label::ProfileNormalLine) + " = " + quantityText(Quantity::Length, p.h0, o.lengthUnit), NORMAL_STYLE});
-    out.push_back({w(Label::ProfileCriticalLine) + " = " + quantityText(Quantity::Length, p.hk, o.lengthUnit), CRITICAL_STYLE});
+        out.push_back({w(Label::ProfileNormalLine) + " = " + quantityText(Quantity::Length, p.h0, o.lengthUnit), NORMAL_STYLE, {}});
+    out.push_back({w(Label::ProfileCriticalLine) + " = " + quantityText(Quantity::Length, p.hk, o.lengthUnit), CRITICAL_STYLE, {}});
     return out;
 }
 

@@ -50,9 +50,9 @@ std::vector<LegendEntry> legendEntries(const std::vector<ReachProfile>& profiles
         if (profiles[p].ok())
             out.push_back({profiles[p].name + "  Q = " +
                                typedQuantityText(Quantity::Discharge, profiles[p].Q, o.lengthUnit + "\u00b3/s"),
-                           "stroke=\"" + colourOf(p) + "\" stroke-width=\"2.4\""});
-    out.push_back({std::string(w.energy), "stroke=\"#333333\" stroke-width=\"1.2\" stroke-dasharray=\"9 4\""});
-    out.push_back({std::string(w.critical), "stroke=\"#333333\" stroke-width=\"1\" stroke-dasharray=\"2 3\""});
+                           "stroke=\"" + colourOf(p) + "\" stroke-width=\"2.4\"", {}});
+    out.push_back({std::string(w.energy), "stroke=\"#333333\" stroke-width=\"1.2\" stroke-dasharray=\"9 4\"", {}});
+    out.push_back({std::string(w.critical), "stroke=\"#333333\" stroke-width=\"1\" stroke-dasharray=\"2 3\"", {}});
     return out;
 }
 
@@ -283,7 +283,7 @@ std::string drawSection(const RiverReach& reach, std::size_t k, const std::vecto
         out += text({right + 13, y}, label, "fill=\"" + colour + "\"");
         lastY = y;
     }
-    const std::string scale = ex > 1 ? std::string(w.exaggeration) + shortNumber(ex) + "\u00d7" : std::string(w.natural);
+    const std::string scale = sentenceText(ex > 1 ? std::string(w.exaggeration) + shortNumber(ex) + "\u00d7" : std::string(w.natural));
     out += text({W - 12.0, bottomY + 56}, scale, "id=\"exaggeration\" text-anchor=\"end\" fill=\"#333333\"");
     return header(fittedTo(out)) + out + "</svg>\n";
 }

@@ -194,8 +194,8 @@ std::string drawSurveyed(const SurveyedSection& section, const SurveyedLevels& l
     // the inputs and the scale under the drawing
     const std::string caption =
         "Q = " + shortNumber(levels.Q) + " " + std::string(units.dischargeSet) + ",  i = " + shortNumber(levels.i);
-    const std::string scale = ex > 1 ? std::string(w(Label::SurveyExaggerated)) + shortNumber(ex) + "\u00d7"
-                                     : std::string(w(Label::SurveyToScale));
+    const std::string scale = sentenceText(ex > 1 ? std::string(w(Label::SurveyExaggerated)) + shortNumber(ex) + "\u00d7"
+                                     : std::string(w(Label::SurveyToScale)));
     out += text({LEFT, bottomY + 60}, caption, "fill=\"#333333\"");
     // a line of its own: beside the inputs it overprinted them in a narrow drawing
     out += text({LEFT, bottomY + 78}, scale, "id=\"exaggeration\" fill=\"#333333\"");

@@ -22,9 +22,13 @@ namespace {
 // weir: the M1 curve rises to the weir, whose label stands at the top right.
 WaterProfile heldByWeir(double length)
 {
-    CalcState s = testing::recordOf({1, 10, 0.014, 3, 0.001});  // hk 1.0598, h0 1.7129
-    EXPECT_EQ(mmx(s), ErrorKind::None);
-    const ClassicSection section(s);
+    // the profile reads its section as it is asked for points: both outlive it
+    static const CalcState s = [] {
+        CalcState c = testing::recordOf({1, 10, 0.014, 3, 0.001});  // hk 1.0598, h0 1.7129
+        EXPECT_EQ(mmx(c), ErrorKind::None);
+        return c;
+    }();
+    static const ClassicSection section(s);
     ProfileInput in;
     in.Q = s.Q, in.i = s.i, in.g = s.g, in.alpha = s.alpha;
     in.hk = s.hk, in.ik = s.ik, in.h0 = s.h0;
