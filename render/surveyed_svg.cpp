@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "analysis/core/labels.h"
 #include "analysis/core/quantity_text.h"
@@ -133,8 +134,9 @@ std::string drawSurveyed(const SurveyedSection& section, const SurveyedLevels& l
 
     // the parts, parted by dash-dotted lines, each with its n on top
     const auto& parts = section.parts();
-    double lastLabelRight = -1e9;
-    bool lastLabelLowered = false;
+    // the right end of the last label in each line beneath the top; a narrow part's label takes the first
+    // line it fits in rather than going over its neighbour's
+    std::vector<double> lineEnds;
     for (std::size_t j = 0; j < parts.size(); ++j) {
         if (j > 0) {
             const Pt a = f.at(parts[j].from, datum + height), b = f.at(parts[j].from, datum);
@@ -142,14 +144,14 @@ std::string drawSurveyed(const SurveyedSection& section, const SurveyedLevels& l
                                                         "\" stroke=\"#777777\" stroke-width=\"1\" "
                                                         "stroke-dasharray=\"10 3 2 3\"");
         }
-        // a narrow part's label goes a line lower than its neighbour's rather than over it
         const Pt mid = f.at((parts[j].from + parts[j].to) / 2, datum + height);
         const std::string label = "n = " + shortNumber(parts[j].n);
         const DrawnBox box = drawnBox(text({mid.x, mid.y + 14}, label, "text-anchor=\"middle\""), FONT_SIZE);
-        const double dy = !box.empty && box.left < lastLabelRight + 4 && !lastLabelLowered ? 30 : 14;
-        lastLabelLowered = dy > 14;
-        lastLabelRight = box.empty ? lastLabelRight : box.right;
-        out += text({mid.x, mid.y + dy}, label, "text-anchor=\"middle\" fill=\"#555555\"");
+        std::size_t row = 0;
+        while (row < lineEnds.size() && !box.empty && box.left < lineEnds[row] + 4) ++row;
+        if (row == lineEnds.size()) lineEnds.push_back(-1e9);
+        if (!box.empty) lineEnds[row] = box.right;
+        out += text({mid.x, mid.y + 14 + 16 * static_cast<double>(row)}, label, "text-anchor=\"middle\" fill=\"#555555\"");
     }
 
     // levels, labelled on the right and kept apart
