@@ -25,19 +25,26 @@ using svg_parts::withUnit;
 namespace {
 
 constexpr double MARGIN_LEFT = 76, MARGIN_RIGHT = 24, MARGIN_TOP = 48, MARGIN_BOTTOM = 58;
-constexpr double LEGEND_ROW = 18;
 
 bool finite(ChartPoint p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
-int legendRows(const Chart& c)
+// The named series in the legend, side by side and broken into rows by
+// their widths, so that long names never overprint.
+std::vector<svg_parts::LegendEntry> legendEntries(const Chart& c)
 {
-    int n = 0;
-    for (const ChartSeries& s : c.series)
-        if (!s.name.empty()) ++n;
-    return n;
+    std::vector<svg_parts::LegendEntry> out;
+    for (const ChartSeries& s : c.series) {
+        if (s.name.empty()) continue;
+        const std::string colour = xmlEscape(s.colour);
+        out.push_back({s.name,
+                       s.line ? "stroke=\"" + colour + "\" stroke-width=\"2\"" + (s.dashed ? " stroke-dasharray=\"7,4\"" : "")
+                              : std::string(),
+                       s.markers ? s.colour : std::string()});
+    }
+    return out;
 }
 
 // A segment cut to the rectangle (Liang-Barsky); false where nothing of it is inside.
@@ -121,7 +128,8 @@ ChartFrame chartFrame(const Chart& chart, int width, int height)
     f.left = MARGIN_LEFT;
     f.top = MARGIN_TOP;
     f.right = std::max(f.left + 10, width - MARGIN_RIGHT);
-    f.bottom = std::max(f.top + 10, height - MARGIN_BOTTOM - LEGEND_ROW * ((legendRows(chart) + 2) / 3));
+    f.bottom = std::max(f.top + 10, height - MARGIN_BOTTOM -
+                                        svg_parts::LEGEND_ROW * svg_parts::legendRows(legendEntries(chart), f.left, f.right));
     return f;
 }
 
@@ -189,20 +197,8 @@ std::string chartSvg(const Chart& chart, int width, int height)
                     std::string("font-size=\"12\" fill=\"#c0392b\"") + (leftSide ? " text-anchor=\"end\"" : ""));
     }
 
-    // the legend, three entries to a row beneath the axis title
-    int entry = 0;
-    const double legendTop = f.bottom + 50, column = (f.right - f.left) / 3;
-    for (const ChartSeries& s : chart.series) {
-        if (s.name.empty()) continue;
-        const double x = f.left + (entry % 3) * column, y = legendTop + LEGEND_ROW * (entry / 3) + 8;
-        const std::string colour = xmlEscape(s.colour);
-        if (s.line)
-            out += line({x, y}, {x + 24, y}, "stroke=\"" + colour + "\" stroke-width=\"2\"" +
-                                                (s.dashed ? std::string(" stroke-dasharray=\"7,4\"") : std::string()));
-        if (s.markers) out += "<circle cx=\"" + px(x + 12) + "\" cy=\"" + px(y) + "\" r=\"3\" fill=\"" + colour + "\"/>\n";
-        out += text({x + 30, y + 4}, s.name, "font-size=\"12\"");
-        ++entry;
-    }
+    // the legend beneath the axis title
+    out += svg_parts::legendBelow(legendEntries(chart), f.left, f.right, f.bottom + 58);
     out += "</svg>\n";
     if (drawingNotFinite()) throw DrawingNotFinite();
     return out;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/core/labels.h"
+#include "analysis/core/quantity_text.h"
 #include "render/svg_parts.h"
 #include "engine/text_number.h"
 
@@ -33,7 +34,22 @@ namespace {
 
 constexpr double L = 78, R = 30, T = 56, B = 64;
 
-// The plot area and its axes, with the points sampled for the drawing.
+const std::string NORMAL_STYLE = "stroke=\"#2e7d32\" stroke-width=\"1.5\" stroke-dasharray=\"10 5\"";
+const std::string CRITICAL_STYLE = "stroke=\"#c0392b\" stroke-width=\"1.5\" stroke-dasharray=\"3 4\"";
+
+// The legend's entries: the surface and the two depth lines with their depths.
+std::vector<LegendEntry> legendEntries(const WaterProfile& p, const ProfileSvgOptions& o)
+{
+    const auto w = [&](Label l) { return std::string(label(l, o.lang)); };
+    std::vector<LegendEntry> out{{w(Label::ProfileWaterSurface), "stroke=\"#1f5fa8\" stroke-width=\"2.4\"", {}}};
+    if (p.h0 > 0)
+        out.push_back({w(Label::ProfileNormalLine) + " = " + quantityText(Quantity::Length, p.h0, o.lengthUnit), NORMAL_STYLE, {}});
+    out.push_back({w(Label::ProfileCriticalLine) + " = " + quantityText(Quantity::Length, p.hk, o.lengthUnit), CRITICAL_STYLE, {}});
+    return out;
+}
+
+// The plot area and its axes, with the points sampled for the drawing; the
+// legend's rows beneath the axis title take from its height.
 Chart profileChart(const WaterProfile& p, const ProfileSvgOptions& o, std::vector<ProfilePoint>& pts)
 {
     const double W = o.size.width, H = o.size.height;
@@ -45,14 +61,15 @@ Chart profileChart(const WaterProfile& p, const ProfileSvgOptions& o, std::vecto
         pts.push_back(p.pointAt(x));
         if (pts.back().wet) yHi = std::max(yHi, pts.back().level);
     }
-    return Chart{niceAxis(0, p.length), niceAxis(yLo, yHi + 0.08 * (yHi - yLo)), L, T, W - R, H - B};
+    const double rows = legendRows(legendEntries(p, o), L, W - R);
+    return Chart{niceAxis(0, p.length), niceAxis(yLo, yHi + 0.08 * (yHi - yLo)), L, T, W - R, H - B - LEGEND_ROW * rows};
 }
 
 std::string drawProfile(const WaterProfile& p, const ProfileSvgOptions& o)
 {
     const auto w = [&](Label l) { return std::string(label(l, o.lang)); };
     const std::string unit = " " + o.lengthUnit;
-    const double W = o.size.width, H = o.size.height;
+    const double W = o.size.width;
     const double zUp = p.pointAt(0).z, zDown = p.pointAt(p.length).z;
     const bool hasNormal = p.h0 > 0;
     std::vector<ProfilePoint> pts;
@@ -92,8 +109,8 @@ std::string drawProfile(const WaterProfile& p, const ProfileSvgOptions& o)
     out += "<line id=\"bed\" x1=\"" + px(X(0)) + "\" y1=\"" + px(Y(zUp)) + "\" x2=\"" + px(X(p.length)) +
            "\" y2=\"" + px(Y(zDown)) + "\" stroke=\"#6b5a45\" stroke-width=\"2.5\"/>\n";
 
-    const std::string normalStyle = "stroke=\"#2e7d32\" stroke-width=\"1.5\" stroke-dasharray=\"10 5\"";
-    const std::string criticalStyle = "stroke=\"#c0392b\" stroke-width=\"1.5\" stroke-dasharray=\"3 4\"";
+    const std::string& normalStyle = NORMAL_STYLE;
+    const std::string& criticalStyle = CRITICAL_STYLE;
     if (hasNormal)
         out += line(at(0, zUp + p.h0), at(p.length, zDown + p.h0), "id=\"normal-depth-line\" " + normalStyle);
     out += line(at(0, zUp + p.hk), at(p.length, zDown + p.hk), "id=\"critical-depth-line\" " + criticalStyle);
@@ -128,32 +145,19 @@ std::string drawProfile(const WaterProfile& p, const ProfileSvgOptions& o)
         const double x = down ? p.length : 0;
         const Pt a = at(x, (down ? zDown : zUp) + c.depth);
         out += "<rect x=\"" + px(a.x - 3) + "\" y=\"" + px(a.y - 3) + "\" width=\"6\" height=\"6\" fill=\"#6b5a45\"/>\n";
-        out += text({a.x + (down ? -8 : 8), a.y - 10}, analysis::controlLabel(c, o.lang),
+        out += text({a.x + (down ? -8 : 8), a.y - 10}, sentenceText(analysis::controlLabel(c, o.lang)),
                     std::string("id=\"") + (down ? "downstream" : "upstream") + "-control\" fill=\"#6b5a45\" text-anchor=\"" +
                         (down ? "end" : "start") + "\"");
     }
 
-    // frame, axis titles, legend
-    out += "<polyline points=\"" + points({{L, T}, {L, H - B}, {W - R, H - B}}) +
+    // frame, axis titles, and the legend beneath, where it hides nothing of the plot
+    const double bottom = chart.bottom;
+    out += "<polyline points=\"" + points({{L, T}, {L, bottom}, {W - R, bottom}}) +
            "\" fill=\"none\" stroke=\"#333333\" stroke-width=\"1.2\"/>\n";
-    out += text({(L + W - R) / 2, H - 18}, w(Label::ProfileStationAxis) + " (" + o.lengthUnit + ")", "text-anchor=\"middle\"");
-    out += text({18, (T + H - B) / 2}, w(Label::ProfileElevationAxis) + " (" + o.lengthUnit + ")",
-                "text-anchor=\"middle\" transform=\"rotate(-90 18 " + px((T + H - B) / 2) + ")\"");
-    const double lx = W - R - 230, ly = T + 10;
-    const int rows = hasNormal ? 3 : 2;
-    out += "<rect x=\"" + px(lx) + "\" y=\"" + px(ly) + "\" width=\"220\" height=\"" + px(10 + 20 * rows) +
-           "\" fill=\"#ffffff\" fill-opacity=\"0.9\" stroke=\"#999999\" stroke-width=\"0.8\"/>\n";
-    double ry = ly + 17;
-    out += line({lx + 10, ry}, {lx + 44, ry}, "stroke=\"#1f5fa8\" stroke-width=\"2.4\"") +
-           text({lx + 52, ry + 4}, w(Label::ProfileWaterSurface));
-    if (hasNormal) {
-        ry += 20;
-        out += line({lx + 10, ry}, {lx + 44, ry}, normalStyle) +
-               text({lx + 52, ry + 4}, w(Label::ProfileNormalLine) + " = " + formatResult(p.h0) + unit);
-    }
-    ry += 20;
-    out += line({lx + 10, ry}, {lx + 44, ry}, criticalStyle) +
-           text({lx + 52, ry + 4}, w(Label::ProfileCriticalLine) + " = " + formatResult(p.hk) + unit);
+    out += text({(L + W - R) / 2, bottom + 46}, w(Label::ProfileStationAxis) + " (" + o.lengthUnit + ")", "text-anchor=\"middle\"");
+    out += text({18, (T + bottom) / 2}, w(Label::ProfileElevationAxis) + " (" + o.lengthUnit + ")",
+                "text-anchor=\"middle\" transform=\"rotate(-90 18 " + px((T + bottom) / 2) + ")\"");
+    out += legendBelow(legendEntries(p, o), L, W - R, bottom + 66);
     return out + "</svg>\n";
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "analysis/core/labels.h"
+#include "analysis/core/quantity_text.h"
 #include "render/surveyed_svg.h"
 #include "render/svg_parts.h"
 #include "engine/text_number.h"
@@ -40,6 +41,21 @@ std::string colourOf(std::size_t k)
 
 constexpr double L = 78, R = 30, T = 70, B = 64;
 
+// The legend's entries: each profile computed with its discharge, then the line styles.
+std::vector<LegendEntry> legendEntries(const std::vector<ReachProfile>& profiles, const ReachSvgOptions& o)
+{
+    const Words w = wordsIn(o.lang);
+    std::vector<LegendEntry> out;
+    for (std::size_t p = 0; p < profiles.size(); ++p)
+        if (profiles[p].ok())
+            out.push_back({profiles[p].name + "  Q = " +
+                               typedQuantityText(Quantity::Discharge, profiles[p].Q, o.lengthUnit + "\u00b3/s"),
+                           "stroke=\"" + colourOf(p) + "\" stroke-width=\"2.4\"", {}});
+    out.push_back({std::string(w.energy), "stroke=\"#333333\" stroke-width=\"1.2\" stroke-dasharray=\"9 4\"", {}});
+    out.push_back({std::string(w.critical), "stroke=\"#333333\" stroke-width=\"1\" stroke-dasharray=\"2 3\"", {}});
+    return out;
+}
+
 // The longitudinal drawing's plot area and axes.
 Chart profilesChart(const RiverReach& reach, const std::vector<ReachProfile>& profiles, const ReachSvgOptions& o)
 {
@@ -53,7 +69,9 @@ Chart profilesChart(const RiverReach& reach, const std::vector<ReachProfile>& pr
     for (const ReachProfile& p : profiles)
         for (const ReachPoint& pt : p.points) yHi = std::max({yHi, pt.level, pt.energyLevel});
     const double pad = 0.08 * std::max(yHi - yLo, 1e-3);
-    return Chart{niceAxis(reach.x(0), reach.x(n - 1)), niceAxis(yLo - pad, yHi + pad), L, T, W - R, H - B};
+    // the legend's rows beneath the axis title take from the plot's height
+    const double rows = legendRows(legendEntries(profiles, o), L, W - R);
+    return Chart{niceAxis(reach.x(0), reach.x(n - 1)), niceAxis(yLo - pad, yHi + pad), L, T, W - R, H - B - LEGEND_ROW * rows};
 }
 
 std::string drawProfiles(const RiverReach& reach, const std::vector<ReachProfile>& profiles, const ReachSvgOptions& o)
@@ -61,7 +79,7 @@ std::string drawProfiles(const RiverReach& reach, const std::vector<ReachProfile
     const Words w = wordsIn(o.lang);
     const std::string unit = " " + o.lengthUnit;
     const std::size_t n = reach.size();
-    const double W = o.size.width, H = o.size.height;
+    const double W = o.size.width;
     const Chart chart = profilesChart(reach, profiles, o);
     const auto at = [&](double x, double y) { return Pt{chart.toX(x), chart.toY(y)}; };
 
@@ -117,28 +135,14 @@ std::string drawProfiles(const RiverReach& reach, const std::vector<ReachProfile
     out += "<polyline id=\"bed\" points=\"" + points(bed) +
            "\" fill=\"none\" stroke=\"#6b5a45\" stroke-width=\"2.5\" stroke-linejoin=\"round\"/>\n";
 
-    // frame, axis titles, legend: the profiles, then the line styles
-    out += "<polyline points=\"" + points({{L, T}, {L, H - B}, {W - R, H - B}}) +
+    // frame, axis titles, and the legend beneath, where it hides nothing of the plot
+    const double bottom = chart.bottom;
+    out += "<polyline points=\"" + points({{L, T}, {L, bottom}, {W - R, bottom}}) +
            "\" fill=\"none\" stroke=\"#333333\" stroke-width=\"1.2\"/>\n";
-    out += text({(L + W - R) / 2, H - 18}, std::string(w.xTitle) + " (" + o.lengthUnit + ")", "text-anchor=\"middle\"");
-    out += text({18, (T + H - B) / 2}, std::string(w.yTitle) + " (" + o.lengthUnit + ")",
-                "text-anchor=\"middle\" transform=\"rotate(-90 18 " + px((T + H - B) / 2) + ")\"");
-    std::vector<std::pair<std::string, std::string>> rows;  // text, style of its sample line
-    for (std::size_t p = 0; p < profiles.size(); ++p)
-        if (profiles[p].ok())
-            rows.push_back({profiles[p].name + "  Q = " + formatResult(profiles[p].Q),
-                            "stroke=\"" + colourOf(p) + "\" stroke-width=\"2.4\""});
-    rows.push_back({std::string(w.energy), "stroke=\"#333333\" stroke-width=\"1.2\" stroke-dasharray=\"9 4\""});
-    rows.push_back({std::string(w.critical), "stroke=\"#333333\" stroke-width=\"1\" stroke-dasharray=\"2 3\""});
-    const double lx = W - R - 250, ly = T + 8;
-    out += "<rect x=\"" + px(lx) + "\" y=\"" + px(ly) + "\" width=\"240\" height=\"" +
-           px(10 + 20 * static_cast<double>(rows.size())) +
-           "\" fill=\"#ffffff\" fill-opacity=\"0.9\" stroke=\"#999999\" stroke-width=\"0.8\"/>\n";
-    double ry = ly + 17;
-    for (const auto& [label, style] : rows) {
-        out += line({lx + 10, ry}, {lx + 44, ry}, style) + text({lx + 52, ry + 4}, label);
-        ry += 20;
-    }
+    out += text({(L + W - R) / 2, bottom + 46}, std::string(w.xTitle) + " (" + o.lengthUnit + ")", "text-anchor=\"middle\"");
+    out += text({18, (T + bottom) / 2}, std::string(w.yTitle) + " (" + o.lengthUnit + ")",
+                "text-anchor=\"middle\" transform=\"rotate(-90 18 " + px((T + bottom) / 2) + ")\"");
+    out += legendBelow(legendEntries(profiles, o), L, W - R, bottom + 66);
     return out + "</svg>\n";
 }
 
@@ -168,7 +172,7 @@ std::string drawSection(const RiverReach& reach, std::size_t k, const std::vecto
     const auto at = [&](double x, double z) { return Pt{left + (x - x0) * sx, bottom - (z - zLow) * sz}; };
 
     std::string out;
-    out += text({LEFT, TOP - 22}, reach.name(k) + "   x = " + formatResult(reach.x(k)) + " " + o.lengthUnit,
+    out += text({LEFT, TOP - 22}, reach.name(k) + "   x = " + typedQuantityText(Quantity::Length, reach.x(k), o.lengthUnit),
                 "font-size=\"16\" font-weight=\"bold\"");
 
     // ticks: elevation on the left, station below
@@ -279,7 +283,7 @@ std::string drawSection(const RiverReach& reach, std::size_t k, const std::vecto
         out += text({right + 13, y}, label, "fill=\"" + colour + "\"");
         lastY = y;
     }
-    const std::string scale = ex > 1 ? std::string(w.exaggeration) + shortNumber(ex) + "\u00d7" : std::string(w.natural);
+    const std::string scale = sentenceText(ex > 1 ? std::string(w.exaggeration) + shortNumber(ex) + "\u00d7" : std::string(w.natural));
     out += text({W - 12.0, bottomY + 56}, scale, "id=\"exaggeration\" text-anchor=\"end\" fill=\"#333333\"");
     return header(fittedTo(out)) + out + "</svg>\n";
 }

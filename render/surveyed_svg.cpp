@@ -4,8 +4,11 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "analysis/core/labels.h"
+#include "analysis/core/quantity_text.h"
+#include "render/drawn_box.h"
 #include "render/svg_parts.h"
 #include "engine/text_number.h"
 
@@ -90,9 +93,9 @@ std::string drawSurveyed(const SurveyedSection& section, const SurveyedLevels& l
         out += text({p.x, bottomY + 18}, fixed(x, decimalsFor(xStep)), "text-anchor=\"middle\"");
     }
     out += line({f.at(x0, 0).x, bottomY}, {f.at(x1, 0).x, bottomY}, "stroke=\"#333333\"");
-    out += text({(f.at(x0, 0).x + f.at(x1, 0).x) / 2, bottomY + 34}, withUnit(w(Label::SurveyStationAxis), length),
+    out += text({(f.at(x0, 0).x + f.at(x1, 0).x) / 2, bottomY + 34}, withUnit(sentenceText(w(Label::SurveyStationAxis)), length),
                 "text-anchor=\"middle\"");
-    out += text({16, TOP + ph / 2}, withUnit(w(Label::SurveyElevationAxis), length),
+    out += text({16, TOP + ph / 2}, withUnit(sentenceText(w(Label::SurveyElevationAxis)), length),
                 "text-anchor=\"middle\" transform=\"rotate(-90 16 " + px(TOP + ph / 2) + ")\"");
 
     // the water below the normal level (the critical one without a normal depth)
@@ -131,6 +134,9 @@ std::string drawSurveyed(const SurveyedSection& section, const SurveyedLevels& l
 
     // the parts, parted by dash-dotted lines, each with its n on top
     const auto& parts = section.parts();
+    // the right end of the last label in each line beneath the top; a narrow part's label takes the first
+    // line it fits in rather than going over its neighbour's
+    std::vector<double> lineEnds;
     for (std::size_t j = 0; j < parts.size(); ++j) {
         if (j > 0) {
             const Pt a = f.at(parts[j].from, datum + height), b = f.at(parts[j].from, datum);
@@ -139,7 +145,13 @@ std::string drawSurveyed(const SurveyedSection& section, const SurveyedLevels& l
                                                         "stroke-dasharray=\"10 3 2 3\"");
         }
         const Pt mid = f.at((parts[j].from + parts[j].to) / 2, datum + height);
-        out += text({mid.x, mid.y + 14}, "n = " + shortNumber(parts[j].n), "text-anchor=\"middle\" fill=\"#555555\"");
+        const std::string label = "n = " + shortNumber(parts[j].n);
+        const DrawnBox box = drawnBox(text({mid.x, mid.y + 14}, label, "text-anchor=\"middle\""), FONT_SIZE);
+        std::size_t row = 0;
+        while (row < lineEnds.size() && !box.empty && box.left < lineEnds[row] + 4) ++row;
+        if (row == lineEnds.size()) lineEnds.push_back(-1e9);
+        if (!box.empty) lineEnds[row] = box.right;
+        out += text({mid.x, mid.y + 14 + 16 * static_cast<double>(row)}, label, "text-anchor=\"middle\" fill=\"#555555\"");
     }
 
     // levels, labelled on the right and kept apart
@@ -184,10 +196,11 @@ std::string drawSurveyed(const SurveyedSection& section, const SurveyedLevels& l
     // the inputs and the scale under the drawing
     const std::string caption =
         "Q = " + shortNumber(levels.Q) + " " + std::string(units.dischargeSet) + ",  i = " + shortNumber(levels.i);
-    const std::string scale = ex > 1 ? std::string(w(Label::SurveyExaggerated)) + shortNumber(ex) + "\u00d7"
-                                     : std::string(w(Label::SurveyToScale));
+    const std::string scale = sentenceText(ex > 1 ? std::string(w(Label::SurveyExaggerated)) + shortNumber(ex) + "\u00d7"
+                                     : std::string(w(Label::SurveyToScale)));
     out += text({LEFT, bottomY + 60}, caption, "fill=\"#333333\"");
-    out += text({size.width - 12.0, bottomY + 60}, scale, "id=\"exaggeration\" text-anchor=\"end\" fill=\"#333333\"");
+    // a line of its own: beside the inputs it overprinted them in a narrow drawing
+    out += text({LEFT, bottomY + 78}, scale, "id=\"exaggeration\" fill=\"#333333\"");
     return header(fittedTo(out)) + out + "</svg>\n";
 }
 

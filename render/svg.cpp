@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "analysis/core/labels.h"
+#include "analysis/core/quantity_text.h"
 #include "engine/sections.h"
 #include "render/svg_parts.h"
 #include "engine/text_number.h"
@@ -229,7 +230,7 @@ std::string sectionDimensions(const Geometry& g, const Painter& p, const Units& 
         const double y = l.y + 26;
         out += line({l.x, l.y + 4}, {l.x, y + 5}, thin) + line({r.x, r.y + 4}, {r.x, y + 5}, thin);
         out += dimension({l.x, y}, {r.x, y}, "width-dimension");
-        out += text({(l.x + r.x) / 2, y + 16}, "b = " + formatResult(g.F) + metres, "text-anchor=\"middle\"");
+        out += text({(l.x + r.x) / 2, y + 16}, "b = " + typedQuantityText(Quantity::Length, g.F) + metres, "text-anchor=\"middle\"");
     }
     if ((g.kind == SectionKind::Trapezoid || g.kind == SectionKind::Triangle) && g.m > 0) {
         // slope triangle on the right bank, above the water: one up, m across
@@ -242,7 +243,7 @@ std::string sectionDimensions(const Geometry& g, const Painter& p, const Units& 
     }
     if (g.kind == SectionKind::Parabola) {
         const Pt t = p.at(0, g.top);
-        out += text({t.x, t.y - 14}, "y = p x\u00b2,  p = " + formatResult(g.F) + " " + std::string(units.inverseLengthSet),
+        out += text({t.x, t.y - 14}, "y = p x\u00b2,  p = " + typedQuantityText(Quantity::Length, g.F) + " " + std::string(units.inverseLengthSet),
                     "text-anchor=\"middle\"");
     }
     if (g.kind == SectionKind::Circle || g.kind == SectionKind::UShape) {
@@ -256,7 +257,7 @@ std::string sectionDimensions(const Geometry& g, const Painter& p, const Units& 
         double angle = std::atan2(e.y - c.y, e.x - c.x) / DEG;
         if (angle > 90) angle -= 180;
         if (angle < -90) angle += 180;
-        out += text({mid.x, mid.y - 5}, "r = " + formatResult(g.F) + metres,
+        out += text({mid.x, mid.y - 5}, "r = " + typedQuantityText(Quantity::Length, g.F) + metres,
                     "text-anchor=\"middle\" transform=\"rotate(" + px(angle) + " " + px(mid.x) + " " + px(mid.y) +
                         ")\"");
     }

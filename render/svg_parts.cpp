@@ -2,7 +2,10 @@
 
 #include <array>
 #include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <limits>
 #include <system_error>
 
 #include "analysis/core/number_text.h"
@@ -125,6 +128,49 @@ std::string gridAndTicks(const Chart& c)
         const double v = c.y.lo + k * c.y.step, y = c.toY(v);
         out += line({c.left, y}, {c.right, y}, grid) + line({c.left - 5, y}, {c.left, y}, "stroke=\"#333333\"");
         out += text({c.left - 8, y + 4}, fixed(v, c.y.decimals), "text-anchor=\"end\"");
+    }
+    return out;
+}
+
+namespace {
+
+constexpr double SAMPLE = 34, SAMPLE_GAP = 8, ENTRY_GAP = 22;
+
+// Where each entry starts and in which row.
+std::vector<std::pair<double, int>> legendLayout(const std::vector<LegendEntry>& entries, double left, double right)
+{
+    std::vector<std::pair<double, int>> out;
+    double x = left;
+    int row = 0;
+    for (const LegendEntry& e : entries) {
+        const DrawnBox box = drawnBox(text({0, 0}, e.text), FONT_SIZE);
+        const double w = SAMPLE + SAMPLE_GAP + (box.empty ? 0 : box.width());
+        if (x > left && x + w > right) ++row, x = left;
+        out.push_back({x, row});
+        x += w + ENTRY_GAP;
+    }
+    return out;
+}
+
+}  // namespace
+
+int legendRows(const std::vector<LegendEntry>& entries, double left, double right)
+{
+    const auto placed = legendLayout(entries, left, right);
+    return placed.empty() ? 0 : placed.back().second + 1;
+}
+
+std::string legendBelow(const std::vector<LegendEntry>& entries, double left, double right, double top)
+{
+    std::string out;
+    const auto placed = legendLayout(entries, left, right);
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const double x = placed[k].first, y = top + LEGEND_ROW * placed[k].second;
+        if (!entries[k].style.empty()) out += line({x, y}, {x + SAMPLE, y}, entries[k].style);
+        if (!entries[k].marker.empty())
+            out += "<circle cx=\"" + px(x + SAMPLE / 2) + "\" cy=\"" + px(y) + "\" r=\"3\" fill=\"" +
+                   xmlEscape(entries[k].marker) + "\"/>\n";
+        out += text({x + SAMPLE + SAMPLE_GAP, y + 4}, entries[k].text, "class=\"legend\"");
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "render/drawn_box.h"
 #include "render/svg_base.h"
 
 namespace velmora::svg_parts {
@@ -67,6 +68,19 @@ struct Chart {
 // The grid lines across the plot area at every tick of both axes, the ticks
 // outside it and their labels.
 std::string gridAndTicks(const Chart& c);
+
+// A legend outside the plot, beneath its axis title, where it hides
+// nothing: entries side by side, each a sample of its line and its text, a
+// row broken where the next entry would run past `right`.
+struct LegendEntry {
+    std::string text;
+    std::string style;   // the sample line's attributes; empty: no line
+    std::string marker;  // the colour of a dot on the sample; empty: none
+};
+inline constexpr double LEGEND_ROW = 20;
+int legendRows(const std::vector<LegendEntry>& entries, double left, double right);
+// The rows from `top` (the first row's middle) down.
+std::string legendBelow(const std::vector<LegendEntry>& entries, double left, double right, double top);
 
 // An axis title with its unit, "Depth h (m)".
 std::string withUnit(std::string_view title, std::string_view unit);

@@ -38,6 +38,8 @@ constexpr std::array<const char*, 4> UNKNOWN_KEYS{"Q", "i", "n", "F"};
 constexpr std::array<Unknown, 4> UNKNOWNS{Unknown::Discharge, Unknown::Slope, Unknown::Roughness,
                                           Unknown::SectionParameter};
 constexpr std::array<Input, 4> UNKNOWN_INPUTS{Input::Q, Input::I, Input::N, Input::F};
+constexpr std::array<Quantity, 4> UNKNOWN_QUANTITIES{Quantity::Discharge, Quantity::Slope, Quantity::Roughness,
+                                                     Quantity::Length};
 constexpr std::array<ErrorKind, io::INPUT_COUNT> UNREADABLE{
     ErrorKind::UnreadableDischarge, ErrorKind::UnreadableRoughness, ErrorKind::UnreadableSectionParameter,
     ErrorKind::UnreadableSlope,     ErrorKind::UnreadableSideSlope, ErrorKind::UnreadableArcAngle};
@@ -50,11 +52,6 @@ QString qs(std::string_view s)
 QString number(double v)
 {
     return qs(fourDecimalsOrOutOfRange(v, uiLanguage()));
-}
-
-QString shortNumber(double v)
-{
-    return qs(sixDigits(v));
 }
 
 SectionKind kindOf(int index)
@@ -358,7 +355,7 @@ void ChannelPage::showResults()
     const QString len = qs(u.length), vel = qs(u.velocity);
     const Language lang = uiLanguage();
     values_[QStringLiteral("hk")]->setText(qs(r.result.texts.hk) + QLatin1Char(' ') + len);
-    values_[QStringLiteral("ik")]->setText(qs(r.result.texts.ik));
+    values_[QStringLiteral("ik")]->setText(quantity(Quantity::Slope, r.result.state.ik));
     values_[QStringLiteral("h0")]->setText(r.hasNormal ? qs(r.result.texts.h0) + QLatin1Char(' ') + len : QStringLiteral("—"));
     values_[QStringLiteral("V0")]->setText(r.hasNormal ? number(r.normal.V) + QLatin1Char(' ') + vel : QStringLiteral("—"));
     values_[QStringLiteral("Fr0")]->setText(r.hasNormal ? number(r.normal.Fr) : QStringLiteral("—"));
@@ -375,8 +372,8 @@ void ChannelPage::showResults()
     } else if (r.solved) {
         const int k = std::max(0, unknown_->currentIndex());
         const QString unit = inputUnit(UNKNOWN_INPUTS[static_cast<std::size_t>(k)], u);
-        solvedValue_->setText(unknown_->currentText() + QStringLiteral(" = ") + shortNumber(*r.solved) +
-                              (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit));
+        solvedValue_->setText(unknown_->currentText() + QStringLiteral(" = ") +
+                              quantity(UNKNOWN_QUANTITIES[static_cast<std::size_t>(k)], *r.solved, unit.toStdString()));
     } else {
         solvedValue_->setText(QString::fromStdString(r.solvedCase.message(lang)));
     }
@@ -391,7 +388,7 @@ void ChannelPage::showResults()
                 const SectionFrame frame = sectionFrame(state, at);
                 return {QString::fromStdString(sectionSvg(state, at, *units)), [frame, unit](QPointF p) {
                             const double x = (p.x() - frame.originX) / frame.scale, y = (frame.originY - p.y()) / frame.scale;
-                            return QStringLiteral("x = %1 %3\ny = %2 %3").arg(shortNumber(x), shortNumber(y), unit);
+                            return QStringLiteral("x = %1 %3\ny = %2 %3").arg(quantity(Quantity::Length, x), quantity(Quantity::Length, y), unit);
                         }};
             } catch (const DrawingNotFinite&) {
                 return {};
@@ -514,7 +511,7 @@ void ChannelPage::writeReport(ReportBuilder& report) const
     }
     inputs << qMakePair(tr("动能修正系数 α"), alpha_->currentText()) << qMakePair(tr("几何"), geometry_->currentText())
            << qMakePair(tr("单位"), unitSystem_->currentText()) << qMakePair(tr("方法"), method_->currentText())
-           << qMakePair(tr("重力加速度 g"), shortNumber(m.g) + QLatin1Char(' ') + qs(u.gravityUnit));
+           << qMakePair(tr("重力加速度 g"), typedQuantity(Quantity::Length, m.g, u.gravityUnit));
     report.keyValues(inputs);
 
     report.basis(tr("GB 50288—2018《灌溉与排水工程设计标准》：渠道均匀流水力计算、渠道超高与不冲不淤流速"));
@@ -523,7 +520,7 @@ void ChannelPage::writeReport(ReportBuilder& report) const
     report.assumption(tr("渠道水流为恒定均匀流，底坡、断面形状、尺寸与糙率沿程不变。"));
     report.assumption(tr("水流阻力按曼宁公式计算，糙率 n 沿湿周不变。"));
     report.assumption(tr("重力加速度 g = %1 %2（%3）。")
-                          .arg(shortNumber(m.g), qs(u.gravityUnit), m.g == u.gravity ? tr("单位制默认值") : tr("研究中给定")));
+                          .arg(typedQuantity(Quantity::Length, m.g), unitText(u.gravityUnit), m.g == u.gravity ? tr("单位制默认值") : tr("研究中给定")));
 
     report.subheading(tr("计算方法"));
     const QString k = m.units->system == UnitSystem::US ? QStringLiteral("1.486") : QStringLiteral("1");
@@ -554,7 +551,7 @@ void ChannelPage::writeReport(ReportBuilder& report) const
         const Language lang = report.language();
         const QString len = qs(u.length), vel = qs(u.velocity);
         QList<QPair<QString, QString>> rows{{tr("临界水深 hk"), qs(r.result.texts.hk) + QLatin1Char(' ') + len},
-                                            {tr("临界底坡 ik"), qs(r.result.texts.ik)}};
+                                            {tr("临界底坡 ik"), quantity(Quantity::Slope, r.result.state.ik)}};
         if (r.hasNormal) rows << qMakePair(tr("正常水深 h0"), qs(r.result.texts.h0) + QLatin1Char(' ') + len);
         report.keyValues(rows);
         QStringList header{tr("水深"), tr("流速 V (%1)").arg(vel), tr("弗劳德数 Fr"), tr("断面比能 E (%1)").arg(len),
@@ -569,33 +566,37 @@ void ChannelPage::writeReport(ReportBuilder& report) const
         report.paragraph(tr("底坡类型：%1。").arg(qs(regimeName(r.slope, lang))));
         // the formulas once more with the values put in, as a reviewer checks them by hand
         const CalcState& st = r.result.state;
-        const auto v = [](double x) { return shortNumber(x); };
+        // each value put in as its kind is written everywhere else
+        const auto v = [](double x, Quantity kind = Quantity::Length) { return quantity(kind, x); };
+        const auto typed = [](double x, Quantity kind = Quantity::Length) { return typedQuantity(kind, x); };
         if (r.hasNormal) {
             const FlowState& f = r.normal;
             const double kk = m.units->system == UnitSystem::US ? 1.486 : 1.0;
             const double C = kk / st.n * std::pow(f.R, 1.0 / 6.0);
             report.paragraph(tr("正常水深 h0 = %1 %2 处：").arg(qs(r.result.texts.h0), len));
             report.richLine(QStringLiteral("<i>A</i> = %1 %2<sup>2</sup>，　<i>χ</i> = %3 %2，　<i>R</i> = <i>A</i>/<i>χ</i> = %1/%3 = %4 %2")
-                                .arg(v(f.A), len, v(f.chi), v(f.R)));
+                                .arg(v(f.A, Quantity::Area), len, v(f.chi), v(f.R)));
             report.richLine(QStringLiteral("<i>C</i> = (%1/%2)×%3<sup>1/6</sup> = %4 %5<sup>1/2</sup>/s")
-                                .arg(shortNumber(kk), v(st.n), v(f.R), v(C), len));
+                                .arg(typed(kk, Quantity::Ratio), typed(st.n, Quantity::Roughness), v(f.R), v(C, Quantity::Ratio), len));
             report.richLine(QStringLiteral("<i>Q</i> = <i>A</i><i>C</i>(<i>R</i><i>i</i>)<sup>1/2</sup> = %1×%2×(%3×%4)<sup>1/2</sup> = %5 %6")
-                                .arg(v(f.A), v(C), v(f.R), v(st.i), v(f.A * C * std::sqrt(f.R * st.i)), qs(u.discharge)));
-            report.richLine(QStringLiteral("<i>V</i> = <i>Q</i>/<i>A</i> = %1/%2 = %3 %4").arg(v(st.Q), v(f.A), v(f.V), vel));
+                                .arg(v(f.A, Quantity::Area), v(C, Quantity::Ratio), v(f.R), typed(st.i, Quantity::Slope),
+                                     v(f.A * C * std::sqrt(f.R * st.i), Quantity::Discharge), unitText(u.discharge)));
+            report.richLine(QStringLiteral("<i>V</i> = <i>Q</i>/<i>A</i> = %1/%2 = %3 %4")
+                                .arg(typed(st.Q, Quantity::Discharge), v(f.A, Quantity::Area), v(f.V, Quantity::Velocity), vel));
             report.summary(tr("断面计算"), tr("正常水深 h0"), qs(r.result.texts.h0) + QLatin1Char(' ') + len);
             report.summary(tr("断面计算"), tr("正常水深处流速 V"), number(f.V) + QLatin1Char(' ') + vel);
             const ProjectInfo& project = report.project();
             if (const auto fb = strictNumber(project.freeboard); fb) {
                 if (const auto depth = strictNumber(project.bankDepth); depth)
-                    report.check(tr("断面计算：渠深 %1 %2，正常水深 %3 %2，超高 %4 %2").arg(v(*depth), len, qs(r.result.texts.h0), number(*depth - f.h)),
-                                 tr("超高 ≥ %1 %2").arg(v(*fb), len), *depth - f.h >= *fb);
+                    report.check(tr("断面计算：渠深 %1 %2，正常水深 %3 %2，超高 %4 %2").arg(typed(*depth), len, qs(r.result.texts.h0), number(*depth - f.h)),
+                                 tr("超高 ≥ %1 %2").arg(typed(*fb), len), *depth - f.h >= *fb);
                 else
-                    report.check(tr("断面计算：超高"), tr("超高 ≥ %1 %2（研究中未给渠深）").arg(v(*fb), len), std::nullopt);
+                    report.check(tr("断面计算：超高"), tr("超高 ≥ %1 %2（研究中未给渠深）").arg(typed(*fb), len), std::nullopt);
             }
             if (const auto vmax = strictNumber(project.maxVelocity))
-                report.check(tr("断面计算：正常水深处流速 %1 %2").arg(number(f.V), vel), tr("不冲流速 ≤ %1 %2").arg(v(*vmax), vel), f.V <= *vmax);
+                report.check(tr("断面计算：正常水深处流速 %1 %2").arg(number(f.V), vel), tr("不冲流速 ≤ %1 %2").arg(typed(*vmax, Quantity::Velocity), vel), f.V <= *vmax);
             if (const auto vmin = strictNumber(project.minVelocity))
-                report.check(tr("断面计算：正常水深处流速 %1 %2").arg(number(f.V), vel), tr("不淤流速 ≥ %1 %2").arg(v(*vmin), vel), f.V >= *vmin);
+                report.check(tr("断面计算：正常水深处流速 %1 %2").arg(number(f.V), vel), tr("不淤流速 ≥ %1 %2").arg(typed(*vmin, Quantity::Velocity), vel), f.V >= *vmin);
         }
         {
             const FlowState& f = r.critical;
@@ -603,7 +604,8 @@ void ChannelPage::writeReport(ReportBuilder& report) const
             report.richLine(QStringLiteral("<i>A</i><sub>k</sub> = %1 %2<sup>2</sup>，　<i>B</i><sub>k</sub> = %3 %2，　"
                                            "<i>α</i><i>Q</i><sup>2</sup><i>B</i><sub>k</sub>/(<i>g</i><i>A</i><sub>k</sub><sup>3</sup>) = "
                                            "%4×%5<sup>2</sup>×%3/(%6×%1<sup>3</sup>) = %7")
-                                .arg(v(f.A), len, v(f.B), v(st.alpha), v(st.Q), v(m.g), v(f.Fr * f.Fr)));
+                                .arg(v(f.A, Quantity::Area), len, v(f.B), typed(st.alpha, Quantity::Ratio),
+                                     typed(st.Q, Quantity::Discharge), typed(m.g), v(f.Fr * f.Fr, Quantity::Ratio)));
             report.summary(tr("断面计算"), tr("临界水深 hk"), qs(r.result.texts.hk) + QLatin1Char(' ') + len);
         }
         if (!r.note.isEmpty()) report.paragraph(r.note);
@@ -612,8 +614,8 @@ void ChannelPage::writeReport(ReportBuilder& report) const
             const int k = std::max(0, unknown_->currentIndex());
             const QString unit = inputUnit(UNKNOWN_INPUTS[static_cast<std::size_t>(k)], u);
             report.paragraph(tr("给定正常水深 %1 %2，其余输入不变，反算%3：").arg(depth_->text().trimmed(), len, unknown_->currentText()) +
-                             (r.solved ? unknown_->currentText() + QStringLiteral(" = ") + shortNumber(*r.solved) +
-                                             (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit)
+                             (r.solved ? unknown_->currentText() + QStringLiteral(" = ") +
+                                             quantity(UNKNOWN_QUANTITIES[static_cast<std::size_t>(k)], *r.solved, unit.toStdString())
                                        : QString::fromStdString(r.solvedCase.message(lang))));
         }
         try {
@@ -622,7 +624,7 @@ void ChannelPage::writeReport(ReportBuilder& report) const
         } catch (const DrawingNotFinite&) {
         }
         if (energyView_->hasChart())
-            report.drawing(energyView_->reportSvgText(), tr("断面比能曲线 E(h)"));
+            report.drawing(energyView_->reportSvgText(), tr("断面比能曲线 E(h)"), true);
     }
     (void)zh;
 }

@@ -13,15 +13,26 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "analysis/core/quantity_text.h"
 #include "render/svg.h"
 #include "engine/text_number.h"
 
 namespace velmora::workbench {
 namespace {
 
-QString shortText(double v)
+constexpr double HOVER_PAD = 5;
+
+// A value read off an axis, to its kind's decimals as everywhere else; the
+// kind told by the axis's unit.
+QString axisValue(double v, const QString& unit)
 {
-    return QString::number(v, 'g', 6);
+    const Quantity kind = unit.isEmpty()                        ? Quantity::Ratio
+                          : unit.endsWith(QStringLiteral("³/s")) ? Quantity::Discharge
+                          : unit.endsWith(QStringLiteral("/s"))  ? Quantity::Velocity
+                          : unit.endsWith(QStringLiteral("²"))   ? Quantity::Area
+                                                                  : Quantity::Length;
+    // the points of a chart are as often stepped from typed values (a discharge of 70) as computed
+    return QString::fromStdString(typedQuantityText(kind, v));
 }
 
 }  // namespace
@@ -198,7 +209,36 @@ void ChartView::paintEvent(QPaintEvent*)
     if (!hover_.isEmpty()) {
         p.setPen(QPen(QColor(0x88, 0x88, 0x88), 1, Qt::DashLine));
         p.drawLine(QPointF(hoverAt_.x(), 0), QPointF(hoverAt_.x(), height()));
+        // the values beside the cursor, painted in the view so that none is cut at its edge
+        const QRectF box = hoverBox(hover_, hoverAt_);
+        p.setPen(QPen(QColor(0x99, 0x99, 0x99), 1));
+        p.setBrush(QColor(255, 255, 240, 235));
+        p.drawRect(box);
+        p.setPen(palette().color(QPalette::ToolTipText));
+        p.drawText(box.adjusted(HOVER_PAD, HOVER_PAD, -HOVER_PAD, -HOVER_PAD), Qt::AlignLeft | Qt::AlignTop, hover_);
     }
+}
+
+QRectF ChartView::hoverBox(const QString& text, QPointF at) const
+{
+    const QRectF textRect = fontMetrics().boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignLeft | Qt::AlignTop, text);
+    const double w = std::min<double>(textRect.width() + 2 * HOVER_PAD, width()),
+                 h = std::min<double>(textRect.height() + 2 * HOVER_PAD, height());
+    constexpr double OFFSET = 14;
+    // right of and below the cursor, or on its other side where that runs out of the view
+    double x = at.x() + OFFSET, y = at.y() + OFFSET;
+    if (x + w > width()) x = at.x() - OFFSET - w;
+    if (y + h > height()) y = at.y() - OFFSET - h;
+    x = std::clamp(x, 0.0, std::max(0.0, width() - w));
+    y = std::clamp(y, 0.0, std::max(0.0, height() - h));
+    return QRectF(x, y, w, h);
+}
+
+bool ChartView::event(QEvent* e)
+{
+    // the values shown take the place of the view's own hint
+    if (e->type() == QEvent::ToolTip && !hover_.isEmpty()) return true;
+    return QWidget::event(e);
 }
 
 void ChartView::setPlaceholder(const QString& text)
@@ -224,8 +264,9 @@ QString ChartView::valuesAt(QPointF at) const
             const QString t = QString::fromStdString(title);
             const qsizetype open = t.lastIndexOf(QStringLiteral(" ("));
             if (open > 0 && t.endsWith(QLatin1Char(')')))
-                return QStringLiteral("%1 = %2 %3").arg(t.left(open), shortText(v), t.mid(open + 2, t.size() - open - 3));
-            return QStringLiteral("%1 = %2").arg(t.isEmpty() ? QStringLiteral("·") : t, shortText(v));
+                return QStringLiteral("%1 = %2 %3").arg(t.left(open), axisValue(v, t.mid(open + 2, t.size() - open - 3)),
+                                                        t.mid(open + 2, t.size() - open - 3));
+            return QStringLiteral("%1 = %2").arg(t.isEmpty() ? QStringLiteral("·") : t, axisValue(v, {}));
         };
         const auto pair = [&](double px, double py) {
             return named(chart_->xTitle, px) + QStringLiteral(", ") + named(chart_->yTitle, py);
@@ -323,8 +364,7 @@ void ChartView::mouseMoveEvent(QMouseEvent* e)
     }
     hover_ = valuesAt(e->position());
     hoverAt_ = e->position();
-    if (hover_.isEmpty()) QToolTip::hideText();
-    else QToolTip::showText(e->globalPosition().toPoint(), hover_, this);
+    if (!hover_.isEmpty()) QToolTip::hideText();
     update();
 }
 

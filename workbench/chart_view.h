@@ -60,6 +60,12 @@ public:
 
     // What hovering at a point of the widget shows (empty: nothing there).
     QString valuesAt(QPointF widgetPoint) const;
+    // Where that text is painted for the cursor at the point: beside it,
+    // turned to its other side near an edge, and always inside the view.
+    QRectF hoverBox(const QString& text, QPointF widgetPoint) const;
+    // The hover text shown now and where (empty: none).
+    const QString& hoverText() const { return hover_; }
+    QRectF hoverBoxShown() const { return hover_.isEmpty() ? QRectF() : hoverBox(hover_, hoverAt_); }
 
     void zoom(double factor, QPointF widgetPoint);
     void pan(QPointF widgetDelta);
@@ -70,6 +76,7 @@ public:
     static constexpr int REPORT_WIDTH = 620, REPORT_HEIGHT = 400;
 
 protected:
+    bool event(QEvent*) override;
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void wheelEvent(QWheelEvent*) override;

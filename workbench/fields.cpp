@@ -119,6 +119,23 @@ QString unitText(std::string_view unit)
     return out;
 }
 
+QString quantity(Quantity kind, double value, std::string_view unit)
+{
+    return QString::fromStdString(quantityText(kind, value, unitText(unit).toStdString()));
+}
+
+QString typedQuantity(Quantity kind, double value, std::string_view unit)
+{
+    return QString::fromStdString(typedQuantityText(kind, value, unitText(unit).toStdString()));
+}
+
+QString sentences(const QString& text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) line = QString::fromStdString(sentenceText(line.toStdString()));
+    return lines.join(QLatin1Char('\n'));
+}
+
 QLabel* messageLine(QWidget* parent, const QString& objectName)
 {
     auto* line = new QLabel(parent);

@@ -11,6 +11,7 @@
 #include <vector>
 #include <string_view>
 
+#include "analysis/core/quantity_text.h"
 #include "engine/errors.h"
 
 class QGridLayout;
@@ -63,6 +64,16 @@ QString unitText(std::string_view unit);
 // name: the page's widgets (those named) carry its key before theirs, so
 // that no two pages share one.
 void ownNames(QWidget* page, const QString& prefix);
+
+// A number as the library writes its kind (analysis/core/number_text.h),
+// followed by its unit as set where one is given: "1.2340 m", "0.0003129".
+QString quantity(Quantity kind, double value, std::string_view unit = {});
+// A typed value, or one stepped from typed ones: "2000 m", "0.6".
+QString typedQuantity(Quantity kind, double value, std::string_view unit = {});
+
+// Each line of a text shown alone with its first letter a capital (the
+// library's English phrases start lower-case to stand inside a line).
+QString sentences(const QString& text);
 
 // The line under a group of boxes or results that says what is wrong, in
 // the one red every page uses; hidden until it has something to say.

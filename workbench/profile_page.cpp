@@ -63,17 +63,14 @@ QString num(double v)
     return qs(fourDecimals(v));
 }
 
-QString shortNumber(double v)
-{
-    return qs(sixDigitsOrBlank(v));
-}
-
 // One row of the station table, as the table and the report show it.
 QStringList stationRow(const ProfilePoint& p)
 {
-    if (!p.wet) return {num(p.x), num(p.z), {}, {}, {}, {}, {}, {}, {}};
-    return {num(p.x),          num(p.z), num(p.h), num(p.level), num(p.V), shortNumber(p.Fr), num(p.E),
-            shortNumber(p.Sf), qs(profileClassName(p.kind))};
+    // stations are stepped from the typed length: 100, not 100.0000
+    const QString x = typedQuantity(Quantity::Length, p.x);
+    if (!p.wet) return {x, num(p.z), {}, {}, {}, {}, {}, {}, {}};
+    return {x, num(p.z), num(p.h), num(p.level), quantity(Quantity::Velocity, p.V), quantity(Quantity::Ratio, p.Fr),
+            num(p.E), quantity(Quantity::Slope, p.Sf), qs(profileClassName(p.kind))};
 }
 
 }  // namespace
@@ -613,9 +610,9 @@ void ProfilePage::recompute()
 
 QString ProfilePage::summaryText(const Computed& c, Language lang) const
 {
-    std::string s = profileSummary(c.profile, c.grid.count(), lang, c.model.units->length);
+    std::string s = profileSummary(c.profile, c.grid.count(), lang, c.model.units->length, StationText::AsTyped);
     s.pop_back();  // the label ends where its last line does
-    return QString::fromStdString(s);
+    return sentences(QString::fromStdString(s));
 }
 
 void ProfilePage::showResults()

@@ -63,6 +63,14 @@ QString cell(double v)
     return std::isfinite(v) ? qs(formatResult(v)) : QString();
 }
 
+// The column the table steps through: stepped from the typed ends, so
+// written without trailing zeros ("0.6", not 0.6000000000000001 or 0.6000).
+QString stepCell(double v, Quantity kind, bool stepped)
+{
+    if (!std::isfinite(v)) return {};
+    return stepped ? typedQuantity(kind, v) : cell(v);
+}
+
 int indexOf(const std::string& v, auto names)
 {
     for (std::size_t k = 0; k < names.size(); ++k)
@@ -136,9 +144,20 @@ RatingPage::RatingPage(QWidget* parent) : WorkbenchPage(parent)
     toLabel_->setBuddy(to_);
     form->addRow(tr("断面来源(&S)"), source_);
     form->addRow(tr("表格(&B)"), by_);
-    form->addRow(fromLabel_, from_);
+    // each box with its unit beside it, as on the other pages
+    const auto withUnitLabel = [&](QLineEdit* edit, QLabel*& unit, const QString& name) {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        unit = new QLabel(inputBox);
+        unit->setObjectName(name);
+        unit->setMinimumWidth(36);
+        row->addWidget(edit, 1);
+        row->addWidget(unit);
+        return row;
+    };
+    form->addRow(fromLabel_, withUnitLabel(from_, fromUnit_, QStringLiteral("fromUnit")));
     form->addRow(fromProblem_);
-    form->addRow(toLabel_, to_);
+    form->addRow(toLabel_, withUnitLabel(to_, toUnit_, QStringLiteral("toUnit")));
     form->addRow(toProblem_);
     form->addRow(tr("步数(&N)"), steps_);
     form->addRow(stepsProblem_);
@@ -255,6 +274,14 @@ void RatingPage::settle()
     finished();
 }
 
+// The unit of the range's ends: a depth or a discharge in the source page's units.
+QString RatingPage::rangeUnit(bool byDepth, bool channel) const
+{
+    const WorkbenchPage* source = sourcePage(SOURCES[channel ? 0 : 1]);
+    const Units& u = source && textOf(source->save(), "units") == "us" ? US_UNITS : SI_UNITS;
+    return byDepth ? qs(u.length) : unitText(u.discharge);
+}
+
 void RatingPage::recompute()
 {
     watchSources();
@@ -263,6 +290,8 @@ void RatingPage::recompute()
     const QString what = byDepth ? tr("正常水深") : tr("流量");
     fromLabel_->setText(tr("%1 起").arg(what));
     toLabel_->setText(tr("%1 止").arg(what));
+    fromUnit_->setText(rangeUnit(byDepth, channel));
+    toUnit_->setText(rangeUnit(byDepth, channel));
 
     const ErrorKind unreadable = byDepth ? ErrorKind::UnreadableDepth : ErrorKind::UnreadableDischarge;
     const std::optional<double> from = checkedNumber(from_, unreadable, {}, fromProblem_);
@@ -379,7 +408,8 @@ void RatingPage::showResults()
     table_->setRowCount(static_cast<int>(r.rows.size()));
     for (std::size_t k = 0; k < r.rows.size(); ++k) {
         const RatingRow& row = r.rows[k];
-        const QStringList cells{cell(row.Q), cell(row.h0), cell(row.hk), cell(row.V), cell(row.Fr),
+        const QStringList cells{stepCell(row.Q, Quantity::Discharge, !r.byDepth), stepCell(row.h0, Quantity::Length, r.byDepth),
+                                cell(row.hk), cell(row.V), cell(row.Fr),
                                 row.ok() ? QString() : QString::fromStdString(errorText(row.error, lang))};
         for (int c = 0; c < cells.size(); ++c)
             table_->setItem(static_cast<int>(k), c, new QTableWidgetItem(cells[c]));
@@ -521,11 +551,16 @@ void RatingPage::writeReport(ReportBuilder& report) const
     const RatingInputs in = collect();
     const int by = indexOf(in.by, BY);
     const QString what = by == 1 ? tr("正常水深") : tr("流量");
+    const QString unit = rangeUnit(by == 1, indexOf(in.source, SOURCES) == 0);
     const auto typed = [](const std::string& v) { return QString::fromStdString(v).trimmed(); };
+    const auto typedWithUnit = [&](const std::string& v) {
+        const QString t = typed(v);
+        return t.isEmpty() || unit.isEmpty() ? t : t + QLatin1Char(' ') + unit;
+    };
     report.keyValues({{tr("断面来源"), sourceNames().value(indexOf(in.source, SOURCES))},
                       {tr("表格"), byNames().value(by)},
-                      {tr("%1 起").arg(what), typed(in.from)},
-                      {tr("%1 止").arg(what), typed(in.to)},
+                      {tr("%1 起").arg(what), typedWithUnit(in.from)},
+                      {tr("%1 止").arg(what), typedWithUnit(in.to)},
                       {tr("步数"), typed(in.steps)}});
     report.subheading(tr("计算方法"));
     report.paragraph(tr("在起点与终点之间等分取值，逐行计算。按流量时，每个流量求正常水深 h0（曼宁公式 Q = K(h)·i^(1/2)，"
@@ -541,9 +576,10 @@ void RatingPage::writeReport(ReportBuilder& report) const
     const Units& u = *r.units;
     QList<QStringList> rows;
     for (const RatingRow& row : r.rows)
-        rows << QStringList{cell(row.Q), cell(row.h0), cell(row.hk), cell(row.V), cell(row.Fr),
+        rows << QStringList{stepCell(row.Q, Quantity::Discharge, !r.byDepth), stepCell(row.h0, Quantity::Length, r.byDepth),
+                            cell(row.hk), cell(row.V), cell(row.Fr),
                             row.ok() ? QString() : QString::fromStdString(errorText(row.error, lang))};
-    report.table({tr("流量 Q (%1)").arg(qs(u.discharge)), tr("正常水深 h0 (%1)").arg(qs(u.length)),
+    report.table({tr("流量 Q (%1)").arg(unitText(u.discharge)), tr("正常水深 h0 (%1)").arg(qs(u.length)),
                   tr("临界水深 hk (%1)").arg(qs(u.length)), tr("流速 V (%1)").arg(qs(u.velocity)), tr("弗劳德数 Fr"),
                   tr("说明")},
                  rows);
@@ -553,7 +589,7 @@ void RatingPage::writeReport(ReportBuilder& report) const
         if (!drawable(chart)) continue;
         try {
             report.drawing(QString::fromStdString(chartSvg(chart, ChartView::REPORT_WIDTH, ChartView::REPORT_HEIGHT)),
-                           captions[static_cast<std::size_t>(k)]);
+                           captions[static_cast<std::size_t>(k)], true);
         } catch (const DrawingNotFinite&) {
         }
     }

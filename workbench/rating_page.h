@@ -75,6 +75,7 @@ private:
     void drawCurve();
     void watchSources();
     class WorkbenchPage* sourcePage(const char* key) const;
+    QString rangeUnit(bool byDepth, bool channel) const;
     QString sourceName() const;
 
     QComboBox* source_;
@@ -84,6 +85,8 @@ private:
     QLineEdit* steps_;
     QLabel* fromLabel_;
     QLabel* toLabel_;
+    QLabel* fromUnit_;  // m³/s or m, as the range is of discharges or depths
+    QLabel* toUnit_;
     QLabel* fromProblem_;
     QLabel* toProblem_;
     QLabel* stepsProblem_;

@@ -64,11 +64,6 @@ QString num(double v)
     return std::isfinite(v) ? qs(formatResult(v)) : QStringLiteral("—");
 }
 
-QString shortNumber(double v)
-{
-    return std::isfinite(v) ? qs(sixDigits(v)) : QStringLiteral("—");
-}
-
 QStringList boundaryWords()
 {
     return {QString(), QCoreApplication::translate("velmora::workbench::ReachPage", "已知水位"),
@@ -1050,9 +1045,11 @@ void ReachPage::showResults()
     table_->setRowCount(static_cast<int>(p.points.size()));
     for (std::size_t k = 0; k < p.points.size(); ++k) {
         const ReachPoint& pt = p.points[k];
-        const QStringList row{qs(r.reach->name(k)), num(pt.x), shortNumber(pt.Q), num(pt.level), num(pt.depth),
+        // the station and the discharge as typed; what is computed to the kind's decimals
+        const QStringList row{qs(r.reach->name(k)), typedQuantity(Quantity::Length, pt.x),
+                              typedQuantity(Quantity::Discharge, pt.Q), num(pt.level), num(pt.depth),
                               num(pt.criticalLevel), num(pt.energyLevel), num(pt.energyLevel - pt.bed), num(pt.V),
-                              shortNumber(pt.Fr), shortNumber(pt.Sf),
+                              quantity(Quantity::Ratio, pt.Fr), quantity(Quantity::Slope, pt.Sf),
                               pt.flow == FlowKind::Subcritical ? tr("缓流")
                               : pt.flow == FlowKind::Supercritical ? tr("急流")
                                                                    : tr("临界流")};
@@ -1309,7 +1306,7 @@ void ReachPage::writeReportFrom(ReportBuilder& report, const nlohmann::json& inp
 
     report.subheading(tr("输入"));
     const QString regime = in.regime == "mixed" ? tr("混合流") : in.regime == "supercritical" ? tr("急流") : tr("缓流");
-    const QString g = reach ? shortNumber(reach->input().g) + QLatin1Char(' ') + qs(units.gravityUnit)
+    const QString g = reach ? typedQuantity(Quantity::Length, reach->input().g, units.gravityUnit)
                             : (isBlankText(in.g) ? tr("单位制默认值") : qs(in.g));
     report.keyValues({{tr("单位"), in.units == "us" ? tr("英制") : tr("国际单位制")},
                       {tr("流态"), regime},
@@ -1323,7 +1320,9 @@ void ReachPage::writeReportFrom(ReportBuilder& report, const nlohmann::json& inp
         QString lengths = QStringLiteral("—");
         if (reach && k + 1 < reach->size()) {
             const auto& L = reach->lengths(k);
-            lengths = QStringList{shortNumber(L[0]), shortNumber(L[1]), shortNumber(L[2])}.join(QStringLiteral(" / "));
+            lengths = QStringList{typedQuantity(Quantity::Length, L[0]), typedQuantity(Quantity::Length, L[1]),
+                                  typedQuantity(Quantity::Length, L[2])}
+                          .join(QStringLiteral(" / "));
             if (isBlankText(e.lengthLeft) && isBlankText(e.lengthChannel) && isBlankText(e.lengthRight))
                 lengths += tr("（按桩号差）");
         }
@@ -1353,7 +1352,7 @@ void ReachPage::writeReportFrom(ReportBuilder& report, const nlohmann::json& inp
     };
     for (const auto& p : in.profiles)
         profileRows << QStringList{qs(p[0]), qs(p[1]), boundaryWord(p[2]), qs(p[3]), boundaryWord(p[4]), qs(p[5])};
-    report.table({tr("名称"), tr("流量 Q (%1)").arg(qs(units.discharge)), tr("下游边界"), tr("下游值"), tr("上游边界"), tr("上游值")},
+    report.table({tr("名称"), tr("流量 Q (%1)").arg(unitText(units.discharge)), tr("下游边界"), tr("下游值"), tr("上游边界"), tr("上游值")},
                  profileRows, tr("水面线的流量与边界条件"));
 
     report.subheading(tr("计算方法"));
@@ -1380,7 +1379,7 @@ void ReachPage::writeReportFrom(ReportBuilder& report, const nlohmann::json& inp
     const QString vel = qs(units.velocity);
     for (const ReachProfile& p : profiles) {
         const QString name = qs(p.name);
-        report.paragraph(tr("水面线 %1，流量 %2").arg(name, shortNumber(p.Q)));
+        report.paragraph(tr("水面线 %1，流量 %2").arg(name, typedQuantity(Quantity::Discharge, p.Q, units.discharge)));
         if (!p.ok()) {
             const QString why = qs(reach->errorText(p, lang));
             report.paragraph(why);
@@ -1392,9 +1391,9 @@ void ReachPage::writeReportFrom(ReportBuilder& report, const nlohmann::json& inp
         std::size_t atFreeboard = 0, atHigh = 0, atLow = 0;
         for (std::size_t k = 0; k < p.points.size(); ++k) {
             const ReachPoint& pt = p.points[k];
-            rows << QStringList{qs(reach->name(k)), num(pt.x),          num(pt.level),           num(pt.depth),
+            rows << QStringList{qs(reach->name(k)), typedQuantity(Quantity::Length, pt.x), num(pt.level), num(pt.depth),
                                 num(pt.criticalLevel), num(pt.energyLevel), num(pt.energyLevel - pt.bed), num(pt.V),
-                                shortNumber(pt.Fr)};
+                                quantity(Quantity::Ratio, pt.Fr)};
             const double top = k < in.sections.size() ? bankTop(in.sections[k]) : NAN;
             if (top - pt.level < lowestFreeboard) lowestFreeboard = top - pt.level, atFreeboard = k;
             if (pt.V > vHigh) vHigh = pt.V, atHigh = k;
@@ -1413,13 +1412,13 @@ void ReachPage::writeReportFrom(ReportBuilder& report, const nlohmann::json& inp
         if (freeboard && std::isfinite(lowestFreeboard))
             report.check(tr("河道水面线 %1 的最小超高（断面 %2，岸顶 %3 %4）为 %5 %4")
                              .arg(name, qs(reach->name(atFreeboard)), num(bankTop(in.sections[atFreeboard])), len, num(lowestFreeboard)),
-                         tr("超高 ≥ %1 %2").arg(shortNumber(*freeboard), len), lowestFreeboard >= *freeboard);
+                         tr("超高 ≥ %1 %2").arg(typedQuantity(Quantity::Length, *freeboard), len), lowestFreeboard >= *freeboard);
         if (vmax && !p.points.empty())
             report.check(tr("河道水面线 %1 的最大流速（断面 %2）为 %3 %4").arg(name, qs(reach->name(atHigh)), num(vHigh), vel),
-                         tr("不冲流速 ≤ %1 %2").arg(shortNumber(*vmax), vel), vHigh <= *vmax);
+                         tr("不冲流速 ≤ %1 %2").arg(typedQuantity(Quantity::Velocity, *vmax), vel), vHigh <= *vmax);
         if (vmin && !p.points.empty())
             report.check(tr("河道水面线 %1 的最小流速（断面 %2）为 %3 %4").arg(name, qs(reach->name(atLow)), num(vLow), vel),
-                         tr("不淤流速 ≥ %1 %2").arg(shortNumber(*vmin), vel), vLow >= *vmin);
+                         tr("不淤流速 ≥ %1 %2").arg(typedQuantity(Quantity::Velocity, *vmin), vel), vLow >= *vmin);
     }
     ReachSvgOptions o;
     o.lang = lang;

@@ -29,6 +29,8 @@ namespace {
 
 // pt sizes
 constexpr double TITLE_PT = 20, HEADING_PT = 15, SUBHEADING_PT = 12, BODY_PT = 10, SMALL_PT = 8;
+// The height of a compact drawing, mm: three with their captions fill a sheet.
+constexpr double COMPACT_DRAWING_MM = 66;
 
 }  // namespace
 
@@ -186,9 +188,9 @@ std::vector<ReportBuilder::Block> ReportBuilder::document() const
     return out;
 }
 
-void ReportBuilder::drawing(const QString& svg, const QString& caption)
+void ReportBuilder::drawing(const QString& svg, const QString& caption, bool compact)
 {
-    blocks_.push_back(Drawing{svg, caption});
+    blocks_.push_back(Drawing{svg, caption, compact});
 }
 
 QString ReportBuilder::plainText() const
@@ -536,8 +538,12 @@ ReportBuilder::Layout ReportBuilder::paintOn(QPainter& painter, QPagedPaintDevic
             const QSizeF size = svg.viewBoxF().size();
             const double w = std::min(s.width(), 160 * s.mm());
             double dh = size.width() > 0 ? w * size.height() / size.width() : w * 0.6;
-            dh = std::min(dh, 150 * s.mm());
-            s.room(dh + 10 * s.mm());
+            dh = std::min(dh, (d->compact ? COMPACT_DRAWING_MM : 150) * s.mm());
+            // a drawing that nearly fits the rest of the sheet is drawn a little smaller there rather than
+            // left to stand alone on the next one with a half-empty sheet before it
+            const double caption = 10 * s.mm(), left = s.bottom() - s.y() - caption;
+            if (s.y() > s.top() && dh > left && left >= std::max(0.6 * dh, 55 * s.mm())) dh = left;
+            s.room(dh + caption);
             const double wDrawn = size.height() > 0 ? std::min(w, dh * size.width() / size.height()) : w;
             if (!s.dry()) {
                 // the drawing's own fonts: nothing of the text around it carries into it

@@ -46,7 +46,9 @@ public:
     void table(const QStringList& header, const QList<QStringList>& rows, const QString& caption = {});
     // An SVG drawing at the width of the text, keeping its proportions
     // (width / height of its picture), numbered "图 n" with its caption beneath.
-    void drawing(const QString& svg, const QString& caption);
+    // A compact one (a chart of a few curves) is kept low enough that three
+    // share a sheet rather than one of them standing alone on the next.
+    void drawing(const QString& svg, const QString& caption, bool compact = false);
     // A formula in rich text (<i>, <sub>, <sup>), numbered "(n)" at the right.
     void formula(const QString& html);
     // A line of rich text: a formula with the values put in, unnumbered.
@@ -80,7 +82,7 @@ private:
     struct Paragraph { QString text; };
     struct KeyValues { QList<QPair<QString, QString>> rows; };
     struct Table { QStringList header; QList<QStringList> rows; QString caption; };
-    struct Drawing { QString svg; QString caption; };
+    struct Drawing { QString svg; QString caption; bool compact = false; };
     struct Rich { QString html; bool numbered; };
     using Block = std::variant<Heading, Paragraph, KeyValues, Table, Drawing, Rich>;
     struct Check { QString what, criterion; std::optional<bool> met; };

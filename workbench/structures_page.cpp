@@ -48,18 +48,25 @@ QString qs(std::string_view s)
     return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
 }
 
-QString num(double v)
+// A discharge or a head, to its kind's decimals; blank where there is none.
+QString dischargeCell(double v)
 {
-    return std::isfinite(v) ? QString::fromStdString(fiveDigits(v)) : QString();
+    return std::isfinite(v) ? quantity(Quantity::Discharge, v) : QString();
 }
 
-// A label written to stand before its value ("流量 Q = ", "流态：") as a name alone.
+QString headCell(double v)
+{
+    return std::isfinite(v) ? quantity(Quantity::Length, v) : QString();
+}
+
+// A label written to stand before its value ("流量 Q = ", "流态：") as a name
+// alone: in a table's row, an axis title or a legend, so with a capital.
 QString labelName(Label l, Language lang)
 {
     QString s = qs(label(l, lang)).trimmed();
     for (const QString& end : {QStringLiteral("="), QStringLiteral("："), QStringLiteral(":")})
         if (s.endsWith(end)) s.chop(end.size());
-    return s.trimmed();
+    return sentences(s.trimmed());
 }
 
 QString coefficientUnit(std::string_view key, const Units& u, bool culvert)
@@ -72,6 +79,25 @@ QString coefficientUnit(std::string_view key, const Units& u, bool culvert)
     }
     if (key == "g") return unitText(u.gravityUnit);
     return {};
+}
+
+// A coefficient or an intermediate quantity of a law, written as its kind:
+// by its unit, Manning's n as a roughness, a culvert's tabled constants as
+// typed; the rest as ratios.
+QString coefficientText(std::string_view key, double v, bool culvert)
+{
+    switch (analysis::coefficientUnit(key, culvert)) {
+    case analysis::CoefficientUnit::Length: return quantity(Quantity::Length, v);
+    case analysis::CoefficientUnit::Velocity: return quantity(Quantity::Velocity, v);
+    case analysis::CoefficientUnit::Area: return quantity(Quantity::Area, v);
+    case analysis::CoefficientUnit::None: break;
+    }
+    if (key == "n") return typedQuantity(Quantity::Roughness, v);
+    static constexpr std::string_view CONSTANTS[] = {"K", "M", "c", "Y", "Ks", "Ku", "kf", "barrels", "form", "g"};
+    if (culvert && std::find(std::begin(CONSTANTS), std::end(CONSTANTS), key) != std::end(CONSTANTS))
+        return typedQuantity(Quantity::Ratio, v);
+    if (key == "g") return typedQuantity(Quantity::Ratio, v);
+    return quantity(Quantity::Ratio, v);
 }
 
 QString regimeText(const std::string& regime, Language lang)
@@ -370,26 +396,26 @@ QString StructuresPage::headLine(const Computed& c, Language lang) const
     const QString len = QLatin1Char(' ') + qs(u.length);
     QStringList lines;
     if (c.kind == StructureInputs::Culvert) {
-        lines << qs(label(Label::CulvertDischarge, lang)) + num(c.flow.Q) + QLatin1Char(' ') + unitText(u.discharge);
-        lines << qs(label(Label::CulvertHeadwater, lang)) + num(c.flow.head) + len;
-        lines << qs(label(Label::CulvertInletHeadwater, lang)) + num(c.flow.coefficient("HWi").value_or(NAN)) + len;
+        lines << qs(label(Label::CulvertDischarge, lang)) + dischargeCell(c.flow.Q) + QLatin1Char(' ') + unitText(u.discharge);
+        lines << qs(label(Label::CulvertHeadwater, lang)) + headCell(c.flow.head) + len;
+        lines << qs(label(Label::CulvertInletHeadwater, lang)) + headCell(c.flow.coefficient("HWi").value_or(NAN)) + len;
         const double HWo = c.flow.coefficient("HWo").value_or(NAN);
         lines << qs(label(Label::CulvertOutletHeadwater, lang)) +
-                     (std::isfinite(HWo) ? num(HWo) + len +
+                     (std::isfinite(HWo) ? headCell(HWo) + len +
                                                (c.flow.coefficient("full").value_or(1) == 0
                                                     ? qs(label(Label::CulvertPartlyFull, lang))
                                                     : QString())
                                          : qs(label(Label::CulvertNoOutletControl, lang)));
-        return lines.join(QLatin1Char('\n'));
+        return sentences(lines.join(QLatin1Char('\n')));
     }
-    lines << qs(label(Label::StructureDischarge, lang)) + num(c.flow.Q) + QLatin1Char(' ') + unitText(u.discharge);
+    lines << qs(label(Label::StructureDischarge, lang)) + dischargeCell(c.flow.Q) + QLatin1Char(' ') + unitText(u.discharge);
     const Label head = c.kind == StructureInputs::Weir   ? Label::StructureHeadWeir
                        : c.kind == StructureInputs::Gate ? Label::StructureHeadGate
                                                          : Label::StructureHeadOrifice;
-    lines << qs(label(head, lang)) + num(c.flow.head) + len;
-    if (c.kind == StructureInputs::Gate) lines << qs(label(Label::StructureOpening, lang)) + num(c.opening) + len;
-    if (std::isfinite(c.flow.tailwater)) lines << qs(label(Label::StructureTailwater, lang)) + num(c.flow.tailwater) + len;
-    return lines.join(QLatin1Char('\n'));
+    lines << qs(label(head, lang)) + headCell(c.flow.head) + len;
+    if (c.kind == StructureInputs::Gate) lines << qs(label(Label::StructureOpening, lang)) + typedQuantity(Quantity::Length, c.opening) + len;
+    if (std::isfinite(c.flow.tailwater)) lines << qs(label(Label::StructureTailwater, lang)) + typedQuantity(Quantity::Length, c.flow.tailwater) + len;
+    return sentences(lines.join(QLatin1Char('\n')));
 }
 
 QString StructuresPage::regimeLine(const Computed& c, Language lang) const
@@ -410,7 +436,7 @@ QString StructuresPage::regimeLine(const Computed& c, Language lang) const
             s += qs(label(*r >= 10 ? Label::OrificeSmall : Label::OrificeLarge, lang));
     if (c.flow.extrapolated)
         s += QLatin1Char('\n') + qs(label(Label::StructureExtrapolated, lang));
-    return s;
+    return sentences(s);
 }
 
 QList<QStringList> StructuresPage::coefficientRows(const Computed& c, Language lang) const
@@ -421,7 +447,7 @@ QList<QStringList> StructuresPage::coefficientRows(const Computed& c, Language l
         if (v.name == "e" || !std::isfinite(v.value)) continue;
         const std::optional<Label> l = analysis::quantityLabel(v.name, culvert);
         // a state, not a number: said in words
-        QString value = num(v.value);
+        QString value = coefficientText(v.name, v.value, culvert);
         if (culvert && v.name == "X") {
             const std::string_view flow = analysis::inletFlowKey(v.value);
             value = qs(label(flow == "unsubmerged" ? Label::CulvertUnsubmerged
@@ -460,14 +486,14 @@ QList<QStringList> StructuresPage::tableRows(const Computed& c, Language lang) c
                                   : qs(label(Label::CulvertNoOutletControlNote, lang)) +
                                         (lang == Language::Chinese ? QStringLiteral("；") : QStringLiteral("; ")) + note;
         if (c.kind == StructureInputs::Culvert)
-            rows << QStringList{num(f.Q),
-                                f.error ? QString() : num(f.coefficient("HWi").value_or(NAN)),
-                                f.error ? QString() : noOutlet ? QStringLiteral("—") : num(HWo),
-                                f.error ? QString() : num(f.head),
+            rows << QStringList{typedQuantity(Quantity::Discharge, f.Q),
+                                f.error ? QString() : headCell(f.coefficient("HWi").value_or(NAN)),
+                                f.error ? QString() : noOutlet ? QStringLiteral("—") : headCell(HWo),
+                                f.error ? QString() : headCell(f.head),
                                 f.error ? QString() : regimeText(f.regime, lang),
                                 note};
         else
-            rows << QStringList{num(f.head), f.error ? QString() : num(f.Q), f.error ? QString() : regimeText(f.regime, lang),
+            rows << QStringList{typedQuantity(Quantity::Length, f.head), f.error ? QString() : dischargeCell(f.Q), f.error ? QString() : regimeText(f.regime, lang),
                                 note};
     }
     return rows;
@@ -507,8 +533,8 @@ Chart StructuresPage::chartOf(const Computed& c, Language lang) const
     }
     if (std::isfinite(c.flow.Q) && std::isfinite(c.flow.head))
         chart.notes.push_back({{c.flow.Q, c.flow.head},
-                               "Q = " + fiveDigits(c.flow.Q) + ", H = " +
-                                   fiveDigits(c.flow.head)});
+                               "Q = " + quantityText(Quantity::Discharge, c.flow.Q, u.dischargeSet) + ", H = " +
+                                   quantityText(Quantity::Length, c.flow.head, u.length)});
     return chart;
 }
 

@@ -96,11 +96,6 @@ QString number(double v)
     return qs(fourDecimalsOrOutOfRange(v, uiLanguage()));
 }
 
-QString shortNumber(double v)
-{
-    return qs(sixDigits(v));
-}
-
 bool blankCell(const QString& text)
 {
     return isBlankText(text.toStdString());
@@ -594,7 +589,7 @@ void SurveyedPage::showResults()
     const Language lang = uiLanguage();
     const QString none = QStringLiteral("—");
     values_[QStringLiteral("hk")]->setText(number(s.hk()) + QLatin1Char(' ') + len);
-    values_[QStringLiteral("ik")]->setText(number(s.ik));
+    values_[QStringLiteral("ik")]->setText(quantity(Quantity::Slope, s.ik));
     values_[QStringLiteral("h0")]->setText(s.hasNormal() ? number(s.h0()) + QLatin1Char(' ') + len
                                                          : qs(label(Label::SurveyNoNormal, lang)));
     values_[QStringLiteral("V0")]->setText(s.hasNormal() ? number(r.normal.V) + QLatin1Char(' ') + vel : none);
@@ -615,7 +610,7 @@ void SurveyedPage::showResults()
     for (std::size_t k = 0; k < s.criticals.size(); ++k) {
         const EnergyMinimum& m = s.criticals[k];
         const QString name = k == s.critical ? tr("临界水深 hk（比能最小）") : tr("临界水深 hk%1").arg(k + 1);
-        put({name, number(m.depth), number(datum + m.depth), number(m.E), number(s.slopes[k])});
+        put({name, number(m.depth), number(datum + m.depth), number(m.E), quantity(Quantity::Slope, s.slopes[k])});
     }
     for (std::size_t k = 0; k < s.normals.size(); ++k)
         put({s.normals.size() > 1 ? tr("正常水深 h0%1").arg(k + 1) : tr("正常水深 h0"), number(s.normals[k]),
@@ -805,9 +800,9 @@ void SurveyedPage::writeReport(ReportBuilder& report) const
         {tr("糙率 n（n 列空白处）"), typed(in.n).isEmpty() ? QStringLiteral("—") : typed(in.n)},
         {tr("左滩槽分界"), withUnit(in.bankLeft, len)},
         {tr("右滩槽分界"), withUnit(in.bankRight, len)},
-        {tr("重力加速度 g"), isBlankText(in.g) ? shortNumber(u.gravity) + QLatin1Char(' ') + qs(u.gravityUnit)
-                                               : withUnit(in.g, qs(u.gravityUnit))},
-        {tr("动能修正系数 α"), isBlankText(in.alpha) ? shortNumber(SURVEYED_DEFAULT_ALPHA) : typed(in.alpha)},
+        {tr("重力加速度 g"), isBlankText(in.g) ? typedQuantity(Quantity::Length, u.gravity, u.gravityUnit)
+                                               : withUnit(in.g, unitText(u.gravityUnit))},
+        {tr("动能修正系数 α"), isBlankText(in.alpha) ? typedQuantity(Quantity::Ratio, SURVEYED_DEFAULT_ALPHA) : typed(in.alpha)},
         {tr("复式断面的 α 由各分区求得"), in.alphaFromParts ? tr("是") : tr("否")},
         {tr("单位"), unitNames()[us ? 1 : 0]}};
     report.keyValues(inputs);
@@ -840,10 +835,10 @@ void SurveyedPage::writeReport(ReportBuilder& report) const
     const double datum = r.section->datum();
     QList<QPair<QString, QString>> summary{
         {tr("测点数"), QString::number(r.section->points().size())},
-        {tr("最低点高程"), shortNumber(datum) + QLatin1Char(' ') + len},
+        {tr("最低点高程"), typedQuantity(Quantity::Length, datum, u.length)},
         {tr("分区数"), QString::number(r.section->parts().size())},
         {tr("临界水深 hk"), number(s.hk()) + QLatin1Char(' ') + len},
-        {tr("临界底坡 ik"), number(s.ik)},
+        {tr("临界底坡 ik"), quantity(Quantity::Slope, s.ik)},
         {tr("正常水深 h0"), s.hasNormal() ? number(s.h0()) + QLatin1Char(' ') + len : qs(label(Label::SurveyNoNormal, lang))},
         {tr("底坡类型"), qs(regimeName(r.slope, lang))}};
     report.keyValues(summary);
@@ -851,7 +846,7 @@ void SurveyedPage::writeReport(ReportBuilder& report) const
     for (std::size_t k2 = 0; k2 < s.criticals.size(); ++k2) {
         const EnergyMinimum& m = s.criticals[k2];
         depths << QStringList{k2 == s.critical ? tr("临界水深 hk（比能最小）") : tr("临界水深 hk%1").arg(k2 + 1),
-                              number(m.depth), number(datum + m.depth), number(m.E), number(s.slopes[k2])};
+                              number(m.depth), number(datum + m.depth), number(m.E), quantity(Quantity::Slope, s.slopes[k2])};
     }
     for (std::size_t k2 = 0; k2 < s.normals.size(); ++k2)
         depths << QStringList{s.normals.size() > 1 ? tr("正常水深 h0%1").arg(k2 + 1) : tr("正常水深 h0"),

@@ -2,6 +2,7 @@
 
 #include "analysis/core/labels.h"
 #include "analysis/core/number_text.h"
+#include "analysis/core/quantity_text.h"
 #include "analysis/profiles/structure_control.h"
 
 namespace velmora {
@@ -29,9 +30,13 @@ std::string_view endName(BranchEnd e, Language lang)
     return "";
 }
 
-std::string profileSummary(const WaterProfile& p, std::uint64_t stations, Language lang, std::string_view unit)
+std::string profileSummary(const WaterProfile& p, std::uint64_t stations, Language lang, std::string_view unit,
+                           StationText xText)
 {
     const auto f = [](double v) { return fourDecimals(v); };
+    const auto x = [xText](double v) {
+        return xText == StationText::AsTyped ? typedQuantityText(Quantity::Length, v) : fourDecimals(v);
+    };
     const auto w = [&](Label l) { return std::string(label(l, lang)); };
     const std::string m = " " + std::string(unit);
     std::string s;
@@ -43,7 +48,7 @@ std::string profileSummary(const WaterProfile& p, std::uint64_t stations, Langua
     const auto jumpLine = [&] {
         const HydraulicJump& j = *p.jump;
         if (j.place == JumpPlace::InReach) {
-            s += w(Label::JumpAt) + f(j.x) + m + w(Label::JumpDepths) + f(j.y1) + " -> " + f(j.y2) + m;
+            s += w(Label::JumpAt) + x(j.x) + m + w(Label::JumpDepths) + f(j.y1) + " -> " + f(j.y2) + m;
             s += w(Label::JumpFroude) + f(j.froude1);
             s += w(Label::JumpHeadLoss) + f(j.headLoss) + m;
             s += w(Label::JumpLength) + f(j.length) + m + w(Label::JumpLengthRule) + '\n';
@@ -52,12 +57,12 @@ std::string profileSummary(const WaterProfile& p, std::uint64_t stations, Langua
         }
     };
     for (const ProfileBranch& b : p.branches) {
-        s += std::string(profileClassName(b.kind)) + "  x = " + f(b.from) + w(Label::BranchTo) + f(b.to) + m;
+        s += std::string(profileClassName(b.kind)) + "  x = " + x(b.from) + w(Label::BranchTo) + x(b.to) + m;
         s += w(Label::BranchDepths) + f(b.fromDepth) + " -> " + f(b.toDepth) + m;
         s += w(b.fromDownstream ? Label::BranchFromDownstream : Label::BranchFromUpstream);
         s += w(Label::BranchEndSeparator);
         s += endName(b.end, lang);
-        if (b.nearNormal) s += label(Label::BranchNearNormal, lang, {f(*b.nearNormal) + m});
+        if (b.nearNormal) s += label(Label::BranchNearNormal, lang, {x(*b.nearNormal) + m});
         s += '\n';
         if (!b.fromDownstream && p.jump && p.jump->place == JumpPlace::InReach) jumpLine();
     }

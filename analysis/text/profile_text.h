@@ -19,7 +19,13 @@ std::string_view slopeName(ProfileSlope slope, Language lang);
 // How a branch ends: at the reach's end, at the critical depth, ...
 std::string_view endName(BranchEnd end, Language lang);
 
+// How its stations x are written: to four decimals, as the command line has
+// always printed them, or as a typed length reads to a person ("2000", not
+// "2000.0000"; a computed one keeps its decimals).
+enum class StationText { FourDecimals, AsTyped };
+
 // Every line ends with LF, the last (the count of stations) too.
-std::string profileSummary(const WaterProfile& p, std::uint64_t stations, Language lang, std::string_view lengthUnit);
+std::string profileSummary(const WaterProfile& p, std::uint64_t stations, Language lang, std::string_view lengthUnit,
+                           StationText xText = StationText::FourDecimals);
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 
 #include "analysis/core/labels.h"
 #include "analysis/core/number_text.h"
+#include "analysis/core/quantity_text.h"
 #include "analysis/structures/structure_words.h"
 #include "analysis/text/flow_text.h"
 #include "engine/solver.h"
@@ -54,6 +55,71 @@ TEST(NumberText, AResultOutOfRangeIsSaidSo)
     EXPECT_EQ(fourDecimalsOrOutOfRange(1.83399, Language::English), "1.8340");
     for (const Language lang : {Language::English, Language::Chinese})
         for (const double v : {NaN, INF, -INF}) EXPECT_EQ(fourDecimalsOrOutOfRange(v, lang), label(Label::OutOfRange, lang));
+}
+
+// One rule per kind of quantity: computed values to the kind's decimals,
+// typed ones (and those stepped from them) without trailing zeros.
+struct QuantityCase {
+    Quantity kind;
+    double value;
+    const char *computed, *typed;
+};
+
+const QuantityCase quantityCases[] = {
+    {Quantity::Length, 2000, "2000.0000", "2000"},
+    {Quantity::Length, 0.6000000000000001, "0.6000", "0.6"},
+    {Quantity::Length, 6.894634, "6.8946", "6.8946"},
+    {Quantity::Length, -0.00001, "0.0000", "0"},  // no "-0" for a value that rounds to nothing
+    {Quantity::Length, -2.5, "-2.5000", "-2.5"},
+    {Quantity::Discharge, 50, "50.0000", "50"},
+    {Quantity::Discharge, 0.51513, "0.5151", "0.5151"},
+    {Quantity::Velocity, 1.322, "1.3220", "1.322"},
+    {Quantity::Area, 12.25, "12.2500", "12.25"},
+    {Quantity::Ratio, 0.239868, "0.2399", "0.2399"},
+    {Quantity::Ratio, 0.24043, "0.2404", "0.2404"},
+    // slopes keep four significant figures however small, and never fewer than four decimals
+    {Quantity::Slope, 0.000312905, "0.0003129", "0.0003129"},
+    {Quantity::Slope, 0.0005, "0.0005000", "0.0005"},
+    {Quantity::Slope, 0.02345678, "0.02346", "0.02346"},
+    {Quantity::Slope, 0.5, "0.5000", "0.5"},
+    {Quantity::Slope, -0.001, "-0.001000", "-0.001"},
+    {Quantity::Slope, 0, "0.0000", "0"},
+    {Quantity::Roughness, 0.014, "0.01400", "0.014"},
+    {Quantity::Roughness, 0.0275, "0.02750", "0.0275"},
+    // beyond 1e15 fixed decimals would spell out digits no computation carries
+    {Quantity::Discharge, 1e300, "1e+300", "1e+300"},
+    {Quantity::Length, NaN, "\u2014", "\u2014"},
+    {Quantity::Slope, INF, "\u2014", "\u2014"},
+};
+
+TEST(NumberText, EachQuantityHasOneFormat)
+{
+    for (const QuantityCase& c : quantityCases) {
+        SCOPED_TRACE(std::string(c.computed) + " " + shortestText(c.value));
+        EXPECT_EQ(quantityText(c.kind, c.value), c.computed);
+        EXPECT_EQ(typedQuantityText(c.kind, c.value), c.typed);
+    }
+}
+
+TEST(NumberText, AUnitFollowsAfterOneSpaceAndNeverAfterADash)
+{
+    EXPECT_EQ(quantityText(Quantity::Discharge, 3.13, "m\u00b3/s"), "3.1300 m\u00b3/s");
+    EXPECT_EQ(typedQuantityText(Quantity::Discharge, 50, "m\u00b3/s"), "50 m\u00b3/s");
+    EXPECT_EQ(quantityText(Quantity::Ratio, 0.5, ""), "0.5000");
+    EXPECT_EQ(quantityText(Quantity::Length, NaN, "m"), "\u2014");
+}
+
+TEST(NumberText, AnEnglishSentenceShownAloneStartsWithACapital)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"critical depth hk = 1.3590 m", "Critical depth hk = 1.3590 m"},
+        {"  regime: free", "  Regime: free"},
+        {"(hydraulic jump) swept out", "(Hydraulic jump) swept out"},
+        {"M1  x = 0 to 10 m", "M1  x = 0 to 10 m"},  // a name leads: left as it is
+        {"临界水深 hk = 1.3590 m", "临界水深 hk = 1.3590 m"},
+        {"", ""},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(sentenceText(in), out) << in;
 }
 
 std::string line(const std::string& block, int k)

@@ -107,7 +107,7 @@ TEST(ProfileControl, UpstreamGateStartsAtTheContractedDepth)
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("contracted depth below the gate (gate flow, free)"), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("id=\"upstream-control\""), std::string::npos);
-    EXPECT_NE(r.out.find("gate, gate flow, free</text>"), std::string::npos);
+    EXPECT_NE(r.out.find("Gate, gate flow, free</text>"), std::string::npos);
 }
 
 // A gate whose jump the tailwater drowns (a broad weir 2 km below holds
@@ -134,7 +134,7 @@ TEST(ProfileControl, DrownedGateTakesTheSubmergedLaw)
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("below the gate (gate flow, submerged)"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("gate flow, free"), std::string::npos) << r.err;
-    EXPECT_NE(r.out.find("gate, gate flow, submerged</text>"), std::string::npos);
+    EXPECT_NE(r.out.find("Gate, gate flow, submerged</text>"), std::string::npos);
 }
 
 struct Refused {

@@ -184,7 +184,7 @@ TEST(Units, EveryOutputNamesThem)
     TempDir dir;
     ASSERT_EQ(runCli(with(channel, {"--svg", dir / "s.svg"})).status, 0);
     const std::string svg = readFile(dir / "s.svg");
-    for (const char* label : {">h0 = 4.4245 ft<", ">hk = 3.5727 ft<", ">b = 6.0000 ft<", "Q = 350 ft\u00b3/s,  n = 0.014,"})
+    for (const char* label : {">h0 = 4.4245 ft<", ">hk = 3.5727 ft<", ">b = 6 ft<", "Q = 350 ft\u00b3/s,  n = 0.014,"})
         EXPECT_NE(svg.find(label), std::string::npos) << label;
     EXPECT_EQ(svg.find(" m<"), std::string::npos);
     ASSERT_EQ(runCli({"table", "--units", "us", "--section", "trapezoid", "--n", "0.014", "--F", "6", "--m", "1.5",

@@ -523,7 +523,7 @@ TEST(SurveyedUs, EveryOutputNamesTheUnits)
 
     ASSERT_EQ(runCli(with(channel, {"--svg", dir / "c.svg"})).status, 0);
     const std::string svg = testing::readFile(dir / "c.svg");
-    for (const char* label : {">station (ft)<", ">elevation (ft)<", ">h0 = 7.7898 ft  \u25bd107.7898<",
+    for (const char* label : {">Station (ft)<", ">Elevation (ft)<", ">h0 = 7.7898 ft  \u25bd107.7898<",
                               ">hk = 4.6894 ft  \u25bd104.6894<", ">Q = 2500 ft\u00b3/s,  i = 0.0004<", ">n = 0.03<"})
         EXPECT_NE(svg.find(label), std::string::npos) << label;
     for (const char* metre : {"(m)", " m ", " m<", "m\u00b3"}) EXPECT_EQ(svg.find(metre), std::string::npos) << metre;

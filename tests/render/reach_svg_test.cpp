@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "render/reach_svg.h"
+#include "tests/render/legend_check.h"
 #include "engine/text_number.h"
 
 namespace velmora {
@@ -85,6 +86,22 @@ TEST(ReachDrawing, LongitudinalProfile)
     std::vector<ReachProfile> failed = profiles;
     failed[1].error = ErrorKind::ReachLevelNotFound;
     EXPECT_EQ(reachProfileSvg(reach, failed).find("water-surface-2"), std::string::npos);
+}
+
+// The legend names each profile with its discharge and unit, and stands
+// beneath the axis title, where it hides no surface, line or label.
+TEST(ReachDrawing, TheLegendHidesNothing)
+{
+    const RiverReach reach = reachWithDrop();
+    const std::vector<ReachProfile> profiles = reach.solveAll();
+    for (const SvgSize size : {SvgSize{1000, 520}, SvgSize{620, 400}, SvgSize{560, 280}}) {
+        SCOPED_TRACE(size.width);
+        ReachSvgOptions o;
+        o.size = size;
+        const std::string svg = reachProfileSvg(reach, profiles, o);
+        EXPECT_NE(svg.find(">Q150  Q = 150 m\u00b3/s</text>"), std::string::npos);
+        testing::expectLegendHidesNothing(svg, reachProfileSvgFrame(reach, profiles, o), size, 4);
+    }
 }
 
 // The water of a level below the levee's crest stops at the levee; the

@@ -68,7 +68,7 @@ TEST(SurveyedDrawing, GroundAndLevelsToScale)
     // from (-10, 100) to (10, 100) across, and from (-10, 103) down to (-10, 100)
     const double sx = (ground[4].first - ground[3].first) / 20, sz = (ground[3].second - ground[2].second) / 3;
     EXPECT_NEAR(sz / sx, 50, 0.01);
-    EXPECT_NE(svg.find("vertical scale exaggerated 50\u00d7"), std::string::npos);
+    EXPECT_NE(svg.find("Vertical scale exaggerated 50\u00d7"), std::string::npos);
     const auto normal = numbersAfter(svg, "normal-level", "d");
     ASSERT_FALSE(normal.empty());
     EXPECT_NEAR(normal[0].second, ground[4].second - 4.1685 * sz, 0.01);

@@ -7,6 +7,7 @@
 #include "workbench/fields.h"
 #include "analysis/channel/flow.h"
 #include "analysis/core/labels.h"
+#include "analysis/core/quantity_text.h"
 #include "io/model.h"
 #include "engine/text_number.h"
 #include "tests/workbench/workbench_fixture.h"
@@ -61,7 +62,8 @@ TEST_P(ChannelPageTest, ShowsTheLibrarysNumbers)
         r.geometry ? describeFlow(*r.geometry, r.state, r.state.hk) : describeFlow(r.state, r.state.hk);
 
     EXPECT_EQ(value("hk"), withUnit(r.texts.hk, u.length));
-    EXPECT_EQ(value("ik"), QString::fromStdString(r.texts.ik));
+    // a slope to four significant figures, where the classic text has four decimals
+    EXPECT_EQ(value("ik"), QString::fromStdString(quantityText(Quantity::Slope, r.state.ik)));
     EXPECT_EQ(value("h0"), withUnit(r.texts.h0, u.length));
     EXPECT_EQ(value("V0"), withUnit(formatResult(normal.V), u.velocity));
     EXPECT_EQ(value("Fr0"), QString::fromStdString(formatResult(normal.Fr)));
@@ -222,7 +224,12 @@ TEST_F(ChannelPageTest, SolvesForEachUnknownAsTheLibraryDoes)
         const std::optional<double> v = io::solveForCase(in, Model{}, unknowns[u], 2.5, r);
         ASSERT_TRUE(v) << u;
         const QString shown = find<QLabel>(QStringLiteral("solvedValue"))->text();
-        EXPECT_TRUE(shown.contains(QStringLiteral(" = ") + QString::number(*v, 'g', 6))) << shown.toStdString();
+        // each unknown written as its kind is everywhere: Q and F to four decimals, i and n to four figures
+        const std::array<std::string, 4> expected{quantityText(Quantity::Discharge, *v, "m\u00b3/s"),
+                                                  quantityText(Quantity::Slope, *v), quantityText(Quantity::Roughness, *v),
+                                                  quantityText(Quantity::Length, *v, "m")};
+        EXPECT_TRUE(shown.endsWith(QStringLiteral(" = ") + QString::fromStdString(expected[static_cast<std::size_t>(u)])))
+            << shown.toStdString();
     }
 }
 

@@ -1,7 +1,14 @@
 // The generic chart: its SVG, the mapping between pixels and data the hover
 // and zoom rely on, and the view that shows it.
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QSvgRenderer>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "render/drawn_box.h"
 
 #include "render/chart.h"
 #include "workbench/chart_view.h"
@@ -110,6 +117,73 @@ TEST(ChartView, HoverReadsTheSeriesAndZoomFollowsTheCursor)
     view.resetView();
     EXPECT_EQ(view.svgText().toStdString(), chartSvg(sample(), 640, 400));
     (void)zoomed;
+}
+
+// The culvert's three long English names side by side overprinted each
+// other: each entry's text now ends before the next begins, and the plot
+// shrinks for the rows the legend takes.
+TEST(Chart, LegendEntriesNeverOverprint)
+{
+    Chart c = sample();
+    c.series.clear();
+    for (const char* name : {"Inlet control headwater HWi", "Outlet control headwater HWo", "Headwater HW",
+                             "流量 Q 很长的一个名字", "Fr = 1"}) {
+        ChartSeries s;
+        s.name = name;
+        s.points = {{0, 1}, {10, 2}};
+        c.series.push_back(s);
+    }
+    for (const int width : {360, 640, 960}) {
+        SCOPED_TRACE(width);
+        const std::string svg = chartSvg(c, width, 400);
+        const ChartFrame f = chartFrame(c, width, 400);
+        struct Placed {
+            double left, right, y;
+        };
+        std::vector<Placed> entries;
+        for (const ChartSeries& s : c.series) {
+            const std::size_t at = svg.find(">" + xmlEscape(s.name) + "</text>");
+            ASSERT_NE(at, std::string::npos) << s.name;
+            const std::size_t start = svg.rfind("<text", at);
+            const std::string element = svg.substr(start, at - start + s.name.size() + 8);
+            const DrawnBox b = drawnBox(element, 13);
+            EXPECT_LE(b.right, f.right + 1) << s.name;  // inside the picture's plot width
+            EXPECT_GT(b.top, f.bottom) << s.name;       // beneath the plot
+            EXPECT_LE(b.bottom, 400) << s.name;         // and in the picture
+            entries.push_back({b.left, b.right, b.top});
+        }
+        for (std::size_t a = 0; a < entries.size(); ++a)
+            for (std::size_t b = a + 1; b < entries.size(); ++b)
+                if (std::fabs(entries[a].y - entries[b].y) < 1)
+                    EXPECT_TRUE(entries[a].right <= entries[b].left - 24 || entries[b].right <= entries[a].left - 24)
+                        << c.series[a].name << " and " << c.series[b].name;
+    }
+}
+
+// Near the right and bottom edges the hover text turns to the cursor's
+// other side, and is never cut by the view's edge.
+TEST(ChartView, HoverTextStaysInsideTheView)
+{
+    ChartView view;
+    view.resize(480, 300);
+    view.setChart(sample());
+    const ChartFrame f = chartFrame(sample(), 480, 300);
+    const QRectF inside(QPointF(0, 0), QSizeF(view.size()));
+    for (const QPointF at : {QPointF(f.right - 1, f.bottom - 1), QPointF(f.left + 1, f.top + 1),
+                             QPointF(f.right - 1, f.top + 1), QPointF((f.left + f.right) / 2, f.bottom - 1)}) {
+        const QString text = view.valuesAt(at);
+        ASSERT_FALSE(text.isEmpty());
+        const QRectF box = view.hoverBox(text, at);
+        EXPECT_TRUE(inside.contains(box)) << at.x() << "," << at.y() << ": " << box.x() << "," << box.y() << " "
+                                          << box.width() << "x" << box.height();
+        EXPECT_FALSE(box.contains(at)) << "the text covers the point it reads";
+    }
+    // as the mouse shows it
+    QMouseEvent move(QEvent::MouseMove, QPointF(f.right - 1, f.bottom - 1), QPointF(), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &move);
+    ASSERT_FALSE(view.hoverText().isEmpty());
+    EXPECT_TRUE(inside.contains(view.hoverBoxShown()));
 }
 
 TEST(ChartView, ExportsThePictureShown)

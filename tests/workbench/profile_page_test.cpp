@@ -16,6 +16,7 @@
 #include "engine/text_number.h"
 #include "analysis/structures/gate.h"
 #include "analysis/structures/weir.h"
+#include "analysis/core/quantity_text.h"
 #include "tests/workbench/workbench_fixture.h"
 #include "analysis/core/number_text.h"
 
@@ -110,7 +111,8 @@ TEST_P(ProfilePageTest, ShowsTheLibrarysProfile)
     for (std::uint64_t k : {std::uint64_t{0}, grid.count() / 3, grid.count() / 2, grid.count() - 1}) {
         const ProfilePoint p = lib.p.pointAt(grid.x(k));
         const int row = static_cast<int>(k);
-        EXPECT_EQ(cell(row, 0).toStdString(), fourDecimals(p.x));
+        // the stations stepped from the typed length read as typed: 1650, not 1650.0000
+        EXPECT_EQ(cell(row, 0).toStdString(), typedQuantityText(Quantity::Length, p.x));
         EXPECT_EQ(cell(row, 2).toStdString(), p.wet ? fourDecimals(p.h) : "");
         EXPECT_EQ(cell(row, 3).toStdString(), p.wet ? fourDecimals(p.level) : "");
         EXPECT_EQ(cell(row, 8).toStdString(), p.wet ? std::string(profileClassName(p.kind)) : "");

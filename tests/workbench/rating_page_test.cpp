@@ -40,10 +40,15 @@ protected:
                                        << page()->save().dump();
         ASSERT_EQ(find<QTableWidget>(QStringLiteral("table"), page())->rowCount(), static_cast<int>(rows.size()));
         const auto text = [](double v) { return std::isfinite(v) ? QString::fromStdString(formatResult(v)) : QString(); };
+        // the column stepped through is written as typed: 0.6, not 0.6000 nor 0.6000000000000001
+        const bool byDepth = page()->results()->byDepth;
+        const auto stepped = [](double v, Quantity kind) {
+            return std::isfinite(v) ? QString::fromStdString(typedQuantityText(kind, v)) : QString();
+        };
         for (std::size_t k = 0; k < rows.size(); ++k) {
             const int r = static_cast<int>(k);
-            EXPECT_EQ(cell(r, 0), text(rows[k].Q)) << k;
-            EXPECT_EQ(cell(r, 1), text(rows[k].h0)) << k;
+            EXPECT_EQ(cell(r, 0), byDepth ? text(rows[k].Q) : stepped(rows[k].Q, Quantity::Discharge)) << k;
+            EXPECT_EQ(cell(r, 1), byDepth ? stepped(rows[k].h0, Quantity::Length) : text(rows[k].h0)) << k;
             EXPECT_EQ(cell(r, 2), text(rows[k].hk)) << k;
             EXPECT_EQ(cell(r, 3), text(rows[k].V)) << k;
             EXPECT_EQ(cell(r, 4), text(rows[k].Fr)) << k;
@@ -215,6 +220,27 @@ TEST_F(RatingPageTest, ASavedStudyReopensWithTheSameInputsAndTable)
     const QString text = report.plainText();
     EXPECT_TRUE(text.contains(QStringLiteral("流量曲线")));
     EXPECT_TRUE(text.contains(QString::fromStdString(formatResult(page()->results()->rows[2].Q))));
+}
+
+// Every box says its unit, as on the other pages: a discharge's or a
+// depth's, in the source page's system.
+TEST_F(RatingPageTest, EveryBoxCarriesItsUnit)
+{
+    fillChannel("0.025");
+    struct Case {
+        int by;
+        int units;
+        const char* unit;
+    };
+    for (const Case c : {Case{0, 0, "m³/s"}, Case{1, 0, "m"}, Case{0, 1, "ft³/s"}, Case{1, 1, "ft"}}) {
+        find<QComboBox>(QStringLiteral("units"), window->page("channel"))->setCurrentIndex(c.units);
+        fillRating(0, c.by, "1", "4", "3");
+        for (const char* box : {"fromUnit", "toUnit"})
+            EXPECT_EQ(find<QLabel>(QString::fromLatin1(box), page())->text(), QString::fromUtf8(c.unit)) << box << c.by << c.units;
+    }
+    // and the stepped column reads as the steps were typed
+    fillRating(0, 0, "0.2", "0.8", "3");
+    EXPECT_EQ(cell(2, 0), QStringLiteral("0.6"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 # Runs velmora-workbench --report on a study and checks the outcome:
 #   PROGRAM, STUDY, OUT (the PDF), PDFTOTEXT, LANG (zh or en),
-#   EXPECT: texts the report must hold, separated by "|", or
+#   EXPECT: texts the report must hold, separated by "|", and optionally
+#   ABSENT: texts it must not hold (a number written the wrong way); or
 #   REFUSE: a text standard error must hold, with a non-zero exit and no PDF;
 #   and optionally EVERY_SHEET: texts every sheet but the first (the cover)
 #   must hold, separated by "|", and REPEATED: "text|n", a text the report
@@ -35,6 +36,17 @@ foreach(e IN LISTS expected)
     message(FATAL_ERROR "the report lacks \"${e}\":\n${text}")
   endif()
 endforeach()
+
+if(DEFINED ABSENT)
+  string(REPLACE "|" ";" absent "${ABSENT}")
+  foreach(e IN LISTS absent)
+    string(FIND "${text}" "${e}" at)
+    if(NOT at EQUAL -1)
+      string(SUBSTRING "${text}" ${at} 120 near)
+      message(FATAL_ERROR "the report holds \"${e}\": ${near}")
+    endif()
+  endforeach()
+endif()
 
 # the sheets, as pdftotext parts them with form feeds
 string(ASCII 12 formfeed)

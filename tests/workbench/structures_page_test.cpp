@@ -14,6 +14,7 @@
 #include "analysis/structures/gate.h"
 #include "analysis/structures/orifice.h"
 #include "analysis/structures/weir.h"
+#include "analysis/core/quantity_text.h"
 #include "tests/workbench/workbench_fixture.h"
 #include "analysis/core/number_text.h"
 
@@ -171,8 +172,9 @@ TEST_F(StructuresPageTest, ShowsTheLawsNumbers)
 
         // the result as the page writes it, and every finite coefficient listed
         const QString result = find<QLabel>(QStringLiteral("structures.result"), in())->text();
-        EXPECT_TRUE(result.contains(QString::fromStdString(fiveDigits(lib.Q)))) << result.toStdString();
-        EXPECT_TRUE(result.contains(QString::fromStdString(fiveDigits(lib.head)))) << result.toStdString();
+        // a discharge and a head to four decimals, as on every page
+        EXPECT_TRUE(result.contains(QString::fromStdString(quantityText(Quantity::Discharge, lib.Q)))) << result.toStdString();
+        EXPECT_TRUE(result.contains(QString::fromStdString(quantityText(Quantity::Length, lib.head)))) << result.toStdString();
         EXPECT_FALSE(find<QLabel>(QStringLiteral("structures.regime"), in())->text().isEmpty());
         auto* coefficients = find<QTableWidget>(QStringLiteral("structures.coefficients"), in());
         int finite = 0;
@@ -188,7 +190,7 @@ TEST_F(StructuresPageTest, ShowsTheLawsNumbers)
         if (!last.error) {
             EXPECT_EQ(last.Q, lawLast.Q);
             EXPECT_EQ(table->item(20, culvert ? 3 : 1)->text().toStdString(),
-                      fiveDigits(culvert ? last.head : last.Q));
+                      quantityText(culvert ? Quantity::Length : Quantity::Discharge, culvert ? last.head : last.Q));
         }
         // the curve, with a value under the cursor
         ChartView* chart = find<ChartView>(QStringLiteral("structures.chart"), in());
@@ -210,8 +212,9 @@ TEST_F(StructuresPageTest, TheTableIsTheLawOverTheRangeAsked)
     for (int k = 0; k < 5; ++k) {
         const double h = 0.6 + 0.8 * k / 4;
         const StructureFlow lib = cases()[0].library(h, 1.1);
-        EXPECT_EQ(table->item(k, 0)->text().toStdString(), fiveDigits(h));
-        EXPECT_EQ(table->item(k, 1)->text().toStdString(), lib.error ? "" : fiveDigits(lib.Q));
+        // the heads stepped through as typed (0.8, not 0.8000000000000002), the discharges computed
+        EXPECT_EQ(table->item(k, 0)->text().toStdString(), typedQuantityText(Quantity::Length, h));
+        EXPECT_EQ(table->item(k, 1)->text().toStdString(), lib.error ? "" : quantityText(Quantity::Discharge, lib.Q));
     }
 }
 
@@ -294,7 +297,7 @@ TEST_F(StructuresPageTest, AStudyGivesBackItsInputsAndResults)
         again->writeReport(report);
         const QString text = report.plainText();
         EXPECT_TRUE(text.contains(QStringLiteral("建筑物")));
-        EXPECT_TRUE(text.contains(QString::fromStdString(fiveDigits(again->computed()->flow.Q))));
+        EXPECT_TRUE(text.contains(QString::fromStdString(quantityText(Quantity::Discharge, again->computed()->flow.Q))));
         EXPECT_TRUE(text.contains(c->kind == 3 ? QStringLiteral("HWo") : QStringLiteral("σ ε m n b √(2g) H0^{3/2}")))
             << text.toStdString();
     }

@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "analysis/channel/all_depths.h"
+#include "analysis/core/quantity_text.h"
 #include "workbench/chart_view.h"
 #include "workbench/fields.h"
 #include "workbench/report.h"
@@ -91,7 +92,7 @@ TEST_P(SurveyedCases, ListsEveryDepthTheLibraryFinds)
 
     ASSERT_TRUE(page()->results());
     EXPECT_EQ(find<QLabel>(QStringLiteral("result_hk"), page())->text(), QString::fromStdString(formatResult(s.hk())) + QLatin1Char(' ') + len);
-    EXPECT_EQ(find<QLabel>(QStringLiteral("result_ik"), page())->text(), QString::fromStdString(formatResult(s.ik)));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("result_ik"), page())->text(), QString::fromStdString(quantityText(Quantity::Slope, s.ik)));
     EXPECT_EQ(find<QLabel>(QStringLiteral("result_h0"), page())->text(), QString::fromStdString(formatResult(s.h0())) + QLatin1Char(' ') + len);
     const FlowState normal = flowAt(section, s.h0(), sc);
     EXPECT_EQ(find<QLabel>(QStringLiteral("result_Fr0"), page())->text(), QString::fromStdString(formatResult(normal.Fr)));

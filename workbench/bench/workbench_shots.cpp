@@ -1,7 +1,7 @@
 // Pictures of the workbench for the documentation: a study opened, each page
 // it uses shown in turn and the window saved as workbench-<page>.png.
 //
-//   workbench_shots STUDY OUTPUT_DIR [--maximized]   (under a virtual X server)
+//   workbench_shots STUDY OUTPUT_DIR [--maximized] [--lang zh|en]   (under a virtual X server)
 //
 // The window takes the size it opens at on that screen (or the whole screen).
 #include <QApplication>
@@ -14,13 +14,22 @@
 #include <string_view>
 
 #include "workbench/application.h"
+#include "workbench/language.h"
 #include "workbench/main_window.h"
 #include "workbench/page.h"
 
 int main(int argc, char* argv[])
 {
-    if (argc != 3 && !(argc == 4 && std::string_view(argv[3]) == "--maximized")) {
-        std::fprintf(stderr, "workbench_shots STUDY OUTPUT_DIR [--maximized]\n");
+    bool maximized = false, usage = argc < 3;
+    for (int k = 3; k < argc; ++k) {
+        const std::string_view a(argv[k]);
+        if (a == "--maximized") maximized = true;
+        else if (a == "--lang" && k + 1 < argc && std::string_view(argv[k + 1]) == "en") velmora::workbench::setUiLanguage(velmora::Language::English), ++k;
+        else if (a == "--lang" && k + 1 < argc && std::string_view(argv[k + 1]) == "zh") ++k;
+        else usage = true;
+    }
+    if (usage) {
+        std::fprintf(stderr, "workbench_shots STUDY OUTPUT_DIR [--maximized] [--lang zh|en]\n");
         return 2;
     }
     // the size the window opens at on this screen, not the one a user's settings remember
@@ -29,7 +38,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     velmora::workbench::prepareApplication(app);
     velmora::workbench::MainWindow window;
-    if (argc == 4) window.showMaximized();
+    if (maximized) window.showMaximized();
     else window.show();
     if (!window.openStudy(QString::fromLocal8Bit(argv[1]))) return 1;
     const QDir out(QString::fromLocal8Bit(argv[2]));

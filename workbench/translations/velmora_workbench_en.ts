@@ -1073,7 +1073,7 @@ Open-channel hydraulics: critical and normal depths and what follows from them.<
     </message>
     <message>
         <source>下表每隔 %1 个计算断面列出一个，并列出下游端。</source>
-        <translation>The table lists every %1th station and the downstream end.</translation>
+        <translation>The table lists one computed station in %1, and the downstream end.</translation>
     </message>
     <message>
         <source>水面曲线纵剖面：河底、水面、正常水深线与临界水深线、水跃</source>
