@@ -315,7 +315,22 @@ std::variant<UnsteadyCase, UnsteadyProblem> readUnsteadyJson(
             return UnsteadyProblem{ErrorKind::UnsteadyFileNotJson, {"0"}};
         }
         if (watch.duplicate()) return UnsteadyProblem{ErrorKind::UnsteadyFileDuplicateKey, {*watch.duplicate()}};
+        return readUnsteadyValue(j, units, readFile);
+    } catch (const Fault& f) {
+        return f.problem;
+    }
+}
 
+std::optional<RitterBreach> ritterBreach(const UnsteadyCase& c)
+{
+    if (!c.damBreak || !(c.width > 0) || c.damDepthDown != 0) return std::nullopt;
+    return RitterBreach{c.input.g, c.width, c.damDepthUp};
+}
+
+std::variant<UnsteadyCase, UnsteadyProblem> readUnsteadyValue(
+    const Json& j, const Units& units, const std::function<std::optional<std::string>(const std::string&)>& readFile)
+{
+    try {
         const Place top;
         object(j, top, {"g", "channel", "reach", "reach_file", "initial", "boundaries", "lateral", "dx", "duration",
                         "output_times", "stations", "output_every"});

@@ -7,6 +7,7 @@
 namespace velmora::workbench {
 
 using io::ChannelInputs;
+using io::FloodInputs;
 using io::channelFromJson;
 using io::channelToJson;
 using io::reachFromJson;

@@ -480,6 +480,58 @@ for match in re.finditer(r'VELMORA_LABEL\(\s*\w+,\s*"((?:[^"\\]|\\.)*)",\s*"((?:
 for chinese, english in CATALOGUE.items():
     EN.setdefault(chinese, english)
 
+# 洪水演进
+EN.update({
+    '洪水演进': 'Flood routing',
+    '渠道取自': 'Channel from', '本页输入': 'this page', '断面计算页的渠道': 'the channel of Channel section',
+    '河道页的河道': 'the river of River reach', '单位制': 'Units',
+    '国际单位制（m, m³/s）': 'SI (m, m³/s)', '英制（ft, ft³/s）': 'US (ft, ft³/s)', '断面形状': 'Section shape',
+    '圆心角 θ0 (°)': 'Arc angle θ0 (°)', '底宽 b（三角形为 0）': 'Bottom width b (0 for a triangle)',
+    '渠长 L': 'Length L', '渠长 L (%1)': 'Length L (%1)', '网格': 'Grid', '按单元长度 dx': 'by the cell length dx',
+    '按单元数': 'by the number of cells', '单元长度 dx': 'Cell length dx', '单元长度 dx (%1)': 'Cell length dx (%1)',
+    '单元数': 'Cells', '重力加速度 g（空：单位制默认值）': "Gravity g (blank: the units' default)",
+    '计算时段与输出': 'Duration and output', '历时 (s)': 'Duration (s)', '历时': 'Duration',
+    '输出时刻 (s)': 'Profiles at t (s)', '输出时刻': 'Profiles at t',
+    '过程线记录间隔 (s，空：每步)': 'Hydrograph interval (s, blank: every step)', '过程线记录间隔': 'Hydrograph interval',
+    '测站 x': 'Stations x', '测站 x (%1)': 'Stations x (%1)',
+    '以逗号或空格分隔，如 60, 120, 180': 'separated by commas or blanks, such as 60, 120, 180',
+    '距上游端的距离，以逗号或空格分隔': 'distances from the upstream end, separated by commas or blanks',
+    '初始状态': 'Initial state', '溃坝（坝上、坝下静水）': 'Dam break (still water either side)',
+    '均匀水深与流量': 'Uniform depth and discharge', '流量 Q 的恒定流': 'Steady flow of a discharge Q', '静水位': 'Still water at a level',
+    '坝址 x0': 'Dam at x0', '坝上水深 h_up': 'Depth above the dam h_up', '坝下水深 h_down': 'Depth below the dam h_down',
+    '水深 h': 'Depth h', '水位 z': 'Level z', '上游边界': 'Upstream boundary', '下游边界': 'Downstream boundary',
+    '类型': 'Kind', '固壁': 'Wall', '自由出流': 'Free outflow', '水位过程': 'Level hydrograph', '流量过程': 'Discharge hydrograph',
+    '正常水深（能坡）': 'Normal depth (energy slope)', '水位–流量关系': 'Rating (level–discharge)',
+    '能坡 S': 'Energy slope S', '定水深 h（空：按表）': 'Fixed depth h (blank: the table)',
+    '可从电子表格复制后按 Ctrl+V 粘贴': 'copy from a spreadsheet and paste with Ctrl+V',
+    '时间 t (s)': 'Time t (s)', '位置 x': 'Position x', '旁侧入流（可空）': 'Lateral inflows (optional)',
+    '填有 x 的行开始一处入流，其下 x 空白的行续写其流量过程；可从电子表格粘贴':
+        'a row with x starts an inflow, the rows below it with x blank go on with its hydrograph; rows paste from a spreadsheet',
+    '停止': 'Stop', '播放': 'Play', '暂停': 'Pause', '纵剖面': 'Longitudinal profile',
+    '流量过程线': 'Discharge hydrographs', '水位过程线': 'Level hydrographs', '输入后按“计算”': 'Enter the inputs and press Compute',
+    '溃坝计算（Ritter 瞬时全溃，矩形断面，干河床）': "Dam break (Ritter's instantaneous full breach, rectangle, dry bed)",
+    '坝宽 B': 'Dam width B', '坝上水深 h0': 'Reservoir depth h0',
+    '已停止：结果仍为上次的计算结果': 'Stopped: the results are still those of the last run',
+    '洪水演进按一维圣维南方程计算，断面内水位水平，流速沿断面均匀分布。':
+        'The flood is routed by the one-dimensional Saint-Venant equations: the water surface level across a section, the velocity uniform over it.',
+    '一维圣维南方程的守恒形式按有限体积 Godunov 格式求解：各界面用 HLL 近似黎曼解（Harten、Lax、van Leer 1983，波速界限按 Davis 1988），MUSCL 重构（van Leer 1979），静水重构（Audusse 等 2004）使静水保持静止、水深不为负，Heun 二阶强稳定 Runge–Kutta 时间推进（Shu、Osher 1988），摩阻在每一阶段内半隐式处理（Liang、Marche 2009），Courant 数 0.45。':
+        "The one-dimensional Saint-Venant equations in conservation form are solved by a finite-volume Godunov scheme: "
+        "the HLL approximate Riemann solver at every face (Harten, Lax and van Leer 1983, wave speeds bounded after Davis 1988), "
+        "MUSCL reconstruction (van Leer 1979), the hydrostatic reconstruction (Audusse et al. 2004) that keeps still water still "
+        "and depths non-negative, Heun's second-order strong-stability-preserving Runge–Kutta step (Shu and Osher 1988), friction "
+        "semi-implicit in each stage (Liang and Marche 2009), Courant number 0.45.",
+    '计算成果': 'Results', '各测站峰值流量、最高水位及前锋到达时间': "Peak discharge, peak level and the front's arrival at each station",
+    '单元 %1 个，单元长度 %2 %3，计算 %4 步至 t = %5 s。': '%1 cells of %2 %3, %4 steps to t = %5 s.',
+    'x = %1 %2 峰值流量': 'Peak discharge at x = %1 %2', '旁侧入流 x = %1': 'Lateral inflow at x = %1',
+    '测站流量过程线': 'Discharge hydrographs at the stations', '测站水位过程线': 'Level hydrographs at the stations',
+    'F、m、θ0': 'F, m, θ0',
+})
+# the papers keep their own titles in both languages
+for paper in ('Audusse E, Bouchut F, Bristeau M-O, Klein R, Perthame B. A fast and stable well-balanced scheme with hydrostatic reconstruction for shallow water flows. SIAM J. Sci. Comput. 25, 2004',
+              'Liang Q, Marche F. Numerical resolution of well-balanced shallow water equations with complex source terms. Adv. Water Resour. 32, 2009',
+              'Ritter A. Die Fortpflanzung der Wasserwellen. Z. Ver. Dtsch. Ing. 36, 1892'):
+    EN[paper] = paper
+
 path = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).with_name('velmora_workbench_en.ts'))
 tree = ET.parse(path)
 missing = []
