@@ -238,10 +238,8 @@ FloodPage::FloodPage(QWidget* parent) : WorkbenchPage(parent)
     const auto box = [&](QLineEdit*& b, const char* name) {
         b = new QLineEdit(left);
         b->setObjectName(QStringLiteral("flood.") + QLatin1String(name));
+        // every edit, typed, undone or redone, comes through the binder's edited()
         undo().bind(b, QLatin1String(name));
-        connect(b, &QLineEdit::textChanged, this, [this] {
-            if (!undo().quiet()) inputsEdited();
-        });
         return b;
     };
     const auto combo = [&](QComboBox*& c, const char* name, const QStringList& items) {
@@ -249,10 +247,6 @@ FloodPage::FloodPage(QWidget* parent) : WorkbenchPage(parent)
         c->setObjectName(QStringLiteral("flood.") + QLatin1String(name));
         c->addItems(items);
         undo().bind(c, QLatin1String(name));
-        connect(c, &QComboBox::currentIndexChanged, this, [this] {
-            updateEnabled();
-            if (!undo().quiet()) inputsEdited();
-        });
         return c;
     };
     connect(&undo(), &UndoBinder::edited, this, [this] {
@@ -669,8 +663,8 @@ void FloodPage::markFault(const io::FloodBoxFault& fault, const QString& message
 
 void FloodPage::inputsEdited()
 {
-    updateBreach();
     clearMarks();
+    updateBreach();
     const io::FloodInputs in = collect();
     const auto read = caseOf(in, channelPageInputs(), reachPageInputs(), uiLanguage());
     if (const QString* problem = std::get_if<QString>(&read)) {
@@ -918,8 +912,14 @@ void FloodPage::writeReportFromStudy(ReportBuilder& report, const json& inputs, 
     };
     QList<QPair<QString, QString>> rows{{tr("渠道取自"), source}};
     if (in.source == "channel")
-        rows << QPair<QString, QString>{tr("断面形状"), shapeName(in.shape)} << QPair<QString, QString>{tr("F、m、θ0"), qs(in.F + " / " + in.m + " / " + in.theta0)}
-             << QPair<QString, QString>{tr("糙率 n"), qs(in.n)} << QPair<QString, QString>{tr("底坡 i"), qs(in.slope)};
+    {
+        // the section's own parameters only, each by its name
+        const QString F = in.shape == "parabola" ? tr("抛物线系数 p") : in.shape == "u" || in.shape == "circle" ? tr("半径 r") : tr("底宽 b");
+        rows << QPair<QString, QString>{tr("断面形状"), shapeName(in.shape)} << QPair<QString, QString>{F, qs(in.F)};
+        if (in.shape == "trapezoid" || in.shape == "triangle") rows << QPair<QString, QString>{tr("边坡系数 m"), qs(in.m)};
+        if (in.shape == "u") rows << QPair<QString, QString>{tr("圆心角 θ0"), qs(in.theta0)};
+        rows << QPair<QString, QString>{tr("糙率 n"), qs(in.n)} << QPair<QString, QString>{tr("底坡 i"), qs(in.slope)};
+    }
     if (in.source != "reachPage") rows << QPair<QString, QString>{tr("渠长 L (%1)").arg(len), qs(in.length)};
     rows << QPair<QString, QString>{in.grid == "cells" && in.source != "reachPage" ? tr("单元数") : tr("单元长度 dx (%1)").arg(len),
                                     qs(in.grid == "cells" && in.source != "reachPage" ? in.cells : in.dx)};

@@ -118,7 +118,7 @@ TEST_F(FloodPageTest, TheBoxesGiveTheCommandLinesNumbers)
         ASSERT_TRUE(run()) << find<QLabel>(QStringLiteral("flood.message"), page())->text().toStdString();
         const QString expected = commandLine(FIXTURES + QLatin1String(r.file));
         ASSERT_FALSE(expected.isEmpty());
-        EXPECT_EQ(page()->summaryText().toStdString(), expected.trimmed().toStdString());
+        EXPECT_EQ(page()->summaryText().trimmed().toStdString(), expected.trimmed().toStdString());
     }
 }
 
@@ -129,9 +129,9 @@ TEST_F(FloodPageTest, TheDamBreakIsSetBesideRitter)
     for (const auto& [name, text] : r.boxes) typeIn(name, text);
     typeIn("breachWidth", "2");
     typeIn("breachDepth", "2");
-    // before the run: the formula alone, 8/27 sqrt(9.8) 2 2^1.5 = 5.2390 m³/s and 2 sqrt(9.8 x 2) = 8.8544 m/s
+    // before the run: the formula alone, 8/27 sqrt(9.8) 2 2^1.5 = 5.2470 m³/s and 2 sqrt(9.8 x 2) = 8.8544 m/s
     const QString before = find<QLabel>(QStringLiteral("flood.breachResult"), page())->text();
-    EXPECT_TRUE(before.contains(QStringLiteral("5.2390"))) << before.toStdString();
+    EXPECT_TRUE(before.contains(QStringLiteral("5.2470"))) << before.toStdString();
     EXPECT_TRUE(before.contains(QStringLiteral("8.8544"))) << before.toStdString();
     ASSERT_TRUE(run());
     // the run's largest discharge at the dam within a few per cent of Ritter's
