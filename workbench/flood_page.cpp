@@ -710,13 +710,17 @@ void FloodPage::updateBreach()
     if (results_) {
         const auto ritter = ritterBreach(*results_->run);
         if (ritter && ritter->width == breach.width && ritter->h0 == breach.h0) {
+            // Ritter's discharge holds at the dam from the first instant until a wave comes back: the
+            // last profile's, between the two cells either side of the dam, stands beside it (the
+            // envelope's largest would take the first steps' overshoot)
             const UnsteadyResult& r = *results_->result;
-            const double dx = results_->run->input.geometry.dx();
-            const std::size_t n = r.maxQ.size();
-            const std::size_t i = std::min(n - 1, static_cast<std::size_t>(std::max(0.0, results_->run->damX / dx)));
-            double q = r.maxQ[i];
-            if (i > 0) q = std::max(q, r.maxQ[i - 1]);
-            t += qs(breachComparisonLine(*ritter, q, lang, *results_->units));
+            if (!r.profiles.empty()) {
+                const std::vector<double>& Q = r.profiles.back().Q;
+                const double dx = results_->run->input.geometry.dx();
+                const std::size_t i = std::min(Q.size() - 1, static_cast<std::size_t>(std::max(0.0, std::round(results_->run->damX / dx))));
+                const double q = i > 0 ? (Q[i - 1] + Q[i]) / 2 : Q[i];
+                t += qs(breachComparisonLine(*ritter, q, lang, *results_->units));
+            }
         }
     }
     breachResult_->setText(t.trimmed());

@@ -62,7 +62,7 @@ std::string breachComparisonLine(const RitterBreach& b, double computedQ, Langua
 {
     const bool zh = lang == Language::Chinese;
     const double ritter = b.peakDischarge();
-    std::string s = std::string(zh ? "坝址计算最大流量 " : "Largest computed discharge at the dam ") + formatResult(computedQ) +
+    std::string s = std::string(zh ? "坝址计算流量（末时刻）" : "Computed discharge at the dam at the end ") + formatResult(computedQ) +
                     " " + std::string(units.discharge);
     if (ritter > 0) {
         char pct[32];

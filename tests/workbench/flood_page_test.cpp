@@ -134,12 +134,12 @@ TEST_F(FloodPageTest, TheDamBreakIsSetBesideRitter)
     EXPECT_TRUE(before.contains(QStringLiteral("5.2470"))) << before.toStdString();
     EXPECT_TRUE(before.contains(QStringLiteral("8.8544"))) << before.toStdString();
     ASSERT_TRUE(run());
-    // the run's largest discharge at the dam within a few per cent of Ritter's
+    // the run's discharge at the dam within the scheme's 3 % of Ritter's (docs/unsteady.md)
     const QString after = find<QLabel>(QStringLiteral("flood.breachResult"), page())->text();
     const QRegularExpression pct(QStringLiteral("([+-][0-9.]+) %"));
     const auto m = pct.match(after);
     ASSERT_TRUE(m.hasMatch()) << after.toStdString();
-    EXPECT_LT(std::abs(m.captured(1).toDouble()), 5.0) << after.toStdString();
+    EXPECT_LT(std::abs(m.captured(1).toDouble()), 3.0) << after.toStdString();
     EXPECT_TRUE(page()->summaryText().contains(QStringLiteral("Ritter")));
 }
 
