@@ -40,7 +40,7 @@ std::string ritterLine(const RitterBreach& b, Language lang, const Units& units)
 // The front's speed said the same way (LF at the end).
 std::string ritterFrontLine(const RitterBreach& b, Language lang, const Units& units);
 
-// Ritter's discharge set beside the largest computed at the dam (LF at the end).
+// Ritter's discharge set beside the one computed at the dam (LF at the end).
 std::string breachComparisonLine(const RitterBreach& b, double computedQ, Language lang, const Units& units);
 
 // Every line ends with LF. `breach`: a dam break on a dry bed in a rectangle.
