@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "analysis/core/units.h"
+#include "analysis/text/unsteady_text.h"
 #include "analysis/unsteady/unsteady.h"
 #include "cli/app.h"
 #include "io/output_file.h"
@@ -88,47 +89,13 @@ void writeJson(const UnsteadyCase& c, const UnsteadyResult& r, std::ostream& out
     j["volume"] = J{{"initial", r.volume.initial}, {"inflow", r.volume.inflow}, {"outflow", r.volume.outflow},
                     {"final", r.volume.final}, {"error", r.volume.error()}};
     j["bed"] = numbers(r.bed);
-    if (c.damBreak && c.width > 0 && c.damDepthDown == 0)
-        j["dam_break"] = J{{"x0", c.damX}, {"ritter_peak_Q", ritterPeakDischarge(c.input.g, c.width, c.damDepthUp)}};
+    if (const auto breach = ritterBreach(c)) j["dam_break"] = J{{"x0", c.damX}, {"ritter_peak_Q", breach->peakDischarge()}};
     out << j.dump(1) << '\n';
 }
 
 std::string summary(const UnsteadyCase& c, const UnsteadyResult& r, Language lang, const Units& units)
 {
-    const bool zh = lang == Language::Chinese;
-    const std::string m = std::string(" ") + std::string(units.length), q = std::string(" ") + std::string(units.discharge);
-    std::ostringstream s;
-    s << (zh ? "非恒定流：" : "Unsteady flow: ") << r.x.size() << (zh ? " 个单元，" : " cells, ") << r.steps
-      << (zh ? " 步，历时 " : " steps to t = ") << formatResult(r.t) << " s\n";
-    for (const UnsteadyStation& st : r.stations) {
-        std::size_t kq = 0, kz = 0;
-        for (std::size_t k = 0; k < st.t.size(); ++k) {
-            if (std::abs(st.Q[k]) > std::abs(st.Q[kq])) kq = k;
-            if (st.level[k] > st.level[kz]) kz = k;
-        }
-        double arrival = std::numeric_limits<double>::quiet_NaN();
-        for (std::size_t k = 0; k < st.t.size(); ++k)
-            if (st.h[k] > st.h[0] + c.input.arrivalRise) {
-                arrival = st.t[k];
-                break;
-            }
-        s << "  x = " << formatResult(st.x) << m << (zh ? "：峰值流量 " : ": peak discharge ") << formatResult(st.Q[kq]) << q
-          << (zh ? "（t = " : " at t = ") << formatResult(st.t[kq]) << " s" << (zh ? "），最高水位 " : ", peak level ")
-          << formatResult(st.level[kz]) << m << (zh ? "（t = " : " at t = ") << formatResult(st.t[kz]) << " s"
-          << (zh ? "），" : ", ");
-        if (std::isnan(arrival)) s << (zh ? "水流前锋未到达" : "no front arrived");
-        else s << (zh ? "前锋到达 t = " : "front arrives at t = ") << formatResult(arrival) << " s";
-        s << (zh ? "）\n" : "\n");
-    }
-    if (c.damBreak && c.width > 0 && c.damDepthDown == 0)
-        s << (zh ? "Ritter 瞬时全溃坝址流量 8/27 √g B h0^1.5 = " : "Ritter's dam-break discharge at the dam, 8/27 sqrt(g) B h0^1.5 = ")
-          << formatResult(ritterPeakDischarge(c.input.g, c.width, c.damDepthUp)) << q << '\n';
-    const std::string v = std::string(" ") + std::string(units.length) + "3";
-    s << (zh ? "水量平衡：初始 " : "Volume: initial ") << formatResult(r.volume.initial) << v
-      << (zh ? "，流入 " : ", in ") << formatResult(r.volume.inflow) << v << (zh ? "，流出 " : ", out ")
-      << formatResult(r.volume.outflow) << v << (zh ? "，最终 " : ", final ") << formatResult(r.volume.final) << v
-      << (zh ? "，误差 " : ", error ") << r.volume.error() << v << '\n';
-    return s.str();
+    return unsteadySummary(r, c.input.arrivalRise, ritterBreach(c), lang, units);
 }
 
 }  // namespace

@@ -817,6 +817,124 @@ ReachFileOf reachFileOf(const ReachInputs& r)
     return out;
 }
 
+// ---- 洪水演进
+
+namespace {
+
+constexpr const char* FLOOD_TEXT_KEYS[] = {"F", "m", "theta0", "n", "slope", "length", "dx", "cells", "duration",
+                                           "outputTimes", "outputEvery", "stations", "g", "x0", "hUp", "hDown",
+                                           "depth", "discharge", "steadyQ", "level", "breachWidth", "breachDepth"};
+std::string FloodInputs::*const FLOOD_TEXT_FIELDS[] = {
+    &FloodInputs::F,        &FloodInputs::m,           &FloodInputs::theta0,      &FloodInputs::n,
+    &FloodInputs::slope,    &FloodInputs::length,      &FloodInputs::dx,          &FloodInputs::cells,
+    &FloodInputs::duration, &FloodInputs::outputTimes, &FloodInputs::outputEvery, &FloodInputs::stations,
+    &FloodInputs::g,        &FloodInputs::x0,          &FloodInputs::hUp,         &FloodInputs::hDown,
+    &FloodInputs::depth,    &FloodInputs::discharge,   &FloodInputs::steadyQ,     &FloodInputs::level,
+    &FloodInputs::breachWidth, &FloodInputs::breachDepth};
+
+std::vector<std::array<std::string, 2>> pairRows(const json& in, std::string_view key)
+{
+    std::vector<std::array<std::string, 2>> out;
+    if (const auto it = in.find(std::string(key)); it != in.end() && it->is_array())
+        for (const json& row : *it) out.push_back({cell(row, 0), cell(row, 1)});
+    return out;
+}
+
+json pairRowsJson(const std::vector<std::array<std::string, 2>>& rows)
+{
+    json out = json::array();
+    for (const auto& r : rows) out.push_back({r[0], r[1]});
+    return out;
+}
+
+StudyProblem checkFloodBoundary(const json& in, const std::string& path)
+{
+    if (!in.is_object()) return StudyProblem{ErrorKind::StudyNotObject, {path}};
+    StudyReader r(in, path);
+    r.choice("kind", {"wall", "free", "depth", "level", "discharge", "normal", "rating"});
+    r.text("value");
+    r.textTable("table");
+    return r.problem();
+}
+
+FloodBoundaryInputs floodBoundaryFromJson(const json& in)
+{
+    FloodBoundaryInputs b;
+    b.kind = textOf(in, "kind", b.kind);
+    b.value = textOf(in, "value");
+    b.table = pairRows(in, "table");
+    return b;
+}
+
+json floodBoundaryToJson(const FloodBoundaryInputs& b)
+{
+    return json{{"kind", b.kind}, {"value", b.value}, {"table", pairRowsJson(b.table)}};
+}
+
+}  // namespace
+
+StudyProblem checkFlood(const json& in)
+{
+    const std::string path = "pages.flood";
+    StudyReader r(in, path);
+    r.choice("source", {"channel", "channelPage", "reachPage"});
+    r.choice("units", {"si", "us"});
+    r.choice("shape", {"rect", "trapezoid", "triangle", "parabola", "u", "circle"});
+    r.choice("grid", {"dx", "cells"});
+    r.choice("initial", {"damBreak", "uniform", "steady", "level"});
+    for (const char* key : FLOOD_TEXT_KEYS) r.text(key);
+    if (r.problem()) return r.problem();
+    for (const char* end : {"upstream", "downstream"})
+        if (const auto it = in.find(end); it != in.end())
+            if (StudyProblem p = checkFloodBoundary(*it, r.pathOf(end))) return p;
+    if (const auto it = in.find("lateral"); it != in.end()) {
+        if (!it->is_array()) return StudyProblem{ErrorKind::StudyNotList, {r.pathOf("lateral")}};
+        for (std::size_t k = 0; k < it->size(); ++k) {
+            const std::string at = r.pathOf("lateral") + "[" + std::to_string(k) + "]";
+            if (!(*it)[k].is_object()) return StudyProblem{ErrorKind::StudyNotObject, {at}};
+            StudyReader l((*it)[k], at);
+            l.text("x");
+            l.textTable("table");
+            if (l.problem()) return l.problem();
+        }
+    }
+    return {};
+}
+
+FloodInputs floodFromJson(const json& in)
+{
+    FloodInputs f;
+    f.source = textOf(in, "source", f.source);
+    f.units = textOf(in, "units", f.units);
+    f.shape = textOf(in, "shape", f.shape);
+    f.grid = textOf(in, "grid", f.grid);
+    f.initial = textOf(in, "initial", f.initial);
+    for (std::size_t k = 0; k < std::size(FLOOD_TEXT_KEYS); ++k)
+        f.*FLOOD_TEXT_FIELDS[k] = textOf(in, FLOOD_TEXT_KEYS[k], f.*FLOOD_TEXT_FIELDS[k]);
+    if (const auto it = in.find("upstream"); it != in.end()) f.upstream = floodBoundaryFromJson(*it);
+    if (const auto it = in.find("downstream"); it != in.end()) f.downstream = floodBoundaryFromJson(*it);
+    if (const auto it = in.find("lateral"); it != in.end() && it->is_array())
+        for (const json& l : *it) f.lateral.push_back({textOf(l, "x"), pairRows(l, "table")});
+    return f;
+}
+
+json floodToJson(const FloodInputs& f)
+{
+    json out = json::object();
+    out["source"] = f.source;
+    out["units"] = f.units;
+    out["shape"] = f.shape;
+    out["grid"] = f.grid;
+    out["initial"] = f.initial;
+    for (std::size_t k = 0; k < std::size(FLOOD_TEXT_KEYS); ++k) out[FLOOD_TEXT_KEYS[k]] = f.*FLOOD_TEXT_FIELDS[k];
+    out["upstream"] = floodBoundaryToJson(f.upstream);
+    out["downstream"] = floodBoundaryToJson(f.downstream);
+    json lateral = json::array();
+    for (const FloodLateralInputs& l : f.lateral) lateral.push_back(json{{"x", l.x}, {"table", pairRowsJson(l.table)}});
+    out["lateral"] = lateral;
+    return out;
+}
+
 std::string textOf(const json& object, std::string_view key, std::string_view fallback)
 {
     if (!object.is_object()) return std::string(fallback);

@@ -267,6 +267,44 @@ struct ReachFileOf {
 };
 ReachFileOf reachFileOf(const ReachInputs& r);
 
+// 洪水演进: an unsteady run along a channel or the 河道 page's river, and
+// the dam-break calculator beside it. Lists of numbers (output times,
+// stations) are texts as typed, "60, 120 180"; tables are rows of texts.
+struct FloodBoundaryInputs {
+    std::string kind = "wall";  // wall, free, depth, level, discharge, normal, rating
+    std::string value;          // depth: a fixed depth (blank: the table's series); normal: the slope
+    std::vector<std::array<std::string, 2>> table;  // (t, h | level | Q), or (Q, level) of a rating
+};
+struct FloodLateralInputs {
+    std::string x;
+    std::vector<std::array<std::string, 2>> table;  // (t, Q)
+};
+struct FloodInputs {
+    // channel: the page's own; channelPage: the 断面计算 page's; reachPage: the 河道 page's river
+    std::string source = "channel";
+    std::string units = "si";
+    std::string shape = "rect";  // io::SECTION_NAMES
+    std::string F = "1", m, theta0, n = "0.013", slope = "0";
+    std::string length = "10";
+    std::string grid = "dx";  // dx or cells: which of the two boxes sets the cells
+    std::string dx = "0.05", cells = "200";
+    std::string duration = "2", outputTimes = "0.5, 1, 2", outputEvery, stations = "5, 8";
+    std::string g;
+    std::string initial = "damBreak";  // damBreak, uniform, steady, level
+    std::string x0 = "5", hUp = "1", hDown = "0", depth, discharge, steadyQ, level;
+    FloodBoundaryInputs upstream, downstream;
+    std::vector<FloodLateralInputs> lateral;
+    // the dam-break calculator
+    std::string breachWidth = "1", breachDepth = "1";
+};
+inline constexpr std::array<std::string_view, 7> FLOOD_BOUNDARY_KINDS{"wall", "free", "depth", "level",
+                                                                       "discharge", "normal", "rating"};
+inline constexpr std::array<std::string_view, 4> FLOOD_INITIAL_KINDS{"damBreak", "uniform", "steady", "level"};
+inline constexpr std::array<std::string_view, 3> FLOOD_SOURCES{"channel", "channelPage", "reachPage"};
+StudyProblem checkFlood(const nlohmann::json& in);
+FloodInputs floodFromJson(const nlohmann::json& in);
+nlohmann::json floodToJson(const FloodInputs& f);
+
 // A text from a page's inputs, "" where the key is absent or not a text.
 std::string textOf(const nlohmann::json& object, std::string_view key, std::string_view fallback = {});
 

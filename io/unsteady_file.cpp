@@ -205,7 +205,22 @@ std::variant<UnsteadyCase, UnsteadyProblem> readUnsteadyJson(
 {
     try {
         const Json j = json.parse(text);
+        return readUnsteadyValue(j, units, readFile);
+    } catch (const jsonfile::Fault& f) {
+        return UnsteadyProblem{f.kind, f.details};
+    }
+}
 
+std::optional<RitterBreach> ritterBreach(const UnsteadyCase& c)
+{
+    if (!c.damBreak || !(c.width > 0) || c.damDepthDown != 0) return std::nullopt;
+    return RitterBreach{c.input.g, c.width, c.damDepthUp};
+}
+
+std::variant<UnsteadyCase, UnsteadyProblem> readUnsteadyValue(
+    const Json& j, const Units& units, const std::function<std::optional<std::string>(const std::string&)>& readFile)
+{
+    try {
         const Place top;
         json.object(j, top, {"g", "channel", "reach", "reach_file", "initial", "boundaries", "lateral", "dx", "duration",
                         "output_times", "stations", "output_every"});

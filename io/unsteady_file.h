@@ -30,7 +30,10 @@
 #include <variant>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "analysis/core/units.h"
+#include "analysis/text/unsteady_text.h"
 #include "analysis/unsteady/unsteady.h"
 #include "engine/errors.h"
 
@@ -62,5 +65,15 @@ struct UnsteadyCase {
 std::variant<UnsteadyCase, UnsteadyProblem> readUnsteadyJson(
     std::string_view text, const Units& units,
     const std::function<std::optional<std::string>(const std::string&)>& readFile = {});
+
+// The same from the file's value already in memory (the workbench builds it
+// from its boxes), every rule and message the file's: faults are named by
+// their place in that value.
+std::variant<UnsteadyCase, UnsteadyProblem> readUnsteadyValue(
+    const nlohmann::json& value, const Units& units,
+    const std::function<std::optional<std::string>(const std::string&)>& readFile = {});
+
+// Ritter's breach where the case is a dam break on a dry bed in a rectangle.
+std::optional<RitterBreach> ritterBreach(const UnsteadyCase& c);
 
 }  // namespace velmora

@@ -434,7 +434,7 @@ StudyProblem MainWindow::buildReport(ReportBuilder& report, const Study& study)
     bool any = false;
     for (WorkbenchPage* p : all) {
         const auto it = study.pages.find(p->key());
-        if (p->reportsFromInputs() && it != study.pages.end()) p->writeReportFrom(report, *it);
+        if (p->reportsFromInputs() && it != study.pages.end()) p->writeReportFromStudy(report, *it, study.pages);
         else if (!p->reportsFromInputs() && p->inUse()) writeFromWidgets(report, *p);
         else continue;
         any = true;

@@ -60,6 +60,14 @@ public:
         (void)inputs;
         writeReport(report);
     }
+    // The same when the report is written from a study file: `pages` holds
+    // every page's inputs, for a page whose inputs name another page's.
+    virtual void writeReportFromStudy(ReportBuilder& report, const nlohmann::json& inputs,
+                                      const nlohmann::json& pages) const
+    {
+        (void)pages;
+        writeReportFrom(report, inputs);
+    }
 
     UndoBinder& undo() { return binder_; }
 

@@ -1,6 +1,7 @@
 #include "workbench/page_registry.h"
 
 #include "workbench/channel_page.h"
+#include "workbench/flood_page.h"
 #include "workbench/rating_page.h"
 #include "workbench/surveyed_page.h"
 #include "workbench/profile_page.h"
@@ -29,6 +30,7 @@ std::vector<PageKind> pageKinds()
         kind<ProfilePage>("profile", {"channel"}),
         kind<StructuresPage>("structures"),
         kind<ReachPage>("reach"),
+        kind<FloodPage>("flood", {"channel", "reach"}),
     };
 }
 

@@ -29,6 +29,7 @@ using io::structureToJson;
 using io::SurveyedInputs;
 using io::surveyedFromJson;
 using io::surveyedToJson;
+using io::FloodInputs;
 using io::channelFromJson;
 using io::channelToJson;
 using io::reachFromJson;

@@ -244,12 +244,12 @@ TEST_F(WindowTest, PagesBuiltLateGiveTheSameStudyAndReport)
 {
     const QString example = QStringLiteral(VELMORA_SOURCE_DIR "/docs/examples/study.velmora");
     EXPECT_TRUE(window->pageBuilt("channel"));
-    for (const char* key : {"surveyed", "rating", "profile", "structures", "reach"}) EXPECT_FALSE(window->pageBuilt(key)) << key;
+    for (const char* key : {"surveyed", "rating", "profile", "structures", "reach", "flood"}) EXPECT_FALSE(window->pageBuilt(key)) << key;
     ASSERT_TRUE(window->openStudy(example)) << messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(window->pageBuilt("reach"));
 
     auto early = makeWindow();
-    ASSERT_EQ(early->pages().size(), 6U);
+    ASSERT_EQ(early->pages().size(), 7U);
     ASSERT_TRUE(early->openStudy(example));
     EXPECT_EQ(studyText(window->study()), studyText(early->study()));
     ReportBuilder late(Language::Chinese), built(Language::Chinese);

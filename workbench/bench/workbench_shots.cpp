@@ -42,10 +42,12 @@ int main(int argc, char* argv[])
     else window.show();
     if (!window.openStudy(QString::fromLocal8Bit(argv[1]))) return 1;
     const QDir out(QString::fromLocal8Bit(argv[2]));
-    for (const char* key : {"channel", "surveyed", "rating", "profile", "structures", "reach"}) {
+    for (const char* key : {"channel", "surveyed", "rating", "profile", "structures", "reach", "flood"}) {
         window.showPage(key);
         // a reach is computed when asked
         if (auto* compute = window.findChild<QPushButton*>(QStringLiteral("reach.compute")); compute && key == std::string("reach"))
+            compute->click();
+        if (auto* compute = window.findChild<QPushButton*>(QStringLiteral("flood.compute")); compute && key == std::string("flood"))
             compute->click();
         // the pages that compute on a worker thread finish and draw first
         for (int k = 0; k < 40; ++k) {

@@ -577,6 +577,429 @@
     </message>
 </context>
 <context>
+    <name>velmora::workbench::FloodPage</name>
+    <message>
+        <source>洪水演进</source>
+        <translation>Flood routing</translation>
+    </message>
+    <message>
+        <source>渠道</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>渠道取自</source>
+        <translation>Channel from</translation>
+    </message>
+    <message>
+        <source>本页输入</source>
+        <translation>this page</translation>
+    </message>
+    <message>
+        <source>断面计算页的渠道</source>
+        <translation type="unfinished">The channel of the Channel section page</translation>
+    </message>
+    <message>
+        <source>河道页的河道</source>
+        <translation>the river of River reach</translation>
+    </message>
+    <message>
+        <source>单位制</source>
+        <translation>Units</translation>
+    </message>
+    <message>
+        <source>国际单位制（m, m³/s）</source>
+        <translation>SI (m, m³/s)</translation>
+    </message>
+    <message>
+        <source>英制（ft, ft³/s）</source>
+        <translation>US (ft, ft³/s)</translation>
+    </message>
+    <message>
+        <source>断面形状</source>
+        <translation>Section shape</translation>
+    </message>
+    <message>
+        <source>矩形</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>梯形</source>
+        <translation>Trapezoid</translation>
+    </message>
+    <message>
+        <source>三角形</source>
+        <translation>Triangle</translation>
+    </message>
+    <message>
+        <source>抛物线形</source>
+        <translation>Parabola</translation>
+    </message>
+    <message>
+        <source>U形</source>
+        <translation>U section</translation>
+    </message>
+    <message>
+        <source>圆形</source>
+        <translation>Circle</translation>
+    </message>
+    <message>
+        <source>边坡系数 m</source>
+        <translation>Side slope m</translation>
+    </message>
+    <message>
+        <source>圆心角 θ0 (°)</source>
+        <translation>Arc angle θ0 (°)</translation>
+    </message>
+    <message>
+        <source>糙率 n</source>
+        <translation>Roughness n</translation>
+    </message>
+    <message>
+        <source>底坡 i</source>
+        <translation>Bed slope i</translation>
+    </message>
+    <message>
+        <source>渠长 L</source>
+        <translation>Length L</translation>
+    </message>
+    <message>
+        <source>网格</source>
+        <translation>Grid</translation>
+    </message>
+    <message>
+        <source>按单元长度 dx</source>
+        <translation>by the cell length dx</translation>
+    </message>
+    <message>
+        <source>按单元数</source>
+        <translation>by the number of cells</translation>
+    </message>
+    <message>
+        <source>单元长度 dx</source>
+        <translation>Cell length dx</translation>
+    </message>
+    <message>
+        <source>单元数</source>
+        <translation>Cells</translation>
+    </message>
+    <message>
+        <source>重力加速度 g（空：单位制默认值）</source>
+        <translation>Gravity g (blank: the units' default)</translation>
+    </message>
+    <message>
+        <source>计算时段与输出</source>
+        <translation>Duration and output</translation>
+    </message>
+    <message>
+        <source>历时 (s)</source>
+        <translation>Duration (s)</translation>
+    </message>
+    <message>
+        <source>输出时刻 (s)</source>
+        <translation>Profiles at t (s)</translation>
+    </message>
+    <message>
+        <source>过程线记录间隔 (s，空：每步)</source>
+        <translation>Hydrograph interval (s, blank: every step)</translation>
+    </message>
+    <message>
+        <source>测站 x</source>
+        <translation>Stations x</translation>
+    </message>
+    <message>
+        <source>以逗号或空格分隔，如 60, 120, 180</source>
+        <translation>separated by commas or blanks, such as 60, 120, 180</translation>
+    </message>
+    <message>
+        <source>距上游端的距离，以逗号或空格分隔</source>
+        <translation>distances from the upstream end, separated by commas or blanks</translation>
+    </message>
+    <message>
+        <source>初始状态</source>
+        <translation>Initial state</translation>
+    </message>
+    <message>
+        <source>溃坝（坝上、坝下静水）</source>
+        <translation>Dam break (still water either side)</translation>
+    </message>
+    <message>
+        <source>均匀水深与流量</source>
+        <translation>Uniform depth and discharge</translation>
+    </message>
+    <message>
+        <source>流量 Q 的恒定流</source>
+        <translation>Steady flow of a discharge Q</translation>
+    </message>
+    <message>
+        <source>静水位</source>
+        <translation>Still water at a level</translation>
+    </message>
+    <message>
+        <source>坝址 x0</source>
+        <translation>Dam at x0</translation>
+    </message>
+    <message>
+        <source>坝上水深 h_up</source>
+        <translation>Depth above the dam h_up</translation>
+    </message>
+    <message>
+        <source>坝下水深 h_down</source>
+        <translation>Depth below the dam h_down</translation>
+    </message>
+    <message>
+        <source>水深 h</source>
+        <translation>Depth h</translation>
+    </message>
+    <message>
+        <source>流量 Q</source>
+        <translation>Discharge Q</translation>
+    </message>
+    <message>
+        <source>水位 z</source>
+        <translation>Level z</translation>
+    </message>
+    <message>
+        <source>上游边界</source>
+        <translation>Upstream boundary</translation>
+    </message>
+    <message>
+        <source>下游边界</source>
+        <translation>Downstream boundary</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>固壁</source>
+        <translation>Wall</translation>
+    </message>
+    <message>
+        <source>自由出流</source>
+        <translation>Free</translation>
+    </message>
+    <message>
+        <source>水深</source>
+        <translation>Depth</translation>
+    </message>
+    <message>
+        <source>水位过程</source>
+        <translation>Level hydrograph</translation>
+    </message>
+    <message>
+        <source>流量过程</source>
+        <translation>Discharge hydrograph</translation>
+    </message>
+    <message>
+        <source>正常水深（能坡）</source>
+        <translation>Normal depth (energy slope)</translation>
+    </message>
+    <message>
+        <source>水位–流量关系</source>
+        <translation>Rating (level–discharge)</translation>
+    </message>
+    <message>
+        <source>可从电子表格复制后按 Ctrl+V 粘贴</source>
+        <translation>copy from a spreadsheet and paste with Ctrl+V</translation>
+    </message>
+    <message>
+        <source>旁侧入流（可空）</source>
+        <translation>Lateral inflows (optional)</translation>
+    </message>
+    <message>
+        <source>填有 x 的行开始一处入流，其下 x 空白的行续写其流量过程；可从电子表格粘贴</source>
+        <translation>a row with x starts an inflow, the rows below it with x blank go on with its hydrograph; rows paste from a spreadsheet</translation>
+    </message>
+    <message>
+        <source>时间 t (s)</source>
+        <translation>Time t (s)</translation>
+    </message>
+    <message>
+        <source>计算</source>
+        <translation>Calculated</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation type="unfinished">Stop</translation>
+    </message>
+    <message>
+        <source>溃坝计算（Ritter 瞬时全溃，矩形断面，干河床）</source>
+        <translation>Dam break (Ritter's instantaneous full breach, rectangle, dry bed)</translation>
+    </message>
+    <message>
+        <source>坝宽 B</source>
+        <translation>Dam width B</translation>
+    </message>
+    <message>
+        <source>坝上水深 h0</source>
+        <translation>Reservoir depth h0</translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>输入后按“计算”</source>
+        <translation>Enter the inputs and press Compute</translation>
+    </message>
+    <message>
+        <source>纵剖面</source>
+        <translation>Longitudinal profile</translation>
+    </message>
+    <message>
+        <source>流量过程线</source>
+        <translation>Discharge hydrographs</translation>
+    </message>
+    <message>
+        <source>水位过程线</source>
+        <translation>Level hydrographs</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>抛物线系数 p</source>
+        <translation>Parabola coefficient p</translation>
+    </message>
+    <message>
+        <source>半径 r</source>
+        <translation>Radius r</translation>
+    </message>
+    <message>
+        <source>底宽 b（三角形为 0）</source>
+        <translation>Bottom width b (0 for a triangle)</translation>
+    </message>
+    <message>
+        <source>底宽 b</source>
+        <translation>Bottom width b</translation>
+    </message>
+    <message>
+        <source>能坡 S</source>
+        <translation>Energy slope S</translation>
+    </message>
+    <message>
+        <source>定水深 h（空：按表）</source>
+        <translation>Fixed depth h (blank: the table)</translation>
+    </message>
+    <message>
+        <source>位置 x</source>
+        <translation>Position x</translation>
+    </message>
+    <message>
+        <source>圆心角 θ0</source>
+        <translation>Arc angle θ0</translation>
+    </message>
+    <message>
+        <source>重力加速度 g</source>
+        <translation>Gravity g</translation>
+    </message>
+    <message>
+        <source>历时</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>输出时刻</source>
+        <translation>Profiles at t</translation>
+    </message>
+    <message>
+        <source>过程线记录间隔</source>
+        <translation>Hydrograph interval</translation>
+    </message>
+    <message>
+        <source>断面计算</source>
+        <translation>Channel section</translation>
+    </message>
+    <message>
+        <source>河道</source>
+        <translation>River reach</translation>
+    </message>
+    <message>
+        <source>已停止：结果仍为上次的计算结果</source>
+        <translation>Stopped: the results are still those of the last run</translation>
+    </message>
+    <message>
+        <source>已计算</source>
+        <translation>Computed</translation>
+    </message>
+    <message>
+        <source>正在计算…</source>
+        <translation>Computing…</translation>
+    </message>
+    <message>
+        <source>Audusse E, Bouchut F, Bristeau M-O, Klein R, Perthame B. A fast and stable well-balanced scheme with hydrostatic reconstruction for shallow water flows. SIAM J. Sci. Comput. 25, 2004</source>
+        <translation>Audusse E, Bouchut F, Bristeau M-O, Klein R, Perthame B. A fast and stable well-balanced scheme with hydrostatic reconstruction for shallow water flows. SIAM J. Sci. Comput. 25, 2004</translation>
+    </message>
+    <message>
+        <source>Liang Q, Marche F. Numerical resolution of well-balanced shallow water equations with complex source terms. Adv. Water Resour. 32, 2009</source>
+        <translation>Liang Q, Marche F. Numerical resolution of well-balanced shallow water equations with complex source terms. Adv. Water Resour. 32, 2009</translation>
+    </message>
+    <message>
+        <source>Ritter A. Die Fortpflanzung der Wasserwellen. Z. Ver. Dtsch. Ing. 36, 1892</source>
+        <translation>Ritter A. Die Fortpflanzung der Wasserwellen. Z. Ver. Dtsch. Ing. 36, 1892</translation>
+    </message>
+    <message>
+        <source>洪水演进按一维圣维南方程计算，断面内水位水平，流速沿断面均匀分布。</source>
+        <translation>The flood is routed by the one-dimensional Saint-Venant equations: the water surface level across a section, the velocity uniform over it.</translation>
+    </message>
+    <message>
+        <source>计算方法</source>
+        <translation>Method of computation</translation>
+    </message>
+    <message>
+        <source>一维圣维南方程的守恒形式按有限体积 Godunov 格式求解：各界面用 HLL 近似黎曼解（Harten、Lax、van Leer 1983，波速界限按 Davis 1988），MUSCL 重构（van Leer 1979），静水重构（Audusse 等 2004）使静水保持静止、水深不为负，Heun 二阶强稳定 Runge–Kutta 时间推进（Shu、Osher 1988），摩阻在每一阶段内半隐式处理（Liang、Marche 2009），Courant 数 0.45。</source>
+        <translation>The one-dimensional Saint-Venant equations in conservation form are solved by a finite-volume Godunov scheme: the HLL approximate Riemann solver at every face (Harten, Lax and van Leer 1983, wave speeds bounded after Davis 1988), MUSCL reconstruction (van Leer 1979), the hydrostatic reconstruction (Audusse et al. 2004) that keeps still water still and depths non-negative, Heun's second-order strong-stability-preserving Runge–Kutta step (Shu and Osher 1988), friction semi-implicit in each stage (Liang and Marche 2009), Courant number 0.45.</translation>
+    </message>
+    <message>
+        <source>输入</source>
+        <translation>Inputs</translation>
+    </message>
+    <message>
+        <source>渠长 L (%1)</source>
+        <translation>Length L (%1)</translation>
+    </message>
+    <message>
+        <source>单元长度 dx (%1)</source>
+        <translation>Cell length dx (%1)</translation>
+    </message>
+    <message>
+        <source>测站 x (%1)</source>
+        <translation>Stations x (%1)</translation>
+    </message>
+    <message>
+        <source>旁侧入流 x = %1</source>
+        <translation>Lateral inflow at x = %1</translation>
+    </message>
+    <message>
+        <source>输入有误</source>
+        <translation>Inputs in error</translation>
+    </message>
+    <message>
+        <source>计算成果</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>单元 %1 个，单元长度 %2 %3，计算 %4 步至 t = %5 s。</source>
+        <translation>%1 cells of %2 %3, %4 steps to t = %5 s.</translation>
+    </message>
+    <message>
+        <source>各测站峰值流量、最高水位及前锋到达时间</source>
+        <translation>Peak discharge, peak level and the front's arrival at each station</translation>
+    </message>
+    <message>
+        <source>x = %1 %2 峰值流量</source>
+        <translation>Peak discharge at x = %1 %2</translation>
+    </message>
+    <message>
+        <source>测站流量过程线</source>
+        <translation>Discharge hydrographs at the stations</translation>
+    </message>
+    <message>
+        <source>测站水位过程线</source>
+        <translation>Level hydrographs at the stations</translation>
+    </message>
+</context>
+<context>
     <name>velmora::workbench::MainWindow</name>
     <message>
         <source>项目名称(&amp;T)：</source>
@@ -1478,10 +1901,6 @@ Open-channel hydraulics: critical and normal depths and what follows from them.<
         <translation>Profiles (discharges and boundaries)</translation>
     </message>
     <message>
-        <source>流量 Q</source>
-        <translation>Discharge Q</translation>
-    </message>
-    <message>
         <source>下游边界</source>
         <translation>Downstream boundary</translation>
     </message>
@@ -1499,7 +1918,7 @@ Open-channel hydraulics: critical and normal depths and what follows from them.<
     </message>
     <message>
         <source>打开河道文件，或在左边加断面并填写水面线的流量与边界，然后按“计算”：这里画出河段的水面线纵剖面，下面是各断面的图与成果表。</source>
-        <translation>Open a reach file, or add sections on the left and give each profile its discharge and boundaries, then press Compute: the reach&apos;s water-surface profile is drawn here, each section and the table of results below.</translation>
+        <translation>Open a reach file, or add sections on the left and give each profile its discharge and boundaries, then press Compute: the reach's water-surface profile is drawn here, each section and the table of results below.</translation>
     </message>
     <message>
         <source>上游边界</source>
@@ -1772,10 +2191,6 @@ Open-channel hydraulics: critical and normal depths and what follows from them.<
     <message>
         <source>断面测点</source>
         <translation>Survey points of the sections</translation>
-    </message>
-    <message>
-        <source>流量 Q (%1)</source>
-        <translation type="unfinished">Discharge Q (%1)</translation>
     </message>
     <message>
         <source>水面线的流量与边界条件</source>
