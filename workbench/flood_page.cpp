@@ -47,6 +47,15 @@ QString qs(std::string_view s)
     return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
 }
 
+// The library's lines carry the command line's plain units ("m3/s"); a page
+// and the report set them as people write them.
+Units shownUnits(const Units& u)
+{
+    Units shown = u;
+    shown.discharge = u.dischargeSet;
+    return shown;
+}
+
 std::string text(const QLineEdit* box)
 {
     return box->text().toStdString();
@@ -705,7 +714,7 @@ void FloodPage::updateBreach()
     }
     const RitterBreach breach{g && *g > 0 ? *g : units.gravity, *B, *h0};
     const Language lang = uiLanguage();
-    QString t = qs(ritterLine(breach, lang, units)) + qs(ritterFrontLine(breach, lang, units));
+    QString t = qs(ritterLine(breach, lang, shownUnits(units))) + qs(ritterFrontLine(breach, lang, shownUnits(units)));
     // beside the run computed, where it is the same breach
     if (results_) {
         const auto ritter = ritterBreach(*results_->run);
@@ -719,7 +728,7 @@ void FloodPage::updateBreach()
                 const double dx = results_->run->input.geometry.dx();
                 const std::size_t i = std::min(Q.size() - 1, static_cast<std::size_t>(std::max(0.0, std::round(results_->run->damX / dx))));
                 const double q = i > 0 ? (Q[i - 1] + Q[i]) / 2 : Q[i];
-                t += qs(breachComparisonLine(*ritter, q, lang, *results_->units));
+                t += qs(breachComparisonLine(*ritter, q, lang, shownUnits(*results_->units)));
             }
         }
     }
@@ -842,7 +851,7 @@ void FloodPage::presentResults()
     const UnsteadyResult& r = *results_->result;
     const Language lang = uiLanguage();
     summary_->setPlainText(qs(unsteadySummary(r, results_->run->input.arrivalRise, ritterBreach(*results_->run), lang,
-                                              *results_->units)));
+                                              shownUnits(*results_->units))));
     {
         const QSignalBlocker quiet(slider_);
         slider_->setRange(0, std::max(0, static_cast<int>(r.profiles.size()) - 1));
@@ -974,7 +983,7 @@ void FloodPage::writeReportFromStudy(ReportBuilder& report, const json& inputs, 
                          .arg(qs(sixDigitsOrBlank(r.t))));
     QList<QStringList> table;
     for (const StationPeaks& p : stationPeaks(r, c.run.input.arrivalRise))
-        table << QStringList{qs(fourDecimals(p.x)), qs(fourDecimals(p.peakQ)), qs(fourDecimals(p.tPeakQ)),
+        table << QStringList{typedQuantity(Quantity::Length, p.x), qs(fourDecimals(p.peakQ)), qs(fourDecimals(p.tPeakQ)),
                              qs(fourDecimals(p.peakLevel)), qs(fourDecimals(p.tPeakLevel)),
                              std::isnan(p.arrival) ? qs(unsteadyWord(UnsteadyWord::NoArrival, lang)) : qs(fourDecimals(p.arrival))};
     const auto word = [&](UnsteadyWord w) { return qs(unsteadyWord(w, lang)); };
@@ -991,8 +1000,8 @@ void FloodPage::writeReportFromStudy(ReportBuilder& report, const json& inputs, 
     if (breach) {
         report.subheading(word(UnsteadyWord::RitterName));
         report.formula(QStringLiteral("<i>Q</i> = 8/27 √<i>g</i> <i>B h</i><sub>0</sub><sup>1.5</sup>"));
-        report.paragraph(qs(ritterLine(*breach, lang, units)).trimmed());
-        report.paragraph(qs(ritterFrontLine(*breach, lang, units)).trimmed());
+        report.paragraph(qs(ritterLine(*breach, lang, shownUnits(units))).trimmed());
+        report.paragraph(qs(ritterFrontLine(*breach, lang, shownUnits(units))).trimmed());
     }
     for (const StationPeaks& p : stationPeaks(r, c.run.input.arrivalRise))
         report.summary(tr("洪水演进"), tr("x = %1 %2 峰值流量").arg(qs(sixDigitsOrBlank(p.x)), len),

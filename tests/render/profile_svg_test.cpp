@@ -9,7 +9,7 @@
 #include "analysis/profiles/profile.h"
 #include "analysis/profiles/structure_control.h"
 #include "analysis/sections/classic_section.h"
-#include "analysis/structures/structure_values.h"
+#include "analysis/profiles/control_values.h"
 #include "engine/solver.h"
 #include "render/profile_svg.h"
 #include "tests/render/legend_check.h"
