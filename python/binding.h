@@ -157,6 +157,11 @@ public:
         for (std::size_t f = 0; f < N; ++f) {
             arrays_.push_back(output<double>(count));
             data_[f] = arrays_.back().mutable_data();
+            // touched here, on one thread: the first write to fresh pages
+            // faults them in, and threads faulting pages of one process in
+            // at once queue on its memory map, so that a cheap row costs
+            // more on two threads than on one
+            std::fill_n(data_[f], count, NaN);
         }
     }
     void set(std::size_t row, const std::array<double, N>& values)
