@@ -86,7 +86,7 @@ py::tuple stateItems(const py::object& state, std::size_t count, const char* wha
 
 // Runs body(begin, end) over [0, count) on up to `threads` threads (0: one
 // per core), the calling one among them; small counts stay on the calling
-// thread. The work is handed out in chunks of CHUNK elements, each to the
+// thread. The work is handed out in chunks of whole PARALLEL_CHUNKs, each to the
 // first thread free, since the elements of one array can cost very unequal
 // times (a root search that ends at once beside one that does not), and a
 // fixed split would leave a thread idle while another still has work. Each
@@ -105,14 +105,19 @@ void parallelFor(std::size_t count, std::size_t threads, Body body)
         body(std::size_t{0}, count);
         return;
     }
+    // About sixteen chunks a thread: enough to even out unequal rows, and
+    // each long enough that the threads write far apart in the outputs
+    // (neighbouring small chunks fault in and share the same pages and
+    // cache lines, which made a cheap row dearer on two threads than on one)
+    const std::size_t chunk = PARALLEL_CHUNK * std::max<std::size_t>(1, count / (threads * 16 * PARALLEL_CHUNK));
     std::atomic<std::size_t> next{0};
     std::vector<std::exception_ptr> errors(threads);
     const auto run = [&](std::size_t t) {
         try {
             for (;;) {
-                const std::size_t begin = next.fetch_add(PARALLEL_CHUNK, std::memory_order_relaxed);
+                const std::size_t begin = next.fetch_add(chunk, std::memory_order_relaxed);
                 if (begin >= count) return;
-                body(begin, std::min(begin + PARALLEL_CHUNK, count));
+                body(begin, std::min(begin + chunk, count));
             }
         } catch (...) {
             errors[t] = std::current_exception();
@@ -157,11 +162,6 @@ public:
         for (std::size_t f = 0; f < N; ++f) {
             arrays_.push_back(output<double>(count));
             data_[f] = arrays_.back().mutable_data();
-            // touched here, on one thread: the first write to fresh pages
-            // faults them in, and threads faulting pages of one process in
-            // at once queue on its memory map, so that a cheap row costs
-            // more on two threads than on one
-            std::fill_n(data_[f], count, NaN);
         }
     }
     void set(std::size_t row, const std::array<double, N>& values)
