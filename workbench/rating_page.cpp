@@ -290,8 +290,9 @@ void RatingPage::recompute()
     const QString what = byDepth ? tr("正常水深") : tr("流量");
     fromLabel_->setText(tr("%1 起").arg(what));
     toLabel_->setText(tr("%1 止").arg(what));
-    fromUnit_->setText(rangeUnit(byDepth, channel));
-    toUnit_->setText(rangeUnit(byDepth, channel));
+    const QString unit = rangeUnit(byDepth, channel);
+    fromUnit_->setText(unit);
+    toUnit_->setText(unit);
 
     const ErrorKind unreadable = byDepth ? ErrorKind::UnreadableDepth : ErrorKind::UnreadableDischarge;
     const std::optional<double> from = checkedNumber(from_, unreadable, {}, fromProblem_);
